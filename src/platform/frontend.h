@@ -1,0 +1,41 @@
+// The one interface a front end implements (terminal, window, headless). The platform layer
+// calls it to show the screens, read keys, keep time and start other programs; the choice of
+// front end is made once, at start, by platform_select_frontend().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct KeyEvent {
+    std::uint16_t code = 0;
+    unsigned shift = 0; // SHIFT_* bits held with the key (Alt, Ctrl, Shift); not the Insert toggle
+};
+
+class Frontend {
+  public:
+    virtual ~Frontend() = default;
+    // Shows the text screen (or the graphics screen while in graphics mode) as it is now.
+    virtual void present() = 0;
+    virtual KeyEvent wait_key() = 0;
+    virtual bool key_waiting() = 0;
+    virtual std::int64_t now_ms() = 0;
+    virtual void delay_ms(int ms) = 0;
+    virtual void bell() = 0;
+    // A command line through /bin/sh with the terminal handed back; returns its exit status.
+    virtual int run_shell(const std::string& line) = 0;
+    // An interactive program (help viewer, pager, editor) started with these arguments, no shell.
+    virtual int run_program(const std::vector<std::string>& argv) = 0;
+    virtual void enter_graphics() = 0;
+    virtual void leave_graphics() = 0;
+};
+
+Frontend& platform_frontend();
+// Installs a front end (takes ownership); the previous one is shut down.
+void platform_set_frontend(std::unique_ptr<Frontend> fe);
+// Picks the front end by name ("term", "window", "headless"); returns false for an unknown name or
+// one that cannot start. keys_file is the headless key script.
+bool platform_select_frontend(const std::string& name, const std::string& keys_file);
+// Restores the terminal or closes the window; safe to call more than once.
+void platform_shutdown();
