@@ -1,0 +1,34 @@
+// The two menu widgets of the text-mode kit and the row-25 lines they show. `menu` lays fixed-width
+// labels out as a grid of columns in a rectangle (one row: the menu bar; one column: a list), moves
+// a highlight with the cursor keys, scrolls, skips disabled labels and returns the key that ended
+// the choice. `menu_v1` is the framed vertical pull-down with separator lines. Neither saves the
+// screen under it: the caller does. Built on block4 (drawing) and the platform keyboard.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Labels: f_name holds k1 labels of exactly lkeyw characters one after another. status: one byte
+// per label, 1 enabled, 0 disabled (menu_v1 also 2: separator line). color[6]: normal fg, bg,
+// highlight fg, bg, disabled fg, bg. nwhite: 1-based label to highlight; 0 draws without highlight
+// and returns at once, -n draws label n highlighted and returns at once. On return nkey is the
+// 0-based highlighted label (0 in the draw-only modes) and keyword holds the label's text after
+// Enter, F3, Left and Right.
+
+// Grid menu in columns lf..rt, rows tp..dn. Returns 283 (Esc), 7181 (Enter), 0x3B00 (F1), 0x3D00
+// (F3), 0x4B00 (Left past the first column), 0x4D00 (Right past the last column); 0 in the
+// draw-only modes or when the rectangle holds no label; -2 when its buffer cannot be allocated.
+int menu(std::string& keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int& nkey,
+         const char* status, int lf, int tp, int rt, int dn, const int* color);
+// Framed vertical list: labels in columns lf..lf+lkeyw-1, rows tp..tp+k1-1, the frame one cell
+// outside in foreground colram. Returns 283, 7181, 0x3B00, 0x4B00, 0x4D00; 0 in the draw-only
+// modes; -2 when its buffer cannot be allocated.
+int menu_v1(std::string& keyword, std::string_view f_name, int k1, int nwhite, int lkeyw,
+            int& nkey, const char* status, int lf, int tp, const int* color, int colram);
+// Writes the row-25 description of the label keyword (the bar items have their own lines; other
+// labels get printdown002 when their first non-blank is a digit, else printdown001). Returns 0.
+int puldown(std::string_view keyword);
+// Key-hint line of pull-down lists on row 25 (F1 help, arrows choose, Enter select). Returns 0.
+int printdown001();
+// The same with "-Put to factor set" and "F3-View details, graph" (lists of stored results).
+int printdown002();
