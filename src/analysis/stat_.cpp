@@ -1,0 +1,56 @@
+// The analysis step of the factor searches (see stat_.h): the interrupt poll and the dispatch on
+// the analysis code. The analyses themselves live in their own modules; run_analysis is the only
+// place that names them.
+#include "analysis/stat_.h"
+
+#include "platform/keyboard.h"
+#include "ui/block4.h"
+#include "ui/keys.h"
+
+int stat_poll_interrupt() {
+    if (!kbd_hit()) return 0;
+    int key = kbd_getkey();
+    if (key != KEY_ESC) return 0; // any other key typed during a search is dropped
+    int ans = prterr_1(" Interrupt ?", "  YES", "   NO");
+    // "   NO" (2) and Esc (283) go on; "  YES" (1) or a box that could not be shown stops.
+    return ans == 1 || ans < 0 ? 1 : 0;
+}
+
+// Runs analysis n_stat on one hypothesis and returns its status. The regression (1), the word
+// analyses (2: word values, then the cross-group analysis, unless the word values failed; 3: the
+// same for conservation) and the discriminant analysis (50) are wired in here as their modules
+// arrive; until then, like every other code, they do nothing and go on.
+static int run_analysis(double* mat_val, const double* action, double* prop_rel, int nstr,
+                        int ncolf, const uchar* nam_fun, const uchar* text_3str, int* markcl1,
+                        int* markcl2, factor_code* v_fact, int n_fact, int* ind_fr, int n_actfr,
+                        uchar* flg_gap, int n_stat, int flag_calc, const int* color_sn,
+                        std::string& path_res, const std::string& path_prog, const proper& ppt,
+                        markbl& m, calc& clc, res_1& res, seq_dat& sd, const uchar* text_nams,
+                        const uchar* text_ali) {
+    (void)mat_val, (void)action, (void)prop_rel, (void)nstr, (void)ncolf, (void)nam_fun;
+    (void)text_3str, (void)markcl1, (void)markcl2, (void)v_fact, (void)n_fact, (void)ind_fr;
+    (void)n_actfr, (void)flg_gap, (void)flag_calc, (void)color_sn, (void)path_res;
+    (void)path_prog, (void)ppt, (void)m, (void)clc, (void)res, (void)sd, (void)text_nams;
+    (void)text_ali;
+    switch (n_stat) {
+    case N_STAT_REGRESSION:   // mult_reg
+    case N_STAT_CROSS_GROUPS: // calc_fun_nword, then an_word1
+    case N_STAT_CONSERVATION: // calc_fun_nword3, then an_word3
+    case N_STAT_DISCRIMINANT: // discr_anal
+    default:
+        return 0;
+    }
+}
+
+int stat_(double* mat_val, const double* action, double* prop_rel, int nstr, int ncolf,
+          const uchar* nam_fun, const uchar* text_3str, int* markcl1, int* markcl2,
+          factor_code* v_fact, int n_fact, int* ind_fr, int n_actfr, uchar* flg_gap, int n_stat,
+          int flag_calc, const int* color_sn, std::string& path_res, const std::string& path_prog,
+          const proper& ppt, markbl& m, calc& clc, res_1& res, seq_dat& sd,
+          const uchar* text_nams, const uchar* text_ali) {
+    if (stat_poll_interrupt()) return STAT_INTERRUPTED;
+    return run_analysis(mat_val, action, prop_rel, nstr, ncolf, nam_fun, text_3str, markcl1,
+                        markcl2, v_fact, n_fact, ind_fr, n_actfr, flg_gap, n_stat, flag_calc,
+                        color_sn, path_res, path_prog, ppt, m, clc, res, sd, text_nams,
+                        text_ali);
+}
