@@ -20,6 +20,9 @@ class Frontend {
     virtual void present() = 0;
     virtual KeyEvent wait_key() = 0;
     virtual bool key_waiting() = 0;
+    // Waits until a key is waiting (not read) or now_ms() reaches deadline_ms; true for a key.
+    // The screen saver waits this way. The default polls key_waiting() between short delays.
+    virtual bool wait_key_until(std::int64_t deadline_ms);
     virtual std::int64_t now_ms() = 0;
     virtual void delay_ms(int ms) = 0;
     virtual void bell() = 0;

@@ -8,16 +8,27 @@
 // Thrown instead of exiting when the script is used up while the program waits for a key and
 // headless_set_throw_on_out_of_keys(true) is in force (tests).
 struct HeadlessOutOfKeys {};
+// Thrown instead of exiting with status 2 for a script that cannot be read (an unknown key name,
+// an unterminated text), in the same test mode. message is the line written to stderr otherwise.
+struct HeadlessScriptError {
+    std::string message;
+};
 
-// Installs a headless front end reading the script text (the format of the --keys file).
+// Installs a headless front end reading the script text (the format of the --keys file), and
+// puts the text screen and the Insert toggle back to their power-on state, as on a fresh start.
+// A faulty script is reported as "headless: <name>:<line>:<column>: <what>" on stderr and the
+// program stops with status 2.
 void headless_start(const std::string& script_text);
 // Reads the script from a file; returns false when it cannot be read.
 bool headless_start_file(const std::string& path);
 // Default false: print "headless: out of keys" on stderr and exit with status 3.
 void headless_set_throw_on_out_of_keys(bool on);
-// The command lines the program asked to run since headless_start (help viewer, pager, ...).
+// The command lines the program asked to run since headless_start: the interactive programs
+// (help viewer, pager, editor), which are only logged as "headless: run: <line>" on stderr, and
+// the commander's shell commands, which do run (stdin from /dev/null, stdout to stderr).
 const std::vector<std::string>& headless_commands();
 // The text screen as 25 UTF-8 lines of 80 characters, and the attributes as 25 lines of 80
-// two-digit hex numbers separated by blanks, exactly as the dump: and attrs: items write them.
+// two-digit lower-case hex numbers separated by blanks, exactly as the dump: and attrs: items
+// write them; every line ends with '\n'.
 std::string headless_dump_text();
 std::string headless_dump_attrs();

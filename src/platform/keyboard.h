@@ -16,8 +16,12 @@ constexpr unsigned SHIFT_INSERT = 0x80;
 
 // Waits for a key (the front end presents the screen first) and returns its code.
 std::uint16_t kbd_getkey();
-// True when a key is waiting; does not consume it.
+// True when a key is waiting; does not consume it. A computation polls this for Esc.
 bool kbd_hit();
+// Waits (presenting the screen first) until a key is waiting or plat_time_ms() reaches
+// deadline_ms; true when a key is waiting, which the next kbd_getkey() returns. Waits for a key
+// that must end after a while (the screen saver) use this instead of polling kbd_hit().
+bool kbd_wait_until(std::int64_t deadline_ms);
 // Shift state of the last key read, with the Insert toggle in SHIFT_INSERT.
 unsigned kbd_shift_state();
 // Sets the Insert toggle (front ends and tests).

@@ -28,18 +28,25 @@ int scr_puttext(int l, int t, int r, int b, const std::uint8_t* buf);
 // Output window and console-style text output. The cursor is relative to the window (1-based).
 // Line feed moves down in the same column, carriage return goes to the window's first column,
 // text wraps at the right edge and the window scrolls up past its bottom row.
+// Makes l..r x t..b (absolute, inclusive) the output window and puts the cursor at its 1,1.
+// A rectangle that is not on screen is ignored.
 void scr_window(int l, int t, int r, int b);
 void scr_textcolor(int fg);     // low 4 bits and blink bit 128 of the attribute
 void scr_textbackground(int bg); // bits 4..6 of the attribute (0..7; 8..15 set the blink bit)
 void scr_textattr(int attr);
 int scr_get_textattr();
+// The attribute of a colour pair: (fg + 16 x bg) modulo 256, so (132, 15) gives 0x74.
+int scr_pair_attr(int fg, int bg);
 void scr_clrscr();              // fills the window with blanks in the text attribute, cursor to 1,1
-void scr_clreol();
-void scr_gotoxy(int x, int y);
+void scr_clreol();                // blanks from the cursor to the window's right edge
+void scr_gotoxy(int x, int y);   // window-relative; a position outside the window is ignored
 int scr_wherex();
 int scr_wherey();
+// Writes one character at the cursor in the text attribute. 10 moves down, 13 to column 1,
+// 8 one column left, 7 rings the bell; after the window's last column the cursor wraps to the
+// next row at once, and past the bottom row the window scrolls up one row.
 void scr_putch(int ch);
-void scr_cputs(const char* text);
+void scr_cputs(const char* text); // scr_putch for every byte ("\n" is a bare line feed)
 void scr_cursor_visible(bool visible);
 bool scr_cursor_is_visible();
 

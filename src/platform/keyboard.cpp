@@ -1,0 +1,38 @@
+// The keyboard layer: reads keys through the front end, keeps the shift state of the last key
+// read and the Insert toggle, which the PC keyboard flips on every Ins and the field editors
+// consult to choose between inserting and overwriting.
+#include "platform/keyboard.h"
+
+#include "platform/frontend.h"
+
+namespace {
+
+constexpr std::uint16_t KEY_INS = 0x5200;
+
+// The field editors insert by default, so the toggle starts on.
+bool insert_on = true;
+unsigned last_shift = 0;
+
+} // namespace
+
+std::uint16_t kbd_getkey() {
+    Frontend& fe = platform_frontend();
+    fe.present();
+    KeyEvent ev = fe.wait_key();
+    last_shift = ev.shift & ~SHIFT_INSERT;
+    if (ev.code == KEY_INS)
+        insert_on = !insert_on;
+    return ev.code;
+}
+
+bool kbd_hit() { return platform_frontend().key_waiting(); }
+
+bool kbd_wait_until(std::int64_t deadline_ms) {
+    Frontend& fe = platform_frontend();
+    fe.present();
+    return fe.wait_key_until(deadline_ms);
+}
+
+unsigned kbd_shift_state() { return last_shift | (insert_on ? SHIFT_INSERT : 0u); }
+
+void kbd_set_insert(bool on) { insert_on = on; }
