@@ -1,7 +1,8 @@
 // Screen primitives of the text-mode kit, the message boxes, the shift state and the key wait
 // with its screen saver. Everything writes the platform's cell memory directly with the
-// attribute rule (fg + 16 x bg) mod 256; keys come only through kbd_getkey()/kbd_hit() and time
-// only through plat_time_ms()/plat_delay(), so scripted headless runs drive all of it.
+// attribute rule (fg + 16 x bg) mod 256; keys come only through kbd_getkey()/kbd_wait_until() and
+// time only through plat_time_ms(), so scripted headless runs drive all of it (sleep: items move
+// the clock past the saver's deadline).
 #include "ui/block4.h"
 
 #include "platform/keyboard.h"
@@ -240,36 +241,31 @@ int rtime() {
     return tm.tm_hour * 60 + tm.tm_min;
 }
 
-// Whole minutes since `since` (a value of rtime()), counted across midnight.
-static int minutes_since(int since) { return ((rtime() - since) % 1440 + 1440) % 1440; }
-
-// Waits up to ms for a key; true when one can be read now.
-static bool wait_key_ms(int ms) {
-    for (int i = 0; i < ms; i += 10) {
-        if (kbd_hit())
-            return true;
-        plat_delay(10);
-    }
-    return kbd_hit();
+// The moment the idle count of the saver reaches `minutes`: the start of the minute of the time
+// of day `minutes` after the current one (the count is kept in whole minutes, hour x 60 + minute).
+// Working in milliseconds makes the count run on across midnight.
+static std::int64_t idle_deadline(int minutes) {
+    const std::int64_t now = plat_time_ms();
+    const std::time_t t = static_cast<std::time_t>(now / 1000);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    const std::int64_t minute_start = now - (tm.tm_sec * 1000 + now % 1000);
+    return minute_start + static_cast<std::int64_t>(minutes) * 60000;
 }
 
 int blackskr() {
     constexpr int idle_minutes = 3;
-    int ntime = rtime();
     for (;;) {
-        if (wait_key_ms(1000))
+        if (kbd_wait_until(idle_deadline(idle_minutes)))
             return kbd_getkey();
-        if (minutes_since(ntime) >= idle_minutes) {
-            std::vector<std::uint8_t> save;
-            if (!save_area(1, 1, SCREEN_COLS, SCREEN_ROWS, save))
-                return -2;
-            const int attr = scr_get_textattr();
-            blck_scr();
-            kbd_getkey(); // the key that ends the saver is only a wake-up
-            scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, save.data());
-            scr_textattr(attr);
-            ntime = rtime();
-        }
+        std::vector<std::uint8_t> save;
+        if (!save_area(1, 1, SCREEN_COLS, SCREEN_ROWS, save))
+            return -2;
+        const int attr = scr_get_textattr();
+        blck_scr();
+        kbd_getkey(); // the key that ends the saver only wakes the screen
+        scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, save.data());
+        scr_textattr(attr);
     }
 }
 
@@ -298,10 +294,7 @@ int blck_scr() {
             full = true;
         random_cell(rng, cols[slot], rows[slot]);
         put_cell(cols[slot], rows[slot], 2, attr);
-        for (int i = 0; i < 300; ++i) {
-            if (kbd_hit())
-                return 0;
-            plat_delay(1);
-        }
+        if (kbd_wait_until(plat_time_ms() + 300))
+            return 0;
     }
 }
