@@ -548,6 +548,10 @@ class HeadlessFrontend final : public Frontend {
 
     bool wait_key_until(std::int64_t deadline_ms) override {
         run_pending();
+        // A key typed ahead is waiting whatever the time; a plain key item comes only if the
+        // sleeps before it have not used up the wait.
+        if (state.next < state.items.size() && state.items[state.next].ahead)
+            return true;
         if (state.clock_ms >= deadline_ms)
             return false;
         if (state.next >= state.items.size())

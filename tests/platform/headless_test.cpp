@@ -211,6 +211,9 @@ TEST_F(HeadlessTest, timed_wait_times_out_after_a_sleep_and_sees_the_next_key) {
     EXPECT_TRUE(kbd_wait_until(plat_time_ms() + 180000));
     EXPECT_EQ(kbd_getkey(), 0x1C0D);
     EXPECT_THROW(kbd_wait_until(plat_time_ms() + 180000), HeadlessOutOfKeys);
+
+    headless_start("sleep:5000 ~a");
+    EXPECT_TRUE(kbd_wait_until(plat_time_ms() + 1000)) << "a key typed ahead is always waiting";
 }
 
 TEST_F(HeadlessTest, dump_and_attrs_files_have_the_fixed_format) {
