@@ -1,0 +1,65 @@
+// The tessarin-help program: the help viewer the main program starts on F1 and from its Help
+// item. Usage:
+//   tessarin-help [--ui=term|window|headless] [--keys FILE] [TOPIC]
+// TOPIC is a topic number such as 900 or a topic name; without one the overview is shown, and an
+// unknown one shows the table of contents. The front end is chosen as in tessarin.
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "help/help_view.h"
+#include "platform/frontend.h"
+
+namespace {
+
+void usage(std::FILE* to) {
+    std::fputs("usage: tessarin-help [--ui=term|window|headless] [--keys FILE] [TOPIC]\n", to);
+}
+
+bool option_value(int argc, char** argv, int& i, const std::string& name, std::string& value) {
+    const std::string a = argv[i];
+    if (a.rfind(name + "=", 0) == 0) {
+        value = a.substr(name.size() + 1);
+        return true;
+    }
+    if (a == name && i + 1 < argc) {
+        value = argv[++i];
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string ui, keys, topic;
+    bool have_topic = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            usage(stdout);
+            return 0;
+        } else if (option_value(argc, argv, i, "--ui", ui)) {
+        } else if (option_value(argc, argv, i, "--keys", keys)) {
+        } else if (a.size() > 1 && a[0] == '-') {
+            std::fprintf(stderr, "tessarin-help: unknown option '%s'\n", a.c_str());
+            usage(stderr);
+            return 2;
+        } else if (have_topic) {
+            std::fprintf(stderr, "tessarin-help: only one topic can be given\n");
+            return 2;
+        } else {
+            topic = a;
+            have_topic = true;
+        }
+    }
+    if (ui.empty())
+        ui = (keys.empty() && isatty(STDOUT_FILENO)) ? "term" : "headless";
+    if (!platform_select_frontend(ui, keys)) {
+        std::fprintf(stderr, "tessarin-help: the %s front end cannot start here\n", ui.c_str());
+        return 2;
+    }
+    const int r = help_viewer(topic);
+    platform_shutdown();
+    return r < 0 ? 1 : 0;
+}

@@ -1,0 +1,82 @@
+// The tessarin program: reads the command line, starts the chosen front end, runs the main loop
+// and reports the exit code. Usage:
+//   tessarin [--ui=term|window|headless] [--keys FILE] [ALIGNMENT.ALI]
+// The front end defaults to term when standard output is a terminal, else headless; --keys (a
+// headless key script) implies headless when --ui is not given. The alignment path may be of
+// any length. Every end restores the terminal first and then prints "\n ERROR=<code>".
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "platform/frontend.h"
+#include "shell/tessarin4.h"
+
+namespace {
+
+void usage(std::FILE* to) {
+    std::fputs("usage: tessarin [--ui=term|window|headless] [--keys FILE] [ALIGNMENT.ALI]\n", to);
+}
+
+// Value of an option written "--name=value" or "--name value"; advances i past a separate value.
+bool option_value(int argc, char** argv, int& i, const std::string& name, std::string& value) {
+    const std::string a = argv[i];
+    if (a.rfind(name + "=", 0) == 0) {
+        value = a.substr(name.size() + 1);
+        return true;
+    }
+    if (a == name && i + 1 < argc) {
+        value = argv[++i];
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string ui, keys, path;
+    bool have_path = false;
+    bool options_done = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (!options_done && a == "--") {
+            options_done = true;
+        } else if (!options_done && (a == "--help" || a == "-h")) {
+            usage(stdout);
+            return 0;
+        } else if (!options_done && option_value(argc, argv, i, "--ui", ui)) {
+        } else if (!options_done && option_value(argc, argv, i, "--keys", keys)) {
+        } else if (!options_done && a.size() > 1 && a[0] == '-') {
+            std::fprintf(stderr, "tessarin: unknown option '%s'\n", a.c_str());
+            usage(stderr);
+            return 2;
+        } else if (have_path) {
+            std::fprintf(stderr, "tessarin: only one alignment file can be given\n");
+            usage(stderr);
+            return 2;
+        } else {
+            path = a;
+            have_path = true;
+        }
+    }
+    if (ui.empty())
+        ui = (keys.empty() && isatty(STDOUT_FILENO)) ? "term" : "headless";
+    if (ui != "term" && ui != "window" && ui != "headless") {
+        std::fprintf(stderr, "tessarin: unknown front end '%s' (term, window or headless)\n",
+                     ui.c_str());
+        return 2;
+    }
+    if (!platform_select_frontend(ui, keys)) {
+        if (ui == "headless" && !keys.empty())
+            std::fprintf(stderr, "tessarin: cannot read the key script '%s'\n", keys.c_str());
+        else
+            std::fprintf(stderr, "tessarin: the %s front end cannot start here\n", ui.c_str());
+        return 2;
+    }
+
+    const int code = tessarin4(have_path ? &path : nullptr);
+    platform_shutdown();
+    std::printf("\n ERROR=%d", code);
+    std::fflush(stdout);
+    return 0;
+}
