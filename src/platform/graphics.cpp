@@ -1,4 +1,473 @@
-// The graphics screen: a 640 x 350, 16-colour framebuffer standing in for EGA.
+// The graphics screen: a 640 x 350, 16-colour framebuffer standing in for EGA, its drawing
+// operations and the PNG picture of it. One process-wide screen, like the adapter it replaces;
+// entering and leaving graphics mode tells the front end, which shows the framebuffer meanwhile.
 #include "platform/graphics.h"
 
-int gfx_write_png(const std::string&) { return -1; }
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/frontend.h"
+#include "platform/gfont.h"
+
+const unsigned char gfx_ega_rgb[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+namespace {
+
+struct Viewport {
+    int left = 0, top = 0, right = GFX_WIDTH - 1, bottom = GFX_HEIGHT - 1;
+    int clip = 1;
+};
+
+// Line patterns, bit 15 first along the line.
+constexpr unsigned line_patterns[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
+
+unsigned char fb[GFX_WIDTH * GFX_HEIGHT];
+std::uint64_t generation = 1;
+bool active = false;
+int result = grOk;
+
+Viewport vp;
+int bk_color = 0;
+int draw_color = 15;
+unsigned line_pattern = 0xFFFF;
+int line_thick = NORM_WIDTH;
+int fill_pattern = SOLID_FILL;
+int fill_color = 15;
+int text_dir = HORIZ_DIR;
+int text_size = 1;
+int cp_x = 0, cp_y = 0;     // current position, viewport-relative
+int rd_x = 0, rd_y = 0;     // read-back position, absolute
+
+int norm_color(int c) {
+    if (c >= 56 && c <= 63)
+        return c - 48;
+    return ((c % 16) + 16) % 16;
+}
+
+void reset_state() {
+    vp = Viewport{};
+    bk_color = 0;
+    draw_color = 15;
+    line_pattern = 0xFFFF;
+    line_thick = NORM_WIDTH;
+    fill_pattern = SOLID_FILL;
+    fill_color = 15;
+    text_dir = HORIZ_DIR;
+    text_size = 1;
+    cp_x = cp_y = 0;
+    rd_x = rd_y = 0;
+}
+
+bool on_screen(int x, int y) { return x >= 0 && y >= 0 && x < GFX_WIDTH && y < GFX_HEIGHT; }
+
+// Sets one pixel given in viewport coordinates, clipped to the viewport (when clipping) and to
+// the screen.
+void plot(int x, int y, int c) {
+    if (vp.clip && (x < 0 || y < 0 || x > vp.right - vp.left || y > vp.bottom - vp.top))
+        return;
+    x += vp.left;
+    y += vp.top;
+    if (!on_screen(x, y))
+        return;
+    unsigned char& p = fb[y * GFX_WIDTH + x];
+    if (p != c) {
+        p = static_cast<unsigned char>(c);
+        ++generation;
+    }
+}
+
+// One pixel-wide line with the line pattern, counted from the first end point.
+void thin_line(int x1, int y1, int x2, int y2) {
+    int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    int x = x1, y = y1;
+    for (unsigned k = 0;; ++k) {
+        if (line_pattern & (0x8000u >> (k % 16)))
+            plot(x, y, draw_color);
+        if (x == x2 && y == y2)
+            break;
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void circle_pixels(int xc, int yc, int r) {
+    if (r < 0)
+        return;
+    if (r == 0) {
+        plot(xc, yc, draw_color);
+        return;
+    }
+    int x = 0, y = r, d = 1 - r;
+    while (x <= y) {
+        const int px[8] = {x, -x, x, -x, y, -y, y, -y};
+        const int py[8] = {y, y, -y, -y, x, x, -x, -x};
+        for (int i = 0; i < 8; ++i)
+            plot(xc + px[i], yc + py[i], draw_color);
+        if (d < 0) {
+            d += 2 * x + 3;
+        } else {
+            d += 2 * (x - y) + 5;
+            --y;
+        }
+        ++x;
+    }
+}
+
+void put16(unsigned char* p, unsigned v) {
+    p[0] = static_cast<unsigned char>(v & 0xFF);
+    p[1] = static_cast<unsigned char>((v >> 8) & 0xFF);
+}
+
+unsigned get16(const unsigned char* p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
+
+} // namespace
+
+void detectgraph(int* driver, int* mode) {
+    if (driver)
+        *driver = EGA;
+    if (mode)
+        *mode = EGAHI;
+}
+
+void initgraph(int* driver, int* mode, const char*) {
+    int d = driver ? *driver : DETECT;
+    if (d != DETECT && d != EGA && d != VGA) {
+        result = grNotDetected;
+        if (driver)
+            *driver = grNotDetected;
+        return;
+    }
+    detectgraph(driver, mode);
+    reset_state();
+    std::memset(fb, 0, sizeof fb);
+    ++generation;
+    result = grOk;
+    bool was_active = active;
+    active = true;
+    if (!was_active)
+        platform_frontend().enter_graphics();
+}
+
+int graphresult() {
+    int r = result;
+    result = grOk;
+    return r;
+}
+
+void closegraph() {
+    if (!active)
+        return;
+    active = false;
+    ++generation;
+    platform_frontend().leave_graphics();
+}
+
+int getmaxx() { return GFX_WIDTH - 1; }
+int getmaxy() { return GFX_HEIGHT - 1; }
+int getmaxcolor() { return 15; }
+
+void setviewport(int left, int top, int right, int bottom, int clip) {
+    left = std::clamp(left, 0, GFX_WIDTH - 1);
+    top = std::clamp(top, 0, GFX_HEIGHT - 1);
+    right = std::clamp(right, left, GFX_WIDTH - 1);
+    bottom = std::clamp(bottom, top, GFX_HEIGHT - 1);
+    vp = Viewport{left, top, right, bottom, clip};
+    cp_x = cp_y = 0;
+}
+
+void getviewport(int* left, int* top, int* right, int* bottom, int* clip) {
+    if (left)
+        *left = vp.left;
+    if (top)
+        *top = vp.top;
+    if (right)
+        *right = vp.right;
+    if (bottom)
+        *bottom = vp.bottom;
+    if (clip)
+        *clip = vp.clip;
+}
+
+void clearviewport() {
+    for (int y = vp.top; y <= vp.bottom; ++y)
+        std::memset(fb + y * GFX_WIDTH + vp.left, 0, std::size_t(vp.right - vp.left + 1));
+    ++generation;
+    cp_x = cp_y = 0;
+}
+
+void cleardevice() {
+    vp = Viewport{};
+    clearviewport();
+}
+
+void setbkcolor(int color) {
+    bk_color = norm_color(color);
+    ++generation;
+}
+
+int getbkcolor() { return bk_color; }
+void setcolor(int color) { draw_color = norm_color(color); }
+int getcolor() { return draw_color; }
+
+void setlinestyle(int style, unsigned pattern, int thickness) {
+    if (style >= SOLID_LINE && style <= DASHED_LINE) {
+        line_pattern = line_patterns[style];
+    } else if (style == USERBIT_LINE) {
+        line_pattern = pattern & 0xFFFF;
+    }
+    line_thick = thickness == THICK_WIDTH ? THICK_WIDTH : NORM_WIDTH;
+}
+
+void setfillstyle(int pattern, int color) {
+    fill_pattern = pattern;
+    fill_color = norm_color(color);
+}
+
+void putpixel(int x, int y, int color) { plot(x, y, norm_color(color)); }
+
+int getpixel(int x, int y) {
+    x += vp.left;
+    y += vp.top;
+    return on_screen(x, y) ? fb[y * GFX_WIDTH + x] : 0;
+}
+
+void moveto(int x, int y) {
+    cp_x = x;
+    cp_y = y;
+}
+
+void lineto(int x, int y) {
+    line(cp_x, cp_y, x, y);
+    moveto(x, y);
+}
+
+int getx() { return cp_x; }
+int gety() { return cp_y; }
+
+void line(int x1, int y1, int x2, int y2) {
+    thin_line(x1, y1, x2, y2);
+    if (line_thick != THICK_WIDTH)
+        return;
+    // Mostly horizontal lines thicken up and down, mostly vertical ones left and right.
+    if (std::abs(x2 - x1) >= std::abs(y2 - y1)) {
+        thin_line(x1, y1 - 1, x2, y2 - 1);
+        thin_line(x1, y1 + 1, x2, y2 + 1);
+    } else {
+        thin_line(x1 - 1, y1, x2 - 1, y2);
+        thin_line(x1 + 1, y1, x2 + 1, y2);
+    }
+}
+
+void rectangle(int left, int top, int right, int bottom) {
+    line(left, top, right, top);
+    line(right, top, right, bottom);
+    line(right, bottom, left, bottom);
+    line(left, bottom, left, top);
+}
+
+void circle(int x, int y, int r) {
+    circle_pixels(x, y, r);
+    if (line_thick == THICK_WIDTH) {
+        circle_pixels(x, y, r - 1);
+        circle_pixels(x, y, r + 1);
+    }
+}
+
+void bar(int left, int top, int right, int bottom) {
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    int c = fill_pattern == EMPTY_FILL ? 0 : fill_color;
+    // Clip first so that a huge bar costs no more than the screen.
+    int l = std::max(left, -vp.left), r = std::min(right, GFX_WIDTH - 1 - vp.left);
+    int t = std::max(top, -vp.top), b = std::min(bottom, GFX_HEIGHT - 1 - vp.top);
+    for (int y = t; y <= b; ++y)
+        for (int x = l; x <= r; ++x)
+            plot(x, y, c);
+}
+
+void settextstyle(int, int direction, int charsize) {
+    text_dir = direction == VERT_DIR ? VERT_DIR : HORIZ_DIR;
+    text_size = std::clamp(charsize, 1, 10);
+}
+
+void gettextstyle(int* font, int* direction, int* charsize) {
+    if (font)
+        *font = DEFAULT_FONT;
+    if (direction)
+        *direction = text_dir;
+    if (charsize)
+        *charsize = text_size;
+}
+
+void outtextxy(int x, int y, const char* text) {
+    if (!text)
+        return;
+    const int s = text_size, cell = 8 * s;
+    const int n = static_cast<int>(std::strlen(text));
+    for (int i = 0; i < n; ++i) {
+        const std::uint8_t* g = gfont_glyph(static_cast<unsigned char>(text[i]));
+        // Top left corner of this character's cell.
+        int cx = text_dir == HORIZ_DIR ? x + i * cell : x;
+        int cy = text_dir == HORIZ_DIR ? y : y + (n - 1 - i) * cell;
+        for (int gy = 0; gy < 8; ++gy) {
+            for (int gx = 0; gx < 8; ++gx) {
+                if (!(g[gy] & (0x80 >> gx)))
+                    continue;
+                // A quarter turn counter-clockwise: glyph rows become columns from the left,
+                // glyph columns become rows from the bottom.
+                int px = text_dir == HORIZ_DIR ? gx : gy;
+                int py = text_dir == HORIZ_DIR ? gy : 7 - gx;
+                for (int a = 0; a < s; ++a)
+                    for (int b = 0; b < s; ++b)
+                        plot(cx + px * s + b, cy + py * s + a, draw_color);
+            }
+        }
+    }
+}
+
+void outtextxy(int x, int y, const std::string& text) { outtextxy(x, y, text.c_str()); }
+
+int textwidth(const char* text) {
+    return text ? 8 * text_size * static_cast<int>(std::strlen(text)) : 0;
+}
+
+int textheight(const char*) { return 8 * text_size; }
+
+unsigned imagesize(int left, int top, int right, int bottom) {
+    unsigned w = unsigned(std::abs(right - left)) + 1, h = unsigned(std::abs(bottom - top)) + 1;
+    return 4 + w * h;
+}
+
+void getimage(int left, int top, int right, int bottom, void* buf) {
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    int w = right - left + 1, h = bottom - top + 1;
+    auto* out = static_cast<unsigned char*>(buf);
+    put16(out, unsigned(w));
+    put16(out + 2, unsigned(h));
+    out += 4;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            *out++ = static_cast<unsigned char>(getpixel(left + x, top + y));
+}
+
+void putimage(int left, int top, const void* buf, int op) {
+    const auto* in = static_cast<const unsigned char*>(buf);
+    int w = int(get16(in)), h = int(get16(in + 2));
+    in += 4;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int src = *in++ & 15;
+            int ax = left + x + vp.left, ay = top + y + vp.top;
+            int dst = on_screen(ax, ay) ? fb[ay * GFX_WIDTH + ax] : 0;
+            int c = src;
+            switch (op) {
+            case XOR_PUT: c = dst ^ src; break;
+            case OR_PUT: c = dst | src; break;
+            case AND_PUT: c = dst & src; break;
+            case NOT_PUT: c = ~src & 15; break;
+            default: break;
+            }
+            plot(left + x, top + y, c);
+        }
+    }
+}
+
+void moveab(int x, int y) {
+    rd_x = x;
+    rd_y = y;
+}
+
+void rdpblk(int w, int h, std::uint16_t* buf) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int ax = rd_x + x, ay = rd_y + y;
+            *buf++ = on_screen(ax, ay) ? fb[ay * GFX_WIDTH + ax] : 0;
+        }
+}
+
+const unsigned char* gfx_pixels() { return fb; }
+std::uint64_t gfx_generation() { return generation; }
+bool gfx_active() { return active; }
+
+void gfx_palette_rgb(int index, unsigned char rgb[3]) {
+    int c = index == 0 ? bk_color : (index & 15);
+    std::memcpy(rgb, gfx_ega_rgb[c], 3);
+}
+
+void gfx_reset() {
+    reset_state();
+    std::memset(fb, 0, sizeof fb);
+    active = false;
+    result = grOk;
+    ++generation;
+}
+
+// libpng reports errors by longjmp; nothing with a destructor lives in this function's frame
+// between setjmp and the end.
+static int write_png_file(std::FILE* f) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return -1;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return -1;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return -1;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, GFX_WIDTH, GFX_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[16];
+    for (int i = 0; i < 16; ++i) {
+        unsigned char rgb[3];
+        gfx_palette_rgb(i, rgb);
+        palette[i].red = rgb[0];
+        palette[i].green = rgb[1];
+        palette[i].blue = rgb[2];
+    }
+    png_set_PLTE(png, info, palette, 16);
+    png_write_info(png, info);
+    for (int y = 0; y < GFX_HEIGHT; ++y)
+        png_write_row(png, fb + y * GFX_WIDTH);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return 0;
+}
+
+int gfx_write_png(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return -1;
+    int rc = write_png_file(f);
+    if (std::fclose(f) != 0)
+        rc = -1;
+    if (rc != 0)
+        std::remove(path.c_str());
+    return rc;
+}

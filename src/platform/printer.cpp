@@ -1,0 +1,151 @@
+// The printer port sink: a file or device opened for appending, or a command fed through a pipe.
+// While a pipe is open SIGPIPE is ignored, so that a command that ends early cannot kill the
+// program; its failure only shows as a write error.
+#include "platform/printer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string cwd_at_start() {
+    char buf[4096];
+    if (!::getcwd(buf, sizeof buf))
+        return "./";
+    std::string d = buf;
+    if (d.empty() || d.back() != '/')
+        d += '/';
+    return d;
+}
+
+std::string& start_dir() {
+    static std::string dir = cwd_at_start();
+    return dir;
+}
+
+// Taken during static initialisation, that is while the current directory is still the one the
+// program was started in.
+[[maybe_unused]] const bool start_dir_taken = (start_dir(), true);
+
+std::FILE* sink = nullptr;
+bool sink_is_pipe = false;
+bool sink_failed = false;
+void (*old_sigpipe)(int) = SIG_DFL;
+
+bool is_command(const std::string& s) { return !s.empty() && s[0] == '|'; }
+
+std::string dir_of(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+bool is_device(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode));
+}
+
+bool open_sink() {
+    std::string s = prn_sink();
+    if (is_command(s)) {
+        old_sigpipe = std::signal(SIGPIPE, SIG_IGN);
+        sink = ::popen(s.c_str() + 1, "w");
+        if (!sink) {
+            std::signal(SIGPIPE, old_sigpipe);
+            return false;
+        }
+        sink_is_pipe = true;
+        return true;
+    }
+    sink = std::fopen(s.c_str(), "ab");
+    sink_is_pipe = false;
+    return sink != nullptr;
+}
+
+} // namespace
+
+void prn_set_start_dir(const std::string& dir) {
+    start_dir() = dir.empty() || dir.back() == '/' ? dir : dir + '/';
+}
+
+std::string prn_sink() {
+    const char* env = std::getenv("TESSARIN_PRINTER");
+    if (env && *env)
+        return env;
+    return start_dir() + "tessarin.prn";
+}
+
+int test_lpt(int) {
+    std::string s = prn_sink();
+    if (is_command(s))
+        return s.size() > 1 ? 0 : 1;
+    struct stat st;
+    if (::stat(s.c_str(), &st) == 0)
+        return !S_ISDIR(st.st_mode) && ::access(s.c_str(), W_OK) == 0 ? 0 : 1;
+    return ::access(dir_of(s).c_str(), W_OK | X_OK) == 0 ? 0 : 1;
+}
+
+int prn_status(int port) { return test_lpt(port) == 0 ? 0x90 : 0x08; }
+
+int prn_write(const void* data, std::size_t n) {
+    if (sink_failed)
+        return -1;
+    if (!sink && !open_sink()) {
+        sink_failed = true;
+        return -1;
+    }
+    if (n && std::fwrite(data, 1, n, sink) != n) {
+        sink_failed = true;
+        return -1;
+    }
+    return 0;
+}
+
+int prn_puts(const char* text) {
+    std::string s = text ? text : "";
+    return prn_write(s.data(), s.size());
+}
+
+int prn_close() {
+    int rc = sink_failed ? -1 : 0;
+    if (sink) {
+        if (std::fflush(sink) != 0)
+            rc = -1;
+        if (sink_is_pipe) {
+            if (::pclose(sink) != 0)
+                rc = -1;
+            std::signal(SIGPIPE, old_sigpipe);
+        } else if (std::fclose(sink) != 0) {
+            rc = -1;
+        }
+    }
+    sink = nullptr;
+    sink_is_pipe = false;
+    sink_failed = false;
+    return rc;
+}
+
+std::string prn_picture_path() {
+    std::string s = prn_sink(), stem;
+    if (is_command(s) || is_device(s)) {
+        stem = start_dir() + "tessarin";
+    } else {
+        stem = s;
+        auto slash = stem.rfind('/');
+        auto dot = stem.rfind('.');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
+            stem.erase(dot);
+    }
+    for (int n = 1;; ++n) {
+        char num[16];
+        std::snprintf(num, sizeof num, "-%03d.png", n);
+        std::string p = stem + num;
+        struct stat st;
+        if (::stat(p.c_str(), &st) != 0)
+            return p;
+    }
+}

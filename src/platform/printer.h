@@ -1,0 +1,30 @@
+// The printer port: the "first parallel port" is a sink named by the setting TESSARIN_PRINTER, a
+// device or file path (appended to), or "|command", a command line run through /bin/sh with the
+// bytes on its standard input (running it is the job: the user names the command). Without the
+// setting the bytes are appended to tessarin.prn in the start directory. Bytes pass unchanged.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Records the start directory (ending with '/') where the default sink and the pictures go.
+// Without a call, the current directory at program start is used.
+void prn_set_start_dir(const std::string& dir);
+// The sink as configured: a path, or "|command".
+std::string prn_sink();
+// Readiness test of the port: 0 when the sink can be opened (a command counts as ready; a path
+// when the file can be written or created), 1 otherwise. Opens nothing.
+int test_lpt(int port);
+// The port status byte: 0x90 (not busy, selected) when ready, 0x08 (I/O error) otherwise.
+int prn_status(int port);
+// Sends bytes; the sink is opened on the first write after prn_close. Returns 0, or -1 when the
+// sink cannot be opened or written (the rest of the copy is then dropped until prn_close).
+int prn_write(const void* data, std::size_t n);
+int prn_puts(const char* text);
+// Flushes and closes the sink (waits for a command to finish). Returns 0, or -1 when anything
+// since the last close failed.
+int prn_close();
+// A new file name for the picture that goes with a hard copy: beside the sink file (its name with
+// "-NNN.png" for the first free NNN from 001), or in the start directory as tessarin-NNN.png when
+// the sink is a command or a device.
+std::string prn_picture_path();
