@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "platform/cp437.h"
 #include "platform/os.h"
 
 namespace {
@@ -22,32 +23,18 @@ std::string with_slash(std::string d) {
     return d;
 }
 
-// One code page 437 byte for a Unicode character: ASCII as is, the few typographic marks a topic
-// writer may type by habit mapped to their plain form, anything else '?'.
+// One code page 437 byte for a Unicode character: the code page's own where it has one, the
+// typographic marks a topic writer may type by habit as their plain form, anything else '?'.
 char screen_char(char32_t c) {
-    if (c < 0x80)
-        return static_cast<char>(c);
     switch (c) {
     case 0x2018: case 0x2019: return '\'';
     case 0x201C: case 0x201D: return '"';
     case 0x2013: case 0x2014: return '-';
     case 0x2026: return '.';
-    case 0x00B7: return static_cast<char>(0xFA);
-    case 0x00B0: return static_cast<char>(0xF8);
-    case 0x00B1: return static_cast<char>(0xF1);
-    case 0x00B2: return static_cast<char>(0xFD);
-    case 0x00C5: return static_cast<char>(0x8F); // the angstrom sign's letter
-    case 0x212B: return static_cast<char>(0x8F);
-    case 0x03B1: return static_cast<char>(0xE0);
-    case 0x00DF: case 0x03B2: return static_cast<char>(0xE1);
-    case 0x2264: return static_cast<char>(0xF3);
-    case 0x2265: return static_cast<char>(0xF2);
-    case 0x2192: return static_cast<char>(0x1A);
-    case 0x2190: return static_cast<char>(0x1B);
-    case 0x2191: return static_cast<char>(0x18);
-    case 0x2193: return static_cast<char>(0x19);
-    default: return '?';
+    default: break;
     }
+    const int b = unicode_to_cp437(c);
+    return b < 0 ? '?' : static_cast<char>(b);
 }
 
 // A file line (UTF-8, maybe with a CR and tabs) as screen characters.

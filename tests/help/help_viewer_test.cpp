@@ -147,7 +147,8 @@ TEST(help_viewer, long_lines_are_wrapped_at_blanks) {
     std::filesystem::create_directory(dir);
     std::ofstream(dir / "7.txt") << "Wrapping\n"
                                  << "  " << std::string(70, 'a') << " bbbbbbbbbb cc\r\n"
-                                 << "\tx\n";
+                                 << "\tx\n"
+                                 << "5 \u00C5 \u2014 \u03B1\n";
     setenv("TESSARIN_HELP_DIR", dir.c_str(), 1);
     const e2e::run_result r = tmp.run(kViewer, {"7"}, "dump:s.txt Esc");
     unsetenv("TESSARIN_HELP_DIR");
@@ -157,4 +158,6 @@ TEST(help_viewer, long_lines_are_wrapped_at_blanks) {
     EXPECT_EQ(inside(s[2]), "  " + std::string(70, 'a'));
     EXPECT_EQ(inside(s[3]), "  bbbbbbbbbb cc"); // the continuation keeps the indent
     EXPECT_EQ(inside(s[4]), "        x");        // a tab to the next stop of 8
+    // UTF-8 in the file: the code page's own characters, a dash typed as a plain one.
+    EXPECT_EQ(inside(s[5]), "5 \u00C5 - \u03B1");
 }
