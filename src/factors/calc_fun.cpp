@@ -23,10 +23,10 @@ static inline int no_row(double* value, uchar* fl_gap) {
     return 0;
 }
 
-int calc_fun_aver(const uchar* str_ali, int n, int nppt, const proper& ppt, double* value,
-                  uchar* fl_gap) {
-    const double* row = scale_row(ppt, nppt);
-    if (!row) return no_row(value, fl_gap);
+// ---- kernels: one piece, the scale row already resolved ----
+
+static inline void k_aver(const uchar* str_ali, int n, const double* row, double* value,
+                          uchar* fl_gap) {
     uchar flag = 0;
     double s = 0.0;
     int cnt = 0;
@@ -39,16 +39,16 @@ int calc_fun_aver(const uchar* str_ali, int n, int nppt, const proper& ppt, doub
             flag = skip_flag(str_ali[i]);
         }
     }
-    if (cnt == 0) return no_row(value, fl_gap);
+    if (cnt == 0) {
+        no_row(value, fl_gap);
+        return;
+    }
     *value = s / cnt;
     *fl_gap = flag;
-    return 0;
 }
 
-int calc_fun_sum(const uchar* str_ali, int n, int nppt, const proper& ppt, double* value,
-                 uchar* fl_gap) {
-    const double* row = scale_row(ppt, nppt);
-    if (!row) return no_row(value, fl_gap);
+static inline void k_sum(const uchar* str_ali, int n, const double* row, double* value,
+                         uchar* fl_gap) {
     uchar flag = 0;
     double s = 0.0;
     int cnt = 0;
@@ -63,7 +63,6 @@ int calc_fun_sum(const uchar* str_ali, int n, int nppt, const proper& ppt, doubl
     }
     *value = s;
     *fl_gap = cnt == 0 ? 2 : flag;
-    return 0;
 }
 
 // Extremes of the contributing values, with the outcome of the two-pass scan (first pass: the
@@ -104,6 +103,106 @@ static inline extremes scan_extremes(const uchar* str_ali, int n, const double* 
     return e;
 }
 
+// Phase tables of the moment periods: entry k holds cos(k * step) and sin(k * step) for the
+// k-th contributing residue. Longer pieces and other periods compute the terms directly.
+constexpr int MOM_TAB_N = 1024;
+struct mom_table {
+    bool ready = false;
+    double c[MOM_TAB_N];
+    double s[MOM_TAB_N];
+};
+static mom_table mom_tables[5];
+
+static const mom_table* phase_table(double angle) {
+    for (int i = 0; i < 5; ++i) {
+        if (MOMENT_PERIOD[i] != angle) continue;
+        mom_table& t = mom_tables[i];
+        if (!t.ready) {
+            double step = MOMENT_TWO_PI / angle;
+            for (int k = 0; k < MOM_TAB_N; ++k) {
+                t.c[k] = std::cos(k * step);
+                t.s[k] = std::sin(k * step);
+            }
+            t.ready = true;
+        }
+        return &t;
+    }
+    return nullptr;
+}
+
+static inline void mom_result(double x, double y, int k, uchar flag, double* value,
+                              uchar* fl_gap) {
+    if (k == 0) {
+        no_row(value, fl_gap);
+        return;
+    }
+    *value = std::sqrt(x * x + y * y) / k;
+    *fl_gap = flag;
+}
+
+// The moment from the table; only for pieces of at most MOM_TAB_N characters.
+static inline void k_mom_tab(const uchar* str_ali, int n, const double* row,
+                             const mom_table& tab, double* value, uchar* fl_gap) {
+    uchar flag = 0;
+    double x = 0.0, y = 0.0;
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        int a = AMINO_INDEX[str_ali[i]];
+        if (a < 0) {
+            flag = skip_flag(str_ali[i]);
+            continue;
+        }
+        double v = row[a];
+        x += v * tab.c[k];
+        y += v * tab.s[k];
+        ++k;
+    }
+    mom_result(x, y, k, flag, value, fl_gap);
+}
+
+static void k_mom_direct(const uchar* str_ali, int n, double angle, const double* row,
+                         const mom_table* tab, double* value, uchar* fl_gap) {
+    double step = MOMENT_TWO_PI / angle;
+    uchar flag = 0;
+    double x = 0.0, y = 0.0;
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        int a = AMINO_INDEX[str_ali[i]];
+        if (a < 0) {
+            flag = skip_flag(str_ali[i]);
+            continue;
+        }
+        double v = row[a];
+        if (tab && k < MOM_TAB_N) {
+            x += v * tab->c[k];
+            y += v * tab->s[k];
+        } else {
+            x += v * std::cos(k * step);
+            y += v * std::sin(k * step);
+        }
+        ++k;
+    }
+    mom_result(x, y, k, flag, value, fl_gap);
+}
+
+// ---- the routines ----
+
+int calc_fun_aver(const uchar* str_ali, int n, int nppt, const proper& ppt, double* value,
+                  uchar* fl_gap) {
+    const double* row = scale_row(ppt, nppt);
+    if (!row) return no_row(value, fl_gap);
+    k_aver(str_ali, n, row, value, fl_gap);
+    return 0;
+}
+
+int calc_fun_sum(const uchar* str_ali, int n, int nppt, const proper& ppt, double* value,
+                 uchar* fl_gap) {
+    const double* row = scale_row(ppt, nppt);
+    if (!row) return no_row(value, fl_gap);
+    k_sum(str_ali, n, row, value, fl_gap);
+    return 0;
+}
+
 int calc_fun_min(const uchar* str_ali, int n, int nppt, const proper& ppt, double* value,
                  uchar* fl_gap) {
     const double* row = scale_row(ppt, nppt);
@@ -134,62 +233,56 @@ int calc_fun_ampl(const uchar* str_ali, int n, int nppt, const proper& ppt, doub
     return 0;
 }
 
-// Phase tables of the moment periods: entry k holds cos(k * step) and sin(k * step) for the
-// k-th contributing residue. Longer pieces and other periods compute the terms directly.
-constexpr int MOM_TAB_N = 1024;
-struct mom_table {
-    double angle = 0.0;
-    bool ready = false;
-    double c[MOM_TAB_N];
-    double s[MOM_TAB_N];
-};
-static mom_table mom_tables[5];
-
-static const mom_table* phase_table(double angle) {
-    for (int i = 0; i < 5; ++i) {
-        if (MOMENT_PERIOD[i] != angle) continue;
-        mom_table& t = mom_tables[i];
-        if (!t.ready) {
-            double step = MOMENT_TWO_PI / angle;
-            for (int k = 0; k < MOM_TAB_N; ++k) {
-                t.c[k] = std::cos(k * step);
-                t.s[k] = std::sin(k * step);
-            }
-            t.angle = angle;
-            t.ready = true;
-        }
-        return &t;
-    }
-    return nullptr;
-}
-
 int calc_fun_mom(const uchar* str_ali, int n, double angle, int nppt, const proper& ppt,
                  double* value, uchar* fl_gap) {
     const double* row = scale_row(ppt, nppt);
     if (!row) return no_row(value, fl_gap);
     const mom_table* tab = phase_table(angle);
-    double step = MOMENT_TWO_PI / angle;
-    uchar flag = 0;
-    double x = 0.0, y = 0.0;
-    int k = 0;
-    for (int i = 0; i < n; ++i) {
-        int a = AMINO_INDEX[str_ali[i]];
-        if (a < 0) {
-            flag = skip_flag(str_ali[i]);
-            continue;
-        }
-        double v = row[a];
-        if (tab && k < MOM_TAB_N) {
-            x += v * tab->c[k];
-            y += v * tab->s[k];
-        } else {
-            x += v * std::cos(k * step);
-            y += v * std::sin(k * step);
-        }
-        ++k;
+    if (tab && n <= MOM_TAB_N)
+        k_mom_tab(str_ali, n, row, *tab, value, fl_gap);
+    else
+        k_mom_direct(str_ali, n, angle, row, tab, value, fl_gap);
+    return 0;
+}
+
+// ---- the same piece of many rows ----
+
+int calc_fun_rows(int fun, const uchar* rows, int nstr, int stride, int n, int nppt,
+                  const proper& ppt, double* out_value, uchar* flg_gap) {
+    const double* row = scale_row(ppt, nppt);
+    if (!row) {
+        for (int k = 0; k < nstr; ++k) no_row(&out_value[k], &flg_gap[k]);
+        return 0;
     }
-    if (k == 0) return no_row(value, fl_gap);
-    *value = std::sqrt(x * x + y * y) / k;
-    *fl_gap = flag;
+    const uchar* p = rows;
+    switch (fun) {
+    case 0:
+        for (int k = 0; k < nstr; ++k, p += stride) k_aver(p, n, row, &out_value[k], &flg_gap[k]);
+        break;
+    case 1: case 2: case 3: case 4: case 5: {
+        double angle = MOMENT_PERIOD[fun - 1];
+        const mom_table* tab = phase_table(angle);
+        if (tab && n <= MOM_TAB_N) {
+            for (int k = 0; k < nstr; ++k, p += stride)
+                k_mom_tab(p, n, row, *tab, &out_value[k], &flg_gap[k]);
+        } else {
+            for (int k = 0; k < nstr; ++k, p += stride)
+                k_mom_direct(p, n, angle, row, tab, &out_value[k], &flg_gap[k]);
+        }
+        break;
+    }
+    case 6: case 7: case 8:
+        for (int k = 0; k < nstr; ++k, p += stride) {
+            extremes e = scan_extremes(p, n, row);
+            out_value[k] = fun == 6 ? e.lo : fun == 7 ? e.hi : e.hi - e.lo;
+            flg_gap[k] = e.flag;
+        }
+        break;
+    case 9:
+        for (int k = 0; k < nstr; ++k, p += stride) k_sum(p, n, row, &out_value[k], &flg_gap[k]);
+        break;
+    default:
+        break;
+    }
     return 0;
 }

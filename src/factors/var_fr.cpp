@@ -174,21 +174,6 @@ static void all_unusable(int nstr, double* out_value, uchar* flg_gap) {
     }
 }
 
-// Runs fragment function fun over one piece.
-static inline void frag_value(int fun, const uchar* piece, int n, int pr, const proper& ppt,
-                              double* value, uchar* fl) {
-    switch (fun) {
-    case 0: calc_fun_aver(piece, n, pr, ppt, value, fl); break;
-    case 1: case 2: case 3: case 4: case 5:
-        calc_fun_mom(piece, n, MOMENT_PERIOD[fun - 1], pr, ppt, value, fl);
-        break;
-    case 6: calc_fun_min(piece, n, pr, ppt, value, fl); break;
-    case 7: calc_fun_max(piece, n, pr, ppt, value, fl); break;
-    case 8: calc_fun_ampl(piece, n, pr, ppt, value, fl); break;
-    default: calc_fun_sum(piece, n, pr, ppt, value, fl); break;
-    }
-}
-
 int calc_fact_val(factor_code fact, const uchar* text_ali, const uchar* text_3str, int nstr,
                   int ncol, const int* markcl1, const int* markcl2, int numfr, const int* ind_fr,
                   const proper& ppt, const markbl& mb, const calc& clc, double* out_value,
@@ -220,10 +205,7 @@ int calc_fact_val(factor_code fact, const uchar* text_ali, const uchar* text_3st
     if (!merge) {
         int start;
         int n = clip_window(markcl1[fr], markcl2[fr], ncol, &start);
-        const uchar* row = text_ali + start;
-        for (int k = 0; k < nstr; ++k, row += ncol)
-            frag_value(fun, row, n, pr, ppt, &out_value[k], &flg_gap[k]);
-        return 0;
+        return calc_fun_rows(fun, text_ali + start, nstr, ncol, n, pr, ppt, out_value, flg_gap);
     }
 
     // Merge mode: the windows of the active fragments joined, cut before the first window that
@@ -240,12 +222,9 @@ int calc_fact_val(factor_code fact, const uchar* text_ali, const uchar* text_3st
         seg_len[nseg++] = n;
         total += n;
     }
-    if (nseg == 1) { // one window: read it in place
-        const uchar* row = text_ali + seg_start[0];
-        for (int k = 0; k < nstr; ++k, row += ncol)
-            frag_value(fun, row, seg_len[0], pr, ppt, &out_value[k], &flg_gap[k]);
-        return 0;
-    }
+    if (nseg <= 1) // one window (or none): read it in place
+        return calc_fun_rows(fun, text_ali + (nseg ? seg_start[0] : 0), nstr, ncol,
+                             nseg ? seg_len[0] : 0, pr, ppt, out_value, flg_gap);
     if (!ensure(s_piece, static_cast<std::size_t>(std::max(ncol, 0)) + 10)) return -2;
     uchar* piece = s_piece.data();
     const uchar* row = text_ali;
@@ -255,7 +234,7 @@ int calc_fact_val(factor_code fact, const uchar* text_ali, const uchar* text_3st
             std::memcpy(piece + n, row + seg_start[j], static_cast<std::size_t>(seg_len[j]));
             n += seg_len[j];
         }
-        frag_value(fun, piece, n, pr, ppt, &out_value[k], &flg_gap[k]);
+        calc_fun_rows(fun, piece, 1, 0, n, pr, ppt, &out_value[k], &flg_gap[k]);
     }
     return 0;
 }
