@@ -152,6 +152,8 @@ int run_field(Field& f, Mode mode) {
         const int key = blackskr();
         if (key < 0)
             return key;
+        if (first)
+            draw(f, false);
         if (key == KEY_ESC || key == KEY_ENTER)
             return key;
         if (!edit_key(f, key)) {
