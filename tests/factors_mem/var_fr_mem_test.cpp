@@ -1,0 +1,107 @@
+// The search allocates nothing per variant or per protein: this program counts every call of
+// the global operator new around whole enumerations (split and merge mode, fragment functions
+// and the moments), so it is a test program of its own.
+#include "factors/fact_code.h"
+#include "factors/var_fr.h"
+#include "platform/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+static std::atomic<long> g_news{0};
+
+void* operator new(std::size_t n) {
+    ++g_news;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    ++g_news;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    ++g_news;
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    ++g_news;
+    return std::malloc(n ? n : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+static factor_code code(int fr, int fun, int pr) {
+    factor_code c = 0;
+    calc_n_fact(&c, fr, fun, pr);
+    return c;
+}
+
+struct search {
+    int nstr = 30, ncol = 40;
+    std::vector<uchar> ali;
+    std::vector<double> action, prop_rel = std::vector<double>(442, 1.0);
+    std::vector<uchar> names, nam_fun = std::vector<uchar>(NAM_FUN_SIZE, 0);
+    int color_sn[4] = {0, 7, 15, 0};
+    std::string path_res, path_prog;
+    proper ppt;
+    markbl m;
+    calc clc;
+    res_1 res;
+    seq_dat sd;
+    std::vector<factor_code> list;
+
+    search() {
+        ali.resize(static_cast<std::size_t>(nstr) * ncol);
+        for (std::size_t i = 0; i < ali.size(); ++i)
+            ali[i] = i % 11 == 3 ? '-' : static_cast<uchar>(AMINO_ALPHABET[(i * 7) % 20]);
+        action.assign(static_cast<std::size_t>(nstr), 1.0);
+        names.assign(static_cast<std::size_t>(nstr) * 12, ' ');
+        ppt.nsprt = 2;
+        ppt.vprt.assign(40, 0.5);
+        m.nmcol = 2;
+        m.cmcolm[0] = m.cmcolm[1] = 1;
+        m.markcol1[0] = 2, m.markcol2[0] = 9;
+        m.markcol1[1] = 20, m.markcol2[1] = 25;
+        clc.min_fr = 2;
+        clc.max_fr = 4;
+        clc.min_n_fact = 1;
+        clc.max_n_fact = 3;
+        for (int fun : {0, 1, 6, 8, 9}) list.push_back(code(0, fun, 1));
+        list.push_back(code(1, 3, 0));
+    }
+    int run() {
+        return calc_var_fact(action.data(), prop_rel.data(), list.data(),
+                             static_cast<unsigned>(list.size()), ali.data(), names.data(),
+                             nullptr, nam_fun.data(), nstr, ncol, 0, 1, color_sn, path_res,
+                             path_prog, ppt, m, clc, res, sd);
+    }
+};
+
+TEST(var_fr_mem, no_allocation_per_variant) {
+    headless_set_throw_on_out_of_keys(true);
+    headless_start("");
+    for (int merge : {1, 0}) {
+        SCOPED_TRACE(merge ? "split" : "merge");
+        search s;
+        s.clc.flag_fragm = static_cast<uchar>(merge);
+        long before = g_news.load();
+        ASSERT_EQ(s.run(), 0);
+        long first = g_news.load() - before;
+        std::uint64_t variants = var_fr_count();
+        ASSERT_GT(variants, 500u);
+        EXPECT_LT(first, 10) << "the first search takes its buffers once";
+        before = g_news.load();
+        ASSERT_EQ(s.run(), 0);
+        EXPECT_EQ(g_news.load() - before, 0) << "a repeated search reuses them";
+    }
+}
