@@ -1,0 +1,120 @@
+// Smoke test of the terminal front end: the real tessarin program runs in a detached tmux
+// session of 80 x 25; the test reads the pane back, sends keys, and checks that the title screen
+// and the menu bar appear with their frame glyphs and colours, that a too small terminal gets the
+// enlarge message, and that Left, Enter on the bar quits with "ERROR=0". Skips when tmux or the
+// program is missing.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+const std::string program = TESSARIN_BINARY_DIR "/tessarin";
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    return q + "'";
+}
+
+// Output of a shell command (standard error dropped).
+std::string run(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
+    if (!p)
+        return out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+// One tmux server of our own; killed whatever happens to the test.
+struct TmuxSession {
+    std::string socket;
+    std::filesystem::path dir;
+
+    TmuxSession() {
+        socket = "tessarin-smoke-" + std::to_string(getpid());
+        dir = std::filesystem::temp_directory_path() / socket;
+        std::filesystem::create_directories(dir);
+    }
+    ~TmuxSession() {
+        run(tmux("kill-server"));
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string tmux(const std::string& args) const {
+        return "tmux -L " + quote(socket) + " -f /dev/null " + args;
+    }
+    std::string capture(bool escapes = false) const {
+        return run(tmux(std::string("capture-pane -p") + (escapes ? " -e" : "") + " -t smoke"));
+    }
+    void keys(const std::string& k) const { run(tmux("send-keys -t smoke " + k)); }
+    // Polls the pane (up to about 10 s) until every text is on it; returns the last capture.
+    bool wait_for(std::initializer_list<const char*> texts, std::string& pane) const {
+        for (int i = 0; i < 200; ++i) {
+            pane = capture();
+            bool all = true;
+            for (const char* t : texts)
+                all = all && pane.find(t) != std::string::npos;
+            if (all)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(term_smoke, title_screen_menu_bar_resize_and_quit) {
+    if (std::system("tmux -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tmux is not installed";
+    if (access(program.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "the tessarin program is not built";
+    TmuxSession t;
+    std::string inner = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + quote(program) +
+                        " --ui=term; echo; echo SMOKE-END; sleep 30";
+    std::string start = t.tmux("new-session -d -s smoke -x 80 -y 25 -c " + quote(t.dir.string()) +
+                               " " + quote(inner));
+    ASSERT_EQ(std::system((start + " >/dev/null 2>&1").c_str()), 0) << start;
+
+    std::string pane;
+    ASSERT_TRUE(t.wait_for({"QUANTITATIVE STRUCTURE-ACTIVITY", "File", "Options", "Prepr data",
+                            "Analysis", "View 3D-st", "Help", "Quit"},
+                           pane))
+        << pane;
+    // The title frame's double lines arrive as their Unicode glyphs (code page 437 201, 205).
+    EXPECT_NE(pane.find("\u2554\u2550\u2550"), std::string::npos) << pane;
+    // The frame is drawn on blue: PC colour 1 is the terminal's colour 4.
+    std::string colours = t.capture(true);
+    EXPECT_NE(colours.find("\x1b[44m"), std::string::npos);
+
+    // Too small: the enlarge message; big enough again: the screen comes back.
+    run(t.tmux("resize-window -t smoke -x 60 -y 20"));
+    EXPECT_TRUE(t.wait_for({"Please enlarge the terminal to 80 x 25"}, pane)) << pane;
+    run(t.tmux("resize-window -t smoke -x 80 -y 25"));
+    EXPECT_TRUE(t.wait_for({"QUANTITATIVE STRUCTURE-ACTIVITY", "View 3D-st"}, pane)) << pane;
+
+    t.keys("Left");
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for({"SMOKE-END"}, pane)) << pane;
+    EXPECT_NE(pane.find("ERROR=0"), std::string::npos) << pane;
+    // The terminal was given back: the program's screen is gone from the pane.
+    EXPECT_EQ(pane.find("QUANTITATIVE"), std::string::npos) << pane;
+}
