@@ -1,0 +1,491 @@
+// Tests of the structure loader and its queries: real PDB cuts (1HPV, 1PGA with hydrogens),
+// files written here with the record types, alternate locations, insertion codes, models and
+// damaged lines real files hold, the 10000-atom limit, centring, the neighbourhood rules, the
+// one-protein alignment and the range dialog (headless).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/structure.h"
+#include "platform/headless.h"
+
+namespace {
+
+const std::string FIX_1HPV = std::string(TESSARIN_TEST_DATA) + "/pdb/1hpv_a1-30.pdb";
+const std::string FIX_1PGA = std::string(TESSARIN_TEST_DATA) + "/pdb/1pga_reduce_1-4.pdb";
+
+// One ATOM-style record in the fixed PDB columns.
+std::string atom_line(int serial, const char* name4, char alt, const char* res, char chain,
+                      int num, char icode, double x, double y, double z,
+                      const char* elem = "  ", const char* record = "ATOM  ")
+{
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%-6s%5d %-4s%c%-3s %c%4d%c   %8.3f%8.3f%8.3f%6.2f%6.2f          %2s",
+                  record, serial, name4, alt, res, chain, num, icode, x, y, z, 1.0, 20.0, elem);
+    return buf;
+}
+
+// A file in the test's temporary directory; removed with the object.
+struct temp_pdb {
+    std::string path;
+    explicit temp_pdb(const std::string& text, const std::string& name = "t.pdb")
+    {
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("tessarin_structure_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    ~temp_pdb() { std::remove(path.c_str()); }
+};
+
+std::string lines(const std::vector<std::string>& v, const char* eol = "\n")
+{
+    std::string s;
+    for (const auto& l : v) s += l + eol;
+    return s;
+}
+
+struct structure_fixture : ::testing::Test {
+    void TearDown() override { free_3d_str(); }
+};
+
+double ca_dist(int r1, int r2)
+{
+    double x1, y1, z1, x2, y2, z2;
+    EXPECT_EQ(read_coord(nullptr, 1, &x1, &y1, &z1, r1), 0);
+    EXPECT_EQ(read_coord(nullptr, 1, &x2, &y2, &z2, r2), 0);
+    return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2) + (z1 - z2) * (z1 - z2));
+}
+
+std::vector<int> neighbours(int filter, double radius, int pos, int len = 100, int max_nom = 100)
+{
+    std::vector<int> buf(len + 1, -7);
+    int n = -1;
+    EXPECT_EQ(read_neg(nullptr, filter, radius, pos, buf.data(), len, &n, max_nom), 0);
+    EXPECT_EQ(buf[len], -7) << "read past the capacity";
+    buf.resize(n < 0 ? 0 : n);
+    return buf;
+}
+
+} // namespace
+
+using structure = structure_fixture;
+
+// Reference values: tests/factors/site_reference.py (its own parser over the same fixture).
+TEST_F(structure, loads_real_cut_of_1hpv_all_heavy_atoms)
+{
+    ASSERT_EQ(read_coord_range(FIX_1HPV, 3, 0, 25000), 0);
+    ASSERT_EQ(flag_3d_str(), 1);
+    EXPECT_EQ(Len_3str, 231); // ATOM records of residues 1-30; the inhibitor's HETATM not read
+    for (int i = 0; i < Len_3str; ++i) {
+        EXPECT_GE(N_3str[i], 1);
+        EXPECT_LE(N_3str[i], 30);
+    }
+    // Residue 1 (PRO): N CA C O CB CG CD.
+    const char kinds[7] = {3, 1, 4, 5, 2, 6, 6};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(N_3str[i], 1);
+        EXPECT_EQ(T_3str[i], kinds[i]) << i;
+        EXPECT_EQ(A_3str[i], 'P');
+    }
+    // Centred: the mean of each coordinate is 0 to single precision.
+    double sx = 0, sy = 0, sz = 0;
+    for (int i = 0; i < Len_3str; ++i) {
+        sx += X_3str[i];
+        sy += Y_3str[i];
+        sz += Z_3str[i];
+    }
+    EXPECT_NEAR(sx / Len_3str, 0.0, 1e-4);
+    EXPECT_NEAR(sy / Len_3str, 0.0, 1e-4);
+    EXPECT_NEAR(sz / Len_3str, 0.0, 1e-4);
+    // The first atom moved by the centroid (6.198727, 29.216463, 6.154788).
+    EXPECT_NEAR(X_3str[0], 13.120 - 6.198727, 1e-4);
+    EXPECT_NEAR(Y_3str[0], 39.003 - 29.216463, 1e-4);
+    EXPECT_NEAR(Z_3str[0], 5.159 - 6.154788, 1e-4);
+    EXPECT_NEAR(ca_dist(29, 30), 3.822234, 1e-4);
+}
+
+TEST_F(structure, ca_filter_keeps_only_ca_atoms)
+{
+    ASSERT_EQ(read_coord_range(FIX_1HPV, 1, 0, 25000), 0);
+    ASSERT_EQ(Len_3str, 30);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(T_3str[i], ATOM_CA);
+        EXPECT_EQ(N_3str[i], i + 1);
+    }
+    EXPECT_NEAR(ca_dist(29, 30), 3.822234, 1e-4);
+}
+
+// 1PGA with hydrogens added (serial 0): names in column 14 ("HA") and four-character names from
+// column 13 ("HG21") are both hydrogens; 36 heavy atoms in residues 1-4.
+TEST_F(structure, hydrogens_of_a_reduced_file_are_dropped)
+{
+    ASSERT_EQ(read_coord_range(FIX_1PGA, 3, 0, 25000), 0);
+    EXPECT_EQ(Len_3str, 36);
+    ASSERT_EQ(read_coord_range(FIX_1PGA, 1, 0, 25000), 0);
+    EXPECT_EQ(Len_3str, 4);
+}
+
+TEST_F(structure, range_keeps_residues_inclusive)
+{
+    ASSERT_EQ(read_coord_range(FIX_1HPV, 1, 10, 20), 0);
+    ASSERT_EQ(Len_3str, 11);
+    EXPECT_EQ(N_3str[0], 10);
+    EXPECT_EQ(N_3str[10], 20);
+}
+
+TEST_F(structure, other_records_load_nothing)
+{
+    // Every line but the one ATOM holds a CA in the ATOM columns.
+    std::vector<std::string> v = {
+        "HEADER    TEST",
+        atom_line(1, " CA ", ' ', "ALA", 'A', 1, ' ', 1, 2, 3, " C", "HETATM"),
+        atom_line(2, " CA ", ' ', "ALA", 'A', 2, ' ', 1, 2, 3, " C", "ANISOU"),
+        atom_line(3, " CA ", ' ', "ALA", 'A', 3, ' ', 1, 2, 3, " C", "REMARK"),
+        atom_line(4, " CA ", ' ', "ALA", 'A', 4, ' ', 1, 2, 3, " C", "TER   "),
+        atom_line(5, " CA ", ' ', "GLY", 'A', 5, ' ', 4, 5, 6, " C"),
+        atom_line(6, " CA ", ' ', "ALA", 'A', 6, ' ', 1, 2, 3, " C", "SIGATM"),
+    };
+    temp_pdb f(lines(v));
+    ASSERT_EQ(read_coord_range(f.path, 3, 0, 25000), 0);
+    ASSERT_EQ(Len_3str, 1);
+    EXPECT_EQ(N_3str[0], 5);
+    EXPECT_EQ(A_3str[0], 'G');
+}
+
+TEST_F(structure, hydrogen_atoms_are_skipped_in_every_mode)
+{
+    std::vector<std::string> v = {
+        atom_line(1, " N  ", ' ', "ALA", 'A', 1, ' ', 0, 0, 0, " N"),
+        atom_line(2, " HA ", ' ', "ALA", 'A', 1, ' ', 1, 0, 0, " H"),
+        atom_line(3, " CA ", ' ', "ALA", 'A', 1, ' ', 2, 0, 0, " C"),
+        atom_line(4, "HB21", ' ', "ALA", 'A', 1, ' ', 3, 0, 0, " H"),
+        atom_line(5, " D  ", ' ', "ALA", 'A', 1, ' ', 4, 0, 0, " D"),
+        atom_line(6, "1HB ", ' ', "ALA", 'A', 1, ' ', 5, 0, 0, "  "),
+    };
+    temp_pdb f(lines(v));
+    for (int filter : {1, 2, 3}) {
+        ASSERT_EQ(read_coord_range(f.path, filter, 0, 25000), 0);
+        double x, y, z;
+        ASSERT_EQ(read_coord(nullptr, 1, &x, &y, &z, 1), 0);
+        if (filter == 1) {
+            EXPECT_EQ(Len_3str, 1);
+            EXPECT_EQ(T_3str[0], ATOM_CA);
+        } else {
+            EXPECT_EQ(Len_3str, 2); // N and CA
+            EXPECT_NEAR(x - X_3str[0], 2.0, 1e-6);
+        }
+    }
+}
+
+TEST_F(structure, atom_kinds_follow_the_name_columns)
+{
+    std::vector<std::string> v = {
+        atom_line(1, " N  ", ' ', "SER", 'A', 1, ' ', 0, 0, 0),
+        atom_line(2, " CA ", ' ', "SER", 'A', 1, ' ', 1, 0, 0),
+        atom_line(3, " C  ", ' ', "SER", 'A', 1, ' ', 2, 0, 0),
+        atom_line(4, " O  ", ' ', "SER", 'A', 1, ' ', 3, 0, 0),
+        atom_line(5, " CB ", ' ', "SER", 'A', 1, ' ', 4, 0, 0),
+        atom_line(6, " OG ", ' ', "SER", 'A', 1, ' ', 5, 0, 0),
+        atom_line(7, " OXT", ' ', "SER", 'A', 1, ' ', 6, 0, 0),
+    };
+    temp_pdb f(lines(v));
+    ASSERT_EQ(read_coord_range(f.path, 3, 0, 25000), 0);
+    ASSERT_EQ(Len_3str, 7);
+    const char kinds[7] = {3, 1, 4, 5, 2, 6, 6};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(T_3str[i], kinds[i]) << i;
+}
+
+TEST_F(structure, first_alternate_location_of_a_residue_is_kept)
+{
+    std::vector<std::string> v = {
+        atom_line(1, " CA ", 'A', "SER", 'A', 1, ' ', 1, 0, 0),
+        atom_line(2, " CA ", 'B', "SER", 'A', 1, ' ', 9, 0, 0),
+        atom_line(3, " CB ", 'A', "SER", 'A', 1, ' ', 1, 1, 0),
+        atom_line(4, " CB ", 'B', "SER", 'A', 1, ' ', 9, 1, 0),
+        // A residue whose alternates start with B keeps B.
+        atom_line(5, " CA ", 'B', "LYS", 'A', 2, ' ', 4, 0, 0),
+        atom_line(6, " CA ", 'A', "LYS", 'A', 2, ' ', 7, 0, 0),
+        atom_line(7, " CA ", ' ', "GLY", 'A', 3, ' ', 8, 0, 0),
+    };
+    temp_pdb f(lines(v));
+    ASSERT_EQ(read_coord_range(f.path, 3, 0, 25000), 0);
+    ASSERT_EQ(Len_3str, 4);
+    EXPECT_EQ(N_3str[0], 1);
+    EXPECT_EQ(N_3str[1], 1);
+    EXPECT_EQ(N_3str[2], 2);
+    EXPECT_EQ(N_3str[3], 3);
+    EXPECT_NEAR(X_3str[2] - X_3str[0], 3.0, 1e-5);
+    // One CA per residue: the CA neighbourhood lists residue 1 once.
+    EXPECT_EQ(neighbours(1, 100.0, 1), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(structure, insertion_codes_read_as_the_residue_number)
+{
+    std::vector<std::string> v = {
+        atom_line(1, " CA ", ' ', "ALA", 'A', 52, ' ', 0, 0, 0),
+        atom_line(2, " CA ", ' ', "TRP", 'A', 52, 'A', 5, 0, 0),
+        atom_line(3, " CA ", ' ', "CYS", 'A', 53, ' ', 9, 0, 0),
+    };
+    temp_pdb f(lines(v));
+    ASSERT_EQ(read_coord_range(f.path, 1, 0, 25000), 0);
+    ASSERT_EQ(Len_3str, 3);
+    EXPECT_EQ(N_3str[1], 52);
+    double x, y, z;
+    ASSERT_EQ(read_coord(nullptr, 1, &x, &y, &z, 52), 0);
+    EXPECT_NEAR(x, X_3str[0], 1e-9); // the first CA of residue 52
+}
+
+TEST_F(structure, only_the_first_model_is_loaded)
+{
+    std::vector<std::string> v = {
+        "MODEL        1",
+        atom_line(1, " CA ", ' ', "ALA", 'A', 1, ' ', 0, 0, 0),
+        atom_line(2, " CA ", ' ', "ALA", 'A', 2, ' ', 3.8, 0, 0),
+        "ENDMDL",
+        "MODEL        2",
+        atom_line(1, " CA ", ' ', "ALA", 'A', 1, ' ', 50, 0, 0),
+        atom_line(2, " CA ", ' ', "ALA", 'A', 2, ' ', 53.8, 0, 0),
+        "ENDMDL",
+        "END",
+    };
+    temp_pdb f(lines(v));
+    ASSERT_EQ(read_coord_range(f.path, 3, 0, 25000), 0);
+    EXPECT_EQ(Len_3str, 2);
+    EXPECT_NEAR(ca_dist(1, 2), 3.8, 1e-5);
+}
+
+TEST_F(structure, reading_stops_at_end)
+{
+    std::vector<std::string> v = {
+        atom_line(1, " CA ", ' ', "ALA", 'A', 1, ' ', 0, 0, 0),
+        "END",
+        atom_line(2, " CA ", ' ', "ALA", 'A', 2, ' ', 3.8, 0, 0),
+    };
+    temp_pdb f(lines(v));
+    ASSERT_EQ(read_coord_range(f.path, 3, 0, 25000), 0);
+    EXPECT_EQ(Len_3str, 1);
+}
+
+TEST_F(structure, damaged_lines_never_break_the_reader)
+{
+    std::string good = atom_line(1, " CA ", ' ', "ALA", 'A', 1, ' ', 1, 2, 3);
+    std::string good2 = atom_line(2, " CA ", ' ', "CYS", 'A', 2, ' ', 4, 5, 6);
+    std::string garbage = "ATOM";
+    for (int i = 0; i < 120; ++i) garbage += static_cast<char>((i * 37 + 11) % 256 ? (i * 37 + 11) % 256 : 1);
+    std::vector<std::string> v = {
+        "",
+        good.substr(0, 40),                                  // cut inside the coordinates
+        "ATOM",                                              // record name only
+        garbage,                                             // binary junk after ATOM
+        atom_line(3, " CA ", ' ', "ALA", 'A', 3, ' ', 1, 2, 3).replace(38, 8, "  abc.de"),
+        atom_line(4, " CA ", ' ', "ALA", 'A', 4, ' ', 1, 2, 3).replace(30, 8, "     nan"),
+        good + std::string(500, 'x'),                        // over-long line
+        std::string(1000, 'A'),
+        good2,
+    };
+    temp_pdb f(lines(v, "\r\n")); // CR LF line ends too
+    ASSERT_EQ(read_coord_range(f.path, 3, 0, 25000), 0);
+    ASSERT_EQ(Len_3str, 2);
+    EXPECT_EQ(N_3str[0], 1);
+    EXPECT_EQ(N_3str[1], 2);
+    EXPECT_EQ(A_3str[1], 'C');
+    EXPECT_NEAR(ca_dist(1, 2), std::sqrt(27.0), 1e-5);
+
+    // A file that ends in the middle of a line, and one made of random bytes.
+    temp_pdb cut(good2.substr(0, 50));
+    ASSERT_EQ(read_coord_range(cut.path, 3, 0, 25000), 0);
+    EXPECT_EQ(Len_3str, 0);
+    std::string noise;
+    for (int i = 0; i < 5000; ++i) noise += static_cast<char>((i * 7919 + 13) & 0xFF);
+    temp_pdb junk(noise);
+    ASSERT_EQ(read_coord_range(junk.path, 3, 0, 25000), 0);
+    EXPECT_EQ(flag_3d_str(), 0);
+}
+
+TEST_F(structure, at_most_10000_atoms_are_kept)
+{
+    std::string text;
+    for (int i = 1; i <= 10050; ++i)
+        text += atom_line(i % 100000, " CA ", ' ', "ALA", 'A', (i - 1) % 9000 + 1, ' ', i % 97,
+                          i % 89, i % 83) + "\n";
+    temp_pdb f(text);
+    ASSERT_EQ(read_coord_range(f.path, 1, 0, 25000), 0);
+    ASSERT_EQ(Len_3str, 10000);
+    EXPECT_EQ(N_3str[9999], 1000); // atom 10000 of the file
+    EXPECT_NEAR(X_3str[9999] - X_3str[0], 10000 % 97 - 1, 1e-4);
+}
+
+TEST_F(structure, missing_file_or_no_atoms)
+{
+    ASSERT_EQ(read_coord_range(FIX_1HPV, 1, 0, 25000), 0);
+    ASSERT_EQ(flag_3d_str(), 1);
+    EXPECT_EQ(read_coord_range(FIX_1HPV + ".none", 1, 0, 25000), -1);
+    EXPECT_EQ(flag_3d_str(), 0); // the old structure was released before opening
+    temp_pdb f("HEADER    NOTHING\nEND\n");
+    EXPECT_EQ(read_coord_range(f.path, 3, 0, 25000), 0);
+    EXPECT_EQ(Len_3str, 0);
+    EXPECT_EQ(flag_3d_str(), 0);
+    double x, y, z;
+    EXPECT_EQ(read_coord(nullptr, 1, &x, &y, &z, 1), 1);
+    EXPECT_TRUE(neighbours(1, 10.0, 1).empty());
+}
+
+TEST(structure_names, residue_names_to_letters)
+{
+    const struct {
+        const char* name;
+        char code;
+    } table[] = {{"ARG", 'R'}, {"ALA", 'A'}, {"CYS", 'C'}, {"ASP", 'D'}, {"GLU", 'E'}, {"PHE", 'F'},
+                 {"GLY", 'G'}, {"HIS", 'H'}, {"HYS", 'H'}, {"ILE", 'I'}, {"LYS", 'K'}, {"LEU", 'L'},
+                 {"MET", 'M'}, {"ASN", 'N'}, {"PRO", 'P'}, {"GLN", 'Q'}, {"SER", 'S'}, {"THR", 'T'},
+                 {"TRP", 'W'}, {"TYR", 'Y'}, {"VAL", 'V'}, {"his", 'X'}, {"UNK", 'X'}, {"MSE", 'X'},
+                 {"  A", 'X'}};
+    for (const auto& t : table) {
+        char c = 0;
+        EXPECT_EQ(SEQ001(t.name, &c), 0);
+        EXPECT_EQ(c, t.code) << t.name;
+    }
+}
+
+TEST_F(structure, representative_atoms)
+{
+    ASSERT_EQ(read_coord_range(FIX_1HPV, 3, 0, 25000), 0);
+    double cx, cy, cz, bx, by, bz;
+    // Glycine 16 has no CB: filter 2 gives its CA.
+    ASSERT_EQ(read_coord(nullptr, 1, &cx, &cy, &cz, 16), 0);
+    ASSERT_EQ(read_coord(nullptr, 2, &bx, &by, &bz, 16), 0);
+    EXPECT_EQ(cx, bx);
+    EXPECT_EQ(cy, by);
+    EXPECT_EQ(cz, bz);
+    // Residue 1: CB for filter 2 (atom 5 of the file), CA for filters 1 and 3.
+    ASSERT_EQ(read_coord(nullptr, 2, &bx, &by, &bz, 1), 0);
+    EXPECT_EQ(bx, X_3str[4]);
+    ASSERT_EQ(read_coord(nullptr, 3, &cx, &cy, &cz, 1), 0);
+    EXPECT_EQ(cx, X_3str[1]);
+    EXPECT_EQ(read_coord(nullptr, 4, &cx, &cy, &cz, 1), 1);
+    EXPECT_EQ(read_coord(nullptr, 1, &cx, &cy, &cz, 31), 1);
+}
+
+// Reference lists: tests/factors/site_reference.py.
+TEST_F(structure, neighbourhoods_by_filter)
+{
+    ASSERT_EQ(read_coord_range(FIX_1HPV, 3, 0, 25000), 0);
+    EXPECT_EQ(neighbours(1, 0.0, 10), (std::vector<int>{10}));
+    EXPECT_EQ(neighbours(1, 6.5, 10), (std::vector<int>{8, 9, 10, 11, 21, 22, 23, 24}));
+    EXPECT_EQ(neighbours(3, 4.0, 25), (std::vector<int>{23, 24, 25, 26, 27, 28}));
+    EXPECT_TRUE(neighbours(1, 6.5, 31).empty()); // no such residue
+    EXPECT_TRUE(neighbours(3, 6.5, 0).empty());
+    EXPECT_TRUE(neighbours(5, 6.5, 10).empty()); // unknown filter
+    EXPECT_TRUE(neighbours(1, -1.0, 10).empty());
+    // Capacity and the largest admissible number.
+    EXPECT_EQ(neighbours(1, 6.5, 10, 3), (std::vector<int>{8, 9, 10}));
+    EXPECT_EQ(neighbours(1, 6.5, 10, 100, 21), (std::vector<int>{8, 9, 10, 11, 21}));
+    // Filter 2: CB atoms only, so glycines 16, 17 and 27 are never found; a glycine centre uses
+    // the CA rule.
+    std::vector<int> cb = neighbours(2, 100.0, 10);
+    EXPECT_EQ(cb.size(), 27u);
+    for (int r : cb) EXPECT_TRUE(r != 16 && r != 17 && r != 27) << r;
+    EXPECT_EQ(neighbours(2, 100.0, 16).size(), 30u);
+    EXPECT_EQ(neighbours(2, 0.0, 16), (std::vector<int>{16}));
+}
+
+TEST_F(structure, protein_from_structure)
+{
+    std::vector<std::string> v = {
+        atom_line(1, " CA ", ' ', "ALA", 'A', 3, ' ', 0, 0, 0),
+        atom_line(2, " CB ", ' ', "ALA", 'A', 3, ' ', 1, 0, 0),
+        atom_line(3, " CA ", ' ', "CYS", 'A', 4, ' ', 3.8, 0, 0),
+        atom_line(4, " CA ", ' ', "TRP", 'A', 7, ' ', 7.6, 0, 0),
+    };
+    temp_pdb f(lines(v), "MYPROT.PDB");
+    ASSERT_EQ(read_coord_range(f.path, 3, 0, 25000), 0);
+    redtxt1 v1;
+    markbl mr;
+    seq_dat sd;
+    proper ppt;
+    std::vector<double> action, vect;
+    std::vector<uchar> text, names;
+    uchar fa = 0, fc = 0, fn = 0, fv = 0;
+    ASSERT_EQ(read_seq_from_3d("/some/dir/MYPROT.PDB", "/prog/", v1, mr, sd, ppt, action, text,
+                               names, vect, fa, fc, fn, fv),
+              0);
+    EXPECT_EQ(std::string(text.begin(), text.begin() + 7), "--AC--W");
+    EXPECT_EQ(v1.nstrf, 1);
+    EXPECT_EQ(v1.colf, 7);
+    EXPECT_EQ(v1.size, 7u);
+    EXPECT_EQ(sd.colf, 9);
+    EXPECT_EQ(sd.size, 9u);
+    EXPECT_EQ(mr.marklin[0], 1);
+    EXPECT_EQ(mr.marklin1[0], 1);
+    EXPECT_EQ(mr.curmlin, 1);
+    ASSERT_GE(names.size(), 29u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(names.data())), "MYPROT");
+    EXPECT_EQ(names[7], '\n');
+    EXPECT_EQ(names[8], '\n');
+    ASSERT_GE(action.size(), 1u);
+    EXPECT_EQ(action[0], 0.0);
+    EXPECT_EQ(vect[0], 0.0);
+    EXPECT_EQ(fa + fc + fn + fv, 4);
+    // With data already loaded nothing is built.
+    EXPECT_EQ(read_seq_from_3d("x.pdb", "/prog/", v1, mr, sd, ppt, action, text, names, vect, fa,
+                               fc, fn, fv),
+              -1);
+    // Without a structure there is nothing to do.
+    free_3d_str();
+    fa = fc = fn = fv = 0;
+    EXPECT_EQ(read_seq_from_3d("x.pdb", "/prog/", v1, mr, sd, ppt, action, text, names, vect, fa,
+                               fc, fn, fv),
+              0);
+    EXPECT_EQ(fa, 0);
+}
+
+TEST_F(structure, set_from_memory_is_not_centred)
+{
+    const float x[3] = {10, 13.8f, 17.6f}, y[3] = {0, 0, 0}, z[3] = {0, 0, 0};
+    const int num[3] = {1, 2, 3};
+    const char aa[3] = {'A', 'C', 'D'}, kind[3] = {1, 1, 1};
+    ASSERT_EQ(set_3d_str(3, x, y, z, num, aa, kind), 0);
+    EXPECT_EQ(flag_3d_str(), 1);
+    double px, py, pz;
+    ASSERT_EQ(read_coord(nullptr, 1, &px, &py, &pz, 2), 0);
+    EXPECT_FLOAT_EQ(px, 13.8f);
+    EXPECT_EQ(neighbours(1, 3.81, 2), (std::vector<int>{1, 2, 3}));
+}
+
+// The range dialog through the headless front end: the chooser, the two number fields.
+TEST_F(structure, range_dialog)
+{
+    headless_set_throw_on_out_of_keys(true);
+    const struct {
+        const char* keys;
+        int len; // atoms loaded afterwards; -1: the structure loaded before stays
+    } cases[] = {
+        {"Esc", -1},                         // chooser abandoned
+        {"Enter", 30},                       // "Complete str."
+        {"Right Enter \"10\" Enter \"20\" Enter", 11}, // " Part   " 10..20
+        {"Right Enter Enter", -1},           // empty start number
+        {"Right Enter \"10\" Enter Esc", -1}, // end number abandoned
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(read_coord_range(FIX_1HPV, 1, 1, 2), 0); // the structure "loaded before"
+        headless_start(c.keys);
+        EXPECT_EQ(read_coord_f(FIX_1HPV, 1), 0) << c.keys;
+        EXPECT_EQ(Len_3str, c.len < 0 ? 2 : c.len) << c.keys;
+    }
+    // The wait box and the dialogs leave the screen as it was.
+    headless_start("Enter");
+    std::string before = headless_dump_text();
+    EXPECT_EQ(read_coord_f(FIX_1HPV, 1), 0);
+    EXPECT_EQ(headless_dump_text(), before);
+    headless_start("Enter");
+    EXPECT_EQ(read_coord_f(FIX_1HPV + ".none", 1), -1);
+    EXPECT_EQ(flag_3d_str(), 0);
+}
