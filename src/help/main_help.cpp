@@ -2,8 +2,11 @@
 // item. Usage:
 //   tessarin-help [--ui=term|window|headless] [--keys FILE] [TOPIC]
 // TOPIC is a topic number such as 900 or a topic name; without one the overview is shown, and an
-// unknown one shows the table of contents. The front end is chosen as in tessarin.
+// unknown one shows the table of contents. The front end is chosen as in tessarin, except that
+// without --ui and --keys the one named in TESSARIN_UI (set by tessarin for the programs it
+// starts) is used when it is term or window.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -52,6 +55,12 @@ int main(int argc, char** argv) {
             topic = a;
             have_topic = true;
         }
+    }
+    if (ui.empty() && keys.empty()) {
+        const char* parent = std::getenv("TESSARIN_UI");
+        const std::string p = parent != nullptr ? parent : "";
+        if (p == "term" || p == "window")
+            ui = p;
     }
     if (ui.empty())
         ui = (keys.empty() && isatty(STDOUT_FILENO)) ? "term" : "headless";

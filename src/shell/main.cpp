@@ -3,8 +3,10 @@
 //   tessarin [--ui=term|window|headless] [--keys FILE] [ALIGNMENT.ALI]
 // The front end defaults to term when standard output is a terminal, else headless; --keys (a
 // headless key script) implies headless when --ui is not given. The alignment path may be of
-// any length. Every end restores the terminal first and then prints "\n ERROR=<code>".
+// any length. The chosen front end is passed on to the programs it starts in TESSARIN_UI.
+// Every end restores the terminal first and then prints "\n ERROR=<code>".
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -73,6 +75,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tessarin: the %s front end cannot start here\n", ui.c_str());
         return 2;
     }
+
+    // The help viewer started from here shows itself the same way (a window beside a window).
+    setenv("TESSARIN_UI", ui.c_str(), 1);
 
     const int code = tessarin4(have_path ? &path : nullptr);
     platform_shutdown();
