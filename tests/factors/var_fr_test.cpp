@@ -4,6 +4,7 @@
 #include "factors/var_fr.h"
 
 #include "analysis/stat_.h"
+#include "data/structure.h"
 #include "factors/fact_code.h"
 #include "platform/headless.h"
 #include "support/screen_assert.h"
@@ -405,4 +406,60 @@ TEST(stat_, dispatch_without_keys_goes_on) {
                   0)
             << n_stat;
     }
+}
+
+TEST(var_fr, site_and_energy_factors_without_structure) {
+    // With no structure loaded the site of a window is the window itself: the site functions
+    // give the fragment functions' values, the dipole has no coordinates (0, flag 2) and the
+    // energies have no term (0, flag 0).
+    free_3d_str();
+    const uchar* ali = reinterpret_cast<const uchar*>(ALI);
+    proper p = scale();
+    markbl m;
+    calc clc;
+    int cl1[MAX_FRAGMENTS] = {1}, cl2[MAX_FRAGMENTS] = {4};
+    int ind[] = {0};
+    struct {
+        int site, frag;
+    } pairs[] = {{12, 0}, {13, 6}, {14, 7}, {15, 8}, {16, 9}};
+    for (const auto& pr : pairs) {
+        SCOPED_TRACE(pr.site);
+        double a[3], b[3];
+        uchar ga[3], gb[3];
+        ASSERT_EQ(calc_fact_val(code(0, pr.site, 0), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m,
+                                clc, a, ga),
+                  0);
+        calc_fact_val(code(0, pr.frag, 0), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m, clc, b, gb);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_DOUBLE_EQ(a[k], b[k]);
+            EXPECT_EQ(ga[k], gb[k]);
+        }
+    }
+    double v[3];
+    uchar g[3];
+    ASSERT_EQ(calc_fact_val(code(0, 17, 0), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m, clc, v, g),
+              0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(v[k], 0.0);
+        EXPECT_EQ(g[k], 2);
+    }
+    for (int fun = 18; fun <= 22; ++fun) {
+        SCOPED_TRACE(fun);
+        double e[3] = {9, 9, 9};
+        uchar ge[3] = {9, 9, 9};
+        ASSERT_EQ(calc_fact_val(code(0, fun, 50), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m, clc,
+                                e, ge),
+                  0);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(e[k], 0.0);
+            EXPECT_EQ(ge[k], 0);
+        }
+    }
+    // Function 23 computes nothing.
+    double e[3] = {9, 9, 9};
+    uchar ge[3] = {5, 5, 5};
+    ASSERT_EQ(calc_fact_val(code(0, 23, 50), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m, clc, e, ge),
+              0);
+    EXPECT_EQ(e[0], 9.0);
+    EXPECT_EQ(ge[0], 5);
 }
