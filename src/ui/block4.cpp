@@ -16,7 +16,9 @@
 #include <random>
 #include <vector>
 
-int color_attr(int fg, int bg) { return (fg + 16 * bg) & 0xFF; }
+int color_attr(int fg, int bg) {
+    return (fg + 16 * bg) & 0xFF;
+}
 
 static bool on_screen(int col, int row) {
     return col >= 1 && col <= SCREEN_COLS && row >= 1 && row <= SCREEN_ROWS;
@@ -89,8 +91,7 @@ int puttextlin(int lf, int rt, int tp, int coltext, int colback, std::string_vie
 }
 
 int ptxtcenr(int lf, int rt, int tp, int coltext, int colback, std::string_view text) {
-    if (text.empty())
-        return 0;
+    if (text.empty()) return 0;
     const int attr = color_attr(coltext, colback);
     const int n = static_cast<int>(text.size());
     const int start = lf + (rt - lf + 1 - n) / 2;
@@ -111,13 +112,12 @@ int changcol(int lf, int rt, int tp, int ctext, int cback) {
     return 0;
 }
 
-int gettextlin(int lf, int rt, int tp, std::string& text) {
+int gettextlin(int lf, int rt, int tp, std::string &text) {
     if (lf < 0 || lf > SCREEN_COLS || rt < 0 || rt > SCREEN_COLS || tp < 0 || tp > SCREEN_ROWS)
         return 1;
     text.clear();
     for (int c = lf; c <= rt; ++c)
-        if (on_screen(c, tp))
-            text.push_back(static_cast<char>(scr_cell(c, tp).ch));
+        if (on_screen(c, tp)) text.push_back(static_cast<char>(scr_cell(c, tp).ch));
     return 0;
 }
 
@@ -125,10 +125,10 @@ int gettextlin(int lf, int rt, int tp, std::string& text) {
 
 // Saves a rectangle of cells (2 bytes per cell) into an owned buffer; false when it cannot be
 // allocated.
-static bool save_area(int l, int t, int r, int b, std::vector<std::uint8_t>& buf) {
+static bool save_area(int l, int t, int r, int b, std::vector<std::uint8_t> &buf) {
     try {
         buf.assign(static_cast<std::size_t>((r - l + 1) * (b - t + 1) * 2), 0);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return false;
     }
     scr_gettext(l, t, r, b, buf.data());
@@ -166,8 +166,7 @@ static void ok_button() {
 
 int prterr(std::string_view str) {
     std::vector<std::uint8_t> save;
-    if (!save_area(14, 8, 66, 16, save))
-        return -2;
+    if (!save_area(14, 8, 66, 16, save)) return -2;
     message_box(str);
     ok_button();
     const int key = blackskr();
@@ -197,8 +196,7 @@ static int read_char() {
 
 int prterr_1(std::string_view str, std::string_view err1, std::string_view err2) {
     std::vector<std::uint8_t> save;
-    if (!save_area(23, 8, 56, 15, save))
-        return -1;
+    if (!save_area(23, 8, 56, 15, save)) return -1;
     frame_double(23, 8, 55, 14);
     shadow(23, 8, 55, 14);
     window_text(24, 9, 54, 13, str);
@@ -256,11 +254,9 @@ static std::int64_t idle_deadline(int minutes) {
 int blackskr() {
     constexpr int idle_minutes = 3;
     for (;;) {
-        if (kbd_wait_until(idle_deadline(idle_minutes)))
-            return kbd_getkey();
+        if (kbd_wait_until(idle_deadline(idle_minutes))) return kbd_getkey();
         std::vector<std::uint8_t> save;
-        if (!save_area(1, 1, SCREEN_COLS, SCREEN_ROWS, save))
-            return -2;
+        if (!save_area(1, 1, SCREEN_COLS, SCREEN_ROWS, save)) return -2;
         const int attr = scr_get_textattr();
         blck_scr();
         kbd_getkey(); // the key that ends the saver only wakes the screen
@@ -270,7 +266,7 @@ int blackskr() {
 }
 
 // A random cell: column 80 of row 25 is avoided (writing there would scroll a real console).
-static void random_cell(std::minstd_rand& rng, int& col, int& row) {
+static void random_cell(std::minstd_rand &rng, int &col, int &row) {
     col = static_cast<int>(rng() % 80) + 1;
     row = static_cast<int>(rng() % 25) + 1;
     if (col == 80 && row == 25) {
@@ -288,13 +284,10 @@ int blck_scr() {
     const int attr = color_attr(7, 0);
     bool full = false; // all ten placed: each new one blanks the oldest first
     for (int slot = 0;; slot = (slot + 1) % trail) {
-        if (full)
-            put_cell(cols[slot], rows[slot], ' ', attr);
-        if (slot == trail - 1)
-            full = true;
+        if (full) put_cell(cols[slot], rows[slot], ' ', attr);
+        if (slot == trail - 1) full = true;
         random_cell(rng, cols[slot], rows[slot]);
         put_cell(cols[slot], rows[slot], 2, attr);
-        if (kbd_wait_until(plat_time_ms() + 300))
-            return 0;
+        if (kbd_wait_until(plat_time_ms() + 300)) return 0;
     }
 }

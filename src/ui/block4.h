@@ -32,7 +32,7 @@ int ptxtcenr(int lf, int rt, int tp, int coltext, int colback, std::string_view 
 int changcol(int lf, int rt, int tp, int ctext, int cback);
 // Copies the characters of cells lf..rt of row tp into text. Returns 1 and leaves text alone when
 // a column is outside 0..80 or the row outside 0..25; else 0 (column or row 0 reads nothing).
-int gettextlin(int lf, int rt, int tp, std::string& text);
+int gettextlin(int lf, int rt, int tp, std::string &text);
 
 // Message box: saves the area under it, shows str (may hold "\n\r" breaks; wraps in the box) with
 // an "  OK  " button, waits for any key (blackskr), restores the area. Returns 0, or -2 when the

@@ -9,19 +9,19 @@
 // Edits s in columns lf..rt of row tp; s may hold n - 1 characters. The initial text is shown
 // inverse and the first typed character replaces it. Returns the final length on Enter, 0 on Esc
 // (s keeps what was typed), -2 on no memory (s unchanged).
-int inpts(int lf, int tp, int rt, int n, int col, int cbk, std::string& s);
+int inpts(int lf, int tp, int rt, int n, int col, int cbk, std::string &s);
 // Edits the first lstr characters of the blank-padded record s (at least n bytes; not
 // terminated) in columns lf..rt of row tp, starting at the first character, no replace-on-first-
 // key. Deleting shifts left and writes a blank at s[old length]. Returns the new length on Enter,
 // 0 on Esc, -2 on no memory.
-int ed_str(int lf, int tp, int rt, int n, int lstr, int col, int cbk, char* s);
+int ed_str(int lf, int tp, int rt, int n, int lstr, int col, int cbk, char *s);
 // inpts inside a single-line frame over columns lf..rt, rows tp..tp+2, title s1 centred in the top
 // border; Alt/Ctrl combinations and F1..F10 are dropped. The screen under the box is restored.
 // Returns the length on Enter, 0 on Esc, -2 on no memory.
-int inptstr(int lf, int tp, int rt, int n, int col, int cbk, std::string& s, const std::string& s1);
+int inptstr(int lf, int tp, int rt, int n, int col, int cbk, std::string &s, const std::string &s1);
 // One key of the commander's command line on row tp: draws the prompt (directory of pathdoc and
 // ">") and s after it, applies key bsk (0: only draw; Backspace deletes the last character; Enter,
 // Ins, Del change nothing and return at once; other keys append their character while s is
 // shorter than n - 1). Returns the length of s, -2 on no memory.
-int inptstn(int lf, int tp, int rt, int n, int col, int cbk, std::string& s,
-            const std::string& pathdoc, int bsk);
+int inptstn(int lf, int tp, int rt, int n, int col, int cbk, std::string &s,
+            const std::string &pathdoc, int bsk);

@@ -62,7 +62,13 @@ constexpr int KEY_ALT_7 = 0x7E00;
 constexpr int KEY_ALT_8 = 0x7F00; // 32512
 
 // The code of Alt+digit d (1..8).
-constexpr int key_alt_digit(int d) { return KEY_ALT_1 + (d - 1) * 0x100; }
+constexpr int key_alt_digit(int d) {
+    return KEY_ALT_1 + (d - 1) * 0x100;
+}
 // Scan code (high byte) and character (low byte) of a key code.
-constexpr int key_scan(int code) { return (code >> 8) & 0xFF; }
-constexpr int key_char(int code) { return code & 0xFF; }
+constexpr int key_scan(int code) {
+    return (code >> 8) & 0xFF;
+}
+constexpr int key_char(int code) {
+    return code & 0xFF;
+}

@@ -15,33 +15,30 @@ namespace {
 
 // The label i of f_name, blank-padded where f_name is short.
 char label_char(std::string_view f_name, int i, int lkeyw, int j) {
-    const std::size_t at = static_cast<std::size_t>(i) * static_cast<std::size_t>(lkeyw) +
-                           static_cast<std::size_t>(j);
+    const std::size_t at =
+        static_cast<std::size_t>(i) * static_cast<std::size_t>(lkeyw) + static_cast<std::size_t>(j);
     return at < f_name.size() ? f_name[at] : ' ';
 }
 
-bool enabled(const char* status, int k1, int i) { return i >= 0 && i < k1 && status[i] == 1; }
+bool enabled(const char *status, int k1, int i) {
+    return i >= 0 && i < k1 && status[i] == 1;
+}
 
 // Moves `cur` off a label that is not enabled: forward takes the first enabled label after it,
 // else the nearest before; backward the nearest before, else the first after. With no enabled
 // label the position stays.
-int skip_label(const char* status, int k1, int cur, bool forward) {
-    if (enabled(status, k1, cur))
-        return cur;
+int skip_label(const char *status, int k1, int cur, bool forward) {
+    if (enabled(status, k1, cur)) return cur;
     if (forward) {
         for (int i = cur + 1; i < k1; ++i)
-            if (enabled(status, k1, i))
-                return i;
+            if (enabled(status, k1, i)) return i;
         for (int i = cur - 1; i >= 0; --i)
-            if (enabled(status, k1, i))
-                return i;
+            if (enabled(status, k1, i)) return i;
     } else {
         for (int i = cur - 1; i >= 0; --i)
-            if (enabled(status, k1, i))
-                return i;
+            if (enabled(status, k1, i)) return i;
         for (int i = cur + 1; i < k1; ++i)
-            if (enabled(status, k1, i))
-                return i;
+            if (enabled(status, k1, i)) return i;
     }
     return cur;
 }
@@ -49,15 +46,14 @@ int skip_label(const char* status, int k1, int cur, bool forward) {
 // The label to highlight on entry: |nwhite| - 1, kept inside the list.
 int start_label(int nwhite, int k1) {
     int n = nwhite < 0 ? -nwhite : nwhite;
-    if (n > k1)
-        n = k1;
+    if (n > k1) n = k1;
     return n > 0 ? n - 1 : 0;
 }
 
-bool alloc_cells(std::vector<std::uint8_t>& buf, int w, int h) {
+bool alloc_cells(std::vector<std::uint8_t> &buf, int w, int h) {
     try {
         buf.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 2, 0);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return false;
     }
     return true;
@@ -110,7 +106,7 @@ int puldown(std::string_view keyword) {
         {"   Help   ", " This is a short description on system Tessarin"},
         {"  Quit    ", " This is exit from the program"},
     };
-    for (const Line& l : lines) {
+    for (const Line &l : lines) {
         if (keyword == l.label) {
             puttextlin(1, 80, 25, 128, 15, l.text);
             return 0;
@@ -122,8 +118,8 @@ int puldown(std::string_view keyword) {
     return printdown001();
 }
 
-int menu(std::string& keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int& nkey,
-         const char* status, int lf, int tp, int rt, int dn, const int* color) {
+int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
+         const char *status, int lf, int tp, int rt, int dn, const int *color) {
     const int width = rt - lf + 1;
     const int nkx = width > 0 && lkeyw >= 0 ? width / (lkeyw + 1) : 0;
     const int nky = dn - tp + 1 > 0 ? dn - tp + 1 : 0;
@@ -132,10 +128,8 @@ int menu(std::string& keyword, std::string_view f_name, int k1, int nwhite, int 
         return 0;
     }
     std::vector<std::uint8_t> buf;
-    if (!alloc_cells(buf, width, nky))
-        return -2;
-    if (k1 < 0)
-        k1 = 0;
+    if (!alloc_cells(buf, width, nky)) return -2;
+    if (k1 < 0) k1 = 0;
     const int page = nkx * nky;
 
     int key0;
@@ -145,8 +139,7 @@ int menu(std::string& keyword, std::string_view f_name, int k1, int nwhite, int 
         key0 = k1 - page;
     else
         key0 = nwhite - 1;
-    if (key0 < 0)
-        key0 = 0;
+    if (key0 < 0) key0 = 0;
     int cur = start_label(nwhite, k1);
     bool forward = true;
 
@@ -159,20 +152,17 @@ int menu(std::string& keyword, std::string_view f_name, int k1, int nwhite, int 
     };
     auto unhighlight = [&] {
         const bool on = enabled(status, k1, cur);
-        changcol(cell_col(cur), cell_col(cur) + lkeyw - 1, cell_row(cur),
-                 on ? color[0] : color[4], on ? color[1] : color[5]);
+        changcol(cell_col(cur), cell_col(cur) + lkeyw - 1, cell_row(cur), on ? color[0] : color[4],
+                 on ? color[1] : color[5]);
     };
 
     for (;;) {
         // Step 4: the skip rule, then the visible labels through the buffer, then the highlight.
         if (nwhite != 0 && k1 > 0) {
             cur = skip_label(status, k1, cur, forward);
-            if (cur > key0 + page - 1)
-                key0 += cur - (key0 + page - 1);
-            if (cur < key0)
-                key0 = cur;
-            if (key0 < 0)
-                key0 = 0;
+            if (cur > key0 + page - 1) key0 += cur - (key0 + page - 1);
+            if (cur < key0) key0 = cur;
+            if (key0 < 0) key0 = 0;
         }
         for (std::size_t i = 0; i < buf.size(); i += 2) {
             buf[i] = ' ';
@@ -181,8 +171,7 @@ int menu(std::string& keyword, std::string_view f_name, int k1, int nwhite, int 
         for (int c = 0; c < nkx; ++c) {
             for (int s = 0; s < nky; ++s) {
                 const int label = key0 + c * nky + s;
-                if (label >= k1)
-                    continue;
+                if (label >= k1) continue;
                 const int attr = status[label] == 1 ? normal : disabled;
                 for (int j = 0; j < lkeyw; ++j) {
                     const std::size_t at =
@@ -212,159 +201,143 @@ int menu(std::string& keyword, std::string_view f_name, int k1, int nwhite, int 
                 puldown(keyword);
             }
             const int key = blackskr();
-            if (key < 0)
-                return key;
+            if (key < 0) return key;
             const int cell = cur - key0;
             const int hc = cell / nky;
             const int hr = cell % nky;
             const int visible = k1 - key0 < page ? k1 - key0 : page;
             const int drawn_cols = (visible + nky - 1) / nky;
             switch (key) {
-            case KEY_ESC:
-                nkey = cur;
-                if (k1 > 0)
-                    unhighlight();
-                return KEY_ESC;
-            case KEY_ENTER:
-            case KEY_F3:
-                if (k1 > 0)
-                    read_label();
-                if (!enabled(status, k1, cur))
-                    break;
-                nkey = cur;
-                return key;
-            case KEY_F1:
-                nkey = cur;
-                return KEY_F1;
-            case KEY_HOME:
-                if (cur == 0 && key0 == 0)
-                    break;
-                cur = 0;
-                key0 = 0;
-                forward = false;
-                moved = true;
-                break;
-            case KEY_UP:
-                if (k1 == 0)
-                    break;
-                if (hr == 0) {
-                    if (key0 > 0) {
-                        --key0;
-                        --cur;
-                    } else {
-                        int last = hc * nky + nky - 1;
-                        if (key0 + last >= k1)
-                            last = k1 - 1 - key0;
-                        cur = key0 + last;
-                    }
-                } else {
-                    --cur;
-                }
-                forward = false;
-                moved = true;
-                break;
-            case KEY_PGUP:
-                if (key0 == 0)
-                    break;
-                if (key0 < page) {
-                    key0 = 0;
-                    cur = 0;
-                } else {
-                    key0 -= page;
-                    cur -= page;
-                }
-                forward = false;
-                moved = true;
-                break;
-            case KEY_LEFT:
-                if (hc == 0) {
-                    if (key0 >= nky) {
-                        key0 -= nky;
-                        cur -= nky;
-                    } else if (key0 > 0) {
-                        cur -= key0;
-                        key0 = 0;
-                    } else {
-                        if (k1 > 0)
-                            read_label();
-                        nkey = cur;
-                        return KEY_LEFT;
-                    }
-                } else {
-                    cur -= nky;
-                }
-                forward = false;
-                moved = true;
-                break;
-            case KEY_RIGHT:
-                if (k1 == 0)
-                    break;
-                if (hc == nkx - 1 && key0 + page < k1) {
-                    int next = key0 + nky;
-                    if (next > k1 - page)
-                        next = k1 - page;
-                    key0 = next;
-                    cur = key0 + cell;
-                } else if (hc >= drawn_cols - 1) {
-                    read_label();
+                case KEY_ESC:
                     nkey = cur;
-                    return KEY_RIGHT;
-                } else {
-                    cur += nky;
-                    if (cur > k1 - 1)
-                        cur = k1 - 1;
-                }
-                forward = true;
-                moved = true;
-                break;
-            case KEY_END:
-                if (k1 == 0)
+                    if (k1 > 0) unhighlight();
+                    return KEY_ESC;
+                case KEY_ENTER:
+                case KEY_F3:
+                    if (k1 > 0) read_label();
+                    if (!enabled(status, k1, cur)) break;
+                    nkey = cur;
+                    return key;
+                case KEY_F1:
+                    nkey = cur;
+                    return KEY_F1;
+                case KEY_HOME:
+                    if (cur == 0 && key0 == 0) break;
+                    cur = 0;
+                    key0 = 0;
+                    forward = false;
+                    moved = true;
                     break;
-                cur = k1 - 1;
-                key0 = k1 > page ? k1 - page : 0;
-                forward = true;
-                moved = true;
-                break;
-            case KEY_DOWN:
-                if (hr == nky - 1 || cur == k1 - 1) {
-                    if (key0 + page < k1) {
-                        ++key0;
+                case KEY_UP:
+                    if (k1 == 0) break;
+                    if (hr == 0) {
+                        if (key0 > 0) {
+                            --key0;
+                            --cur;
+                        } else {
+                            int last = hc * nky + nky - 1;
+                            if (key0 + last >= k1) last = k1 - 1 - key0;
+                            cur = key0 + last;
+                        }
+                    } else {
+                        --cur;
+                    }
+                    forward = false;
+                    moved = true;
+                    break;
+                case KEY_PGUP:
+                    if (key0 == 0) break;
+                    if (key0 < page) {
+                        key0 = 0;
+                        cur = 0;
+                    } else {
+                        key0 -= page;
+                        cur -= page;
+                    }
+                    forward = false;
+                    moved = true;
+                    break;
+                case KEY_LEFT:
+                    if (hc == 0) {
+                        if (key0 >= nky) {
+                            key0 -= nky;
+                            cur -= nky;
+                        } else if (key0 > 0) {
+                            cur -= key0;
+                            key0 = 0;
+                        } else {
+                            if (k1 > 0) read_label();
+                            nkey = cur;
+                            return KEY_LEFT;
+                        }
+                    } else {
+                        cur -= nky;
+                    }
+                    forward = false;
+                    moved = true;
+                    break;
+                case KEY_RIGHT:
+                    if (k1 == 0) break;
+                    if (hc == nkx - 1 && key0 + page < k1) {
+                        int next = key0 + nky;
+                        if (next > k1 - page) next = k1 - page;
+                        key0 = next;
+                        cur = key0 + cell;
+                    } else if (hc >= drawn_cols - 1) {
+                        read_label();
+                        nkey = cur;
+                        return KEY_RIGHT;
+                    } else {
+                        cur += nky;
+                        if (cur > k1 - 1) cur = k1 - 1;
+                    }
+                    forward = true;
+                    moved = true;
+                    break;
+                case KEY_END:
+                    if (k1 == 0) break;
+                    cur = k1 - 1;
+                    key0 = k1 > page ? k1 - page : 0;
+                    forward = true;
+                    moved = true;
+                    break;
+                case KEY_DOWN:
+                    if (hr == nky - 1 || cur == k1 - 1) {
+                        if (key0 + page < k1) {
+                            ++key0;
+                            ++cur;
+                            forward = true;
+                            moved = true;
+                        }
+                    } else {
                         ++cur;
                         forward = true;
                         moved = true;
                     }
-                } else {
-                    ++cur;
+                    break;
+                case KEY_PGDN:
+                    if (key0 + page >= k1) break;
+                    key0 += page;
+                    if (key0 > k1 - page) key0 = k1 - page;
+                    cur = key0 + cell;
                     forward = true;
                     moved = true;
-                }
-                break;
-            case KEY_PGDN:
-                if (key0 + page >= k1)
                     break;
-                key0 += page;
-                if (key0 > k1 - page)
-                    key0 = k1 - page;
-                cur = key0 + cell;
-                forward = true;
-                moved = true;
-                break;
-            default:
-                break;
+                default:
+                    break;
             }
         }
     }
 }
 
-int menu_v1(std::string& keyword, std::string_view f_name, int k1, int nwhite, int lkeyw,
-            int& nkey, const char* status, int lf, int tp, const int* color, int colram) {
+int menu_v1(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
+            const char *status, int lf, int tp, const int *color, int colram) {
     if (k1 <= 0 || lkeyw <= 0) {
         nkey = 0;
         return 0;
     }
     std::vector<std::uint8_t> buf;
-    if (!alloc_cells(buf, lkeyw, k1))
-        return -2;
+    if (!alloc_cells(buf, lkeyw, k1)) return -2;
     const int rt = lf + lkeyw - 1;
     const int dn = tp + k1 - 1;
     const int normal = color_attr(color[0], color[1]);
@@ -373,15 +346,14 @@ int menu_v1(std::string& keyword, std::string_view f_name, int k1, int nwhite, i
     int cur = start_label(nwhite, k1);
     bool forward = true;
     auto read_label = [&] { gettextlin(lf, rt, tp + cur, keyword); };
-    auto label_colours = [&](int i, int& fg, int& bg) {
+    auto label_colours = [&](int i, int &fg, int &bg) {
         const bool on = status[i] == 1;
         fg = on ? color[0] : color[4];
         bg = on ? color[1] : color[5];
     };
 
     for (;;) {
-        if (nwhite != 0)
-            cur = skip_label(status, k1, cur, forward);
+        if (nwhite != 0) cur = skip_label(status, k1, cur, forward);
         fulwind(lf, tp, rt, dn, ' ', color[0], color[1]);
         ramputtext(lf - 1, tp - 1, rt + 1, dn + 1, 179, 196, 218, 191, 192, 217, colram, color[1]);
         for (int i = 0; i < k1; ++i) {
@@ -416,57 +388,54 @@ int menu_v1(std::string& keyword, std::string_view f_name, int k1, int nwhite, i
         bool moved = false;
         while (!moved) {
             const int key = blackskr();
-            if (key < 0)
-                return key;
+            if (key < 0) return key;
             nkey = cur;
             switch (key) {
-            case KEY_ESC: {
-                int fg, bg;
-                label_colours(cur, fg, bg);
-                if (status[cur] == 2)
-                    fg = colram;
-                changcol(lf, rt, tp + cur, fg, bg);
-                return KEY_ESC;
-            }
-            case KEY_ENTER:
-                if (status[cur] != 1)
-                    break;
-                read_label();
-                return KEY_ENTER;
-            case KEY_F1:
-                return KEY_F1;
-            case KEY_LEFT:
-            case KEY_RIGHT:
-                read_label();
-                return key;
-            case KEY_HOME:
-            case KEY_PGUP:
-                cur = 0;
-                forward = false;
-                moved = true;
-                break;
-            case KEY_END:
-            case KEY_PGDN:
-                cur = k1 - 1;
-                forward = true;
-                moved = true;
-                break;
-            case KEY_UP:
-                if (cur > 0) {
-                    --cur;
+                case KEY_ESC: {
+                    int fg, bg;
+                    label_colours(cur, fg, bg);
+                    if (status[cur] == 2) fg = colram;
+                    changcol(lf, rt, tp + cur, fg, bg);
+                    return KEY_ESC;
+                }
+                case KEY_ENTER:
+                    if (status[cur] != 1) break;
+                    read_label();
+                    return KEY_ENTER;
+                case KEY_F1:
+                    return KEY_F1;
+                case KEY_LEFT:
+                case KEY_RIGHT:
+                    read_label();
+                    return key;
+                case KEY_HOME:
+                case KEY_PGUP:
+                    cur = 0;
                     forward = false;
                     moved = true;
-                }
-                break;
-            case KEY_DOWN:
-                if (cur < k1 - 1) {
-                    ++cur;
+                    break;
+                case KEY_END:
+                case KEY_PGDN:
+                    cur = k1 - 1;
                     forward = true;
                     moved = true;
-                }
-                break;
-            default:
-                break;
+                    break;
+                case KEY_UP:
+                    if (cur > 0) {
+                        --cur;
+                        forward = false;
+                        moved = true;
+                    }
+                    break;
+                case KEY_DOWN:
+                    if (cur < k1 - 1) {
+                        ++cur;
+                        forward = true;
+                        moved = true;
+                    }
+                    break;
+                default:
+                    break;
             }
         }
     }

@@ -18,13 +18,13 @@
 // Grid menu in columns lf..rt, rows tp..dn. Returns 283 (Esc), 7181 (Enter), 0x3B00 (F1), 0x3D00
 // (F3), 0x4B00 (Left past the first column), 0x4D00 (Right past the last column); 0 in the
 // draw-only modes or when the rectangle holds no label; -2 when its buffer cannot be allocated.
-int menu(std::string& keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int& nkey,
-         const char* status, int lf, int tp, int rt, int dn, const int* color);
+int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
+         const char *status, int lf, int tp, int rt, int dn, const int *color);
 // Framed vertical list: labels in columns lf..lf+lkeyw-1, rows tp..tp+k1-1, the frame one cell
 // outside in foreground colram. Returns 283, 7181, 0x3B00, 0x4B00, 0x4D00; 0 in the draw-only
 // modes; -2 when its buffer cannot be allocated.
-int menu_v1(std::string& keyword, std::string_view f_name, int k1, int nwhite, int lkeyw,
-            int& nkey, const char* status, int lf, int tp, const int* color, int colram);
+int menu_v1(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
+            const char *status, int lf, int tp, const int *color, int colram);
 // Writes the row-25 description of the label keyword (the bar items have their own lines; other
 // labels get printdown002 when their first non-blank is a digit, else printdown001). Returns 0.
 int puldown(std::string_view keyword);

@@ -5,12 +5,12 @@
 #pragma once
 
 // Increasing order of x[ii..n-1] (x[0..ii-1] stay in place); p[0..n-1] set. Returns 0.
-int sort1_d(double* x, int n, int ii, int* p);
+int sort1_d(double *x, int n, int ii, int *p);
 // Decreasing order of x[ii..n-1]; p[0..n-1] set. Returns 0.
-int sort2_d(double* x, int n, int ii, int* p);
+int sort2_d(double *x, int n, int ii, int *p);
 // Increasing order of x[0..n-1] with the index array p. Returns 0.
-int sort1_int(int* x, int n, int* p);
+int sort1_int(int *x, int n, int *p);
 // Decreasing order of x[0..n-1] with the index array p. Returns 0.
-int sort2_int(int* x, int n, int* p);
+int sort2_int(int *x, int n, int *p);
 // Increasing order of x[0..n-1]. Returns 0.
-int sort_int(int* x, int n);
+int sort_int(int *x, int n);

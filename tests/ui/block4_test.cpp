@@ -18,7 +18,7 @@
 
 namespace {
 
-void start(const std::string& script) {
+void start(const std::string &script) {
     headless_set_throw_on_out_of_keys(true);
     headless_start(script);
 }
@@ -27,10 +27,9 @@ std::vector<Cell> whole_screen() {
     return std::vector<Cell>(scr_cells(), scr_cells() + SCREEN_COLS * SCREEN_ROWS);
 }
 
-bool same_screen(const std::vector<Cell>& a, const std::vector<Cell>& b) {
+bool same_screen(const std::vector<Cell> &a, const std::vector<Cell> &b) {
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].ch != b[i].ch || a[i].attr != b[i].attr)
-            return false;
+        if (a[i].ch != b[i].ch || a[i].attr != b[i].attr) return false;
     return true;
 }
 
@@ -42,11 +41,11 @@ void fill_pattern() {
                          static_cast<std::uint8_t>(0x10 + (col % 7)));
 }
 
-std::string temp_path(const char* name) {
+std::string temp_path(const char *name) {
     return std::string(TESSARIN_BINARY_DIR) + "/ui_test_" + name + ".txt";
 }
 
-std::vector<std::string> read_lines(const std::string& path) {
+std::vector<std::string> read_lines(const std::string &path) {
     std::ifstream f(path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(f, line);)
@@ -60,9 +59,9 @@ TEST(block4, colour_pairs_wrap_to_an_attribute_byte) {
     struct Case {
         int fg, bg, attr;
     };
-    const Case cases[] = {{132, 15, 0x74}, {7, 7, 0x77}, {143, 15, 0x7F}, {128, 15, 0x70},
-                          {0, 15, 0xF0},   {15, 1, 0x1F}, {0, 2, 0x20},   {7, 0, 0x07}};
-    for (const Case& c : cases) {
+    const Case cases[] = {{132, 15, 0x74}, {7, 7, 0x77},  {143, 15, 0x7F}, {128, 15, 0x70},
+                          {0, 15, 0xF0},   {15, 1, 0x1F}, {0, 2, 0x20},    {7, 0, 0x07}};
+    for (const Case &c : cases) {
         EXPECT_EQ(color_attr(c.fg, c.bg), c.attr) << c.fg << " on " << c.bg;
         start("");
         fulwind(3, 4, 3, 4, 'x', c.fg, c.bg);
@@ -161,7 +160,7 @@ TEST(block4, changcol_keeps_characters_and_refuses_off_screen) {
     struct Bad {
         int lf, rt, tp;
     };
-    for (const Bad& b : {Bad{0, 4, 5}, Bad{2, 81, 5}, Bad{2, 4, 0}, Bad{2, 4, 26}}) {
+    for (const Bad &b : {Bad{0, 4, 5}, Bad{2, 81, 5}, Bad{2, 4, 0}, Bad{2, 4, 26}}) {
         EXPECT_EQ(changcol(b.lf, b.rt, b.tp, 0, 0), 1) << b.lf << " " << b.rt << " " << b.tp;
         EXPECT_TRUE(attrs_are(2, 5, 3, 0x4E));
     }
@@ -176,7 +175,7 @@ TEST(block4, gettextlin_reads_cells_and_refuses_off_screen) {
     struct Bad {
         int lf, rt, tp;
     };
-    for (const Bad& b : {Bad{-1, 4, 7}, Bad{2, 81, 7}, Bad{2, 4, -1}, Bad{2, 4, 26}}) {
+    for (const Bad &b : {Bad{-1, 4, 7}, Bad{2, 81, 7}, Bad{2, 4, -1}, Bad{2, 4, 26}}) {
         text = "untouched";
         EXPECT_EQ(gettextlin(b.lf, b.rt, b.tp, text), 1);
         EXPECT_EQ(text, "untouched");
@@ -248,15 +247,15 @@ TEST(block4, pr_wait_shows_esc_to_quit_and_returns_at_once) {
 
 TEST(block4, prterr_1_answers_by_button) {
     struct Case {
-        const char* keys;
+        const char *keys;
         int result;
     };
     const Case cases[] = {
-        {"Enter", 1},        {"Right Enter", 2}, {"Left Enter", 2}, {"M Enter", 2},
-        {"K Enter", 2},      {"Right Right Enter", 1}, {"Esc", 283}, {"Right Esc", 283},
-        {"x Down Enter", 1},
+        {"Enter", 1},   {"Right Enter", 2}, {"Left Enter", 2},
+        {"M Enter", 2}, {"K Enter", 2},     {"Right Right Enter", 1},
+        {"Esc", 283},   {"Right Esc", 283}, {"x Down Enter", 1},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         start(c.keys);
         fill_pattern();
         const auto before = whole_screen();
@@ -280,7 +279,7 @@ TEST(block4, prterr_1_draws_the_question_and_the_buttons) {
     // Rows as UTF-8: the frame glyphs are 3 bytes, so look the texts up instead of by column.
     EXPECT_NE(text[8].find(" Interrupt ?"), std::string::npos);
     EXPECT_NE(text[12].find("    YES" + std::string(8, ' ') + "    NO"), std::string::npos);
-    auto attr = [](const std::vector<std::string>& lines, int col, int row) {
+    auto attr = [](const std::vector<std::string> &lines, int col, int row) {
         return std::stoi(lines[row - 1].substr((col - 1) * 3, 2), nullptr, 16);
     };
     EXPECT_EQ(attr(at1, 23, 8), 0x7F);  // frame
@@ -294,24 +293,22 @@ TEST(block4, prterr_1_draws_the_question_and_the_buttons) {
     EXPECT_EQ(attr(at2, 53, 13), 0x2F);
     EXPECT_EQ(attr(at2, 54, 13), 0x10);
     EXPECT_EQ(attr(at1, 56, 9), 0x07); // shadow column
-    for (const auto& p : {dump, attrs, attrs2})
+    for (const auto &p : {dump, attrs, attrs2})
         std::remove(p.c_str());
 }
 
 TEST(block4, shbskey_reports_the_shift_state_of_the_last_key) {
     struct Case {
-        const char* key;
+        const char *key;
         bool insert;
         int bits[8];
     };
     const Case cases[] = {
-        {"a", true, {1, 0, 0, 0, 0, 0, 0, 0}},
-        {"a", false, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"Alt+x", false, {0, 0, 0, 0, 1, 0, 0, 0}},
-        {"Ctrl+a", false, {0, 0, 0, 0, 0, 1, 0, 0}},
+        {"a", true, {1, 0, 0, 0, 0, 0, 0, 0}},          {"a", false, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"Alt+x", false, {0, 0, 0, 0, 1, 0, 0, 0}},     {"Ctrl+a", false, {0, 0, 0, 0, 0, 1, 0, 0}},
         {"Ctrl+Alt+1", true, {1, 0, 0, 0, 1, 1, 0, 0}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         start(c.key);
         kbd_set_insert(c.insert);
         kbd_getkey();

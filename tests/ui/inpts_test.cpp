@@ -18,18 +18,18 @@
 
 namespace {
 
-void start(const std::string& script, bool insert = true) {
+void start(const std::string &script, bool insert = true) {
     headless_set_throw_on_out_of_keys(true);
     headless_start(script);
     kbd_set_insert(insert);
 }
 
-std::string temp_path(const char* name) {
+std::string temp_path(const char *name) {
     return std::string(TESSARIN_BINARY_DIR) + "/ui_inpts_" + name + ".txt";
 }
 
 // Attribute of a cell in an attrs: file (25 lines of 80 two-digit hex numbers).
-int file_attr(const std::string& path, int col, int row) {
+int file_attr(const std::string &path, int col, int row) {
     std::ifstream f(path);
     std::string line;
     for (int r = 1; r <= row; ++r)
@@ -43,7 +43,7 @@ struct Edit {
 };
 
 // inpts in columns 10..13 of row 5 (4 cells), black on white.
-Edit edit4(const std::string& initial, const std::string& keys, int n = 20, bool insert = true) {
+Edit edit4(const std::string &initial, const std::string &keys, int n = 20, bool insert = true) {
     start(keys, insert);
     std::string s = initial;
     const int ret = inpts(10, 5, 13, n, 0, 15, s);
@@ -66,30 +66,30 @@ TEST(inpts, first_key_replaces_end_keeps) {
 
 TEST(inpts, editing_keys) {
     struct Case {
-        const char* initial;
-        const char* keys;
+        const char *initial;
+        const char *keys;
         bool insert;
-        const char* result;
+        const char *result;
     };
     const Case cases[] = {
         {"abcd", "Home Right X Enter", true, "aXbcd"},
         {"abcd", "Home Right X Enter", false, "aXcd"},
-        {"abcd", "Home Ins Right X Enter", true, "aXcd"},   // Ins flips the toggle
+        {"abcd", "Home Ins Right X Enter", true, "aXcd"}, // Ins flips the toggle
         {"abcd", "Home Ins Right X Enter", false, "aXbcd"},
-        {"abcd", "End X Enter", false, "abcdX"},            // overwrite past the end grows
+        {"abcd", "End X Enter", false, "abcdX"}, // overwrite past the end grows
         {"abcd", "Backspace Enter", true, "abc"},
         {"abcd", "Home Backspace Enter", true, "abcd"},
         {"abcd", "Home Right Backspace Enter", true, "bcd"},
         {"abcd", "Home Del Enter", true, "bcd"},
-        {"abcd", "Del Enter", true, "abcd"},                // after the last character
+        {"abcd", "Del Enter", true, "abcd"}, // after the last character
         {"abcd", "Left Left Del Enter", true, "abd"},
         {"abcd", "Home End Backspace Enter", true, "abc"},
         {"abcd", "Up Down PgUp PgDn Home Z Enter", true, "Zabcd"},
-        {"abcd", "End F5 Alt+X Enter", true, "abcd"},       // keys without a character
+        {"abcd", "End F5 Alt+X Enter", true, "abcd"}, // keys without a character
         {"", "a b c Enter", true, "abc"},
         {"abcdefgh", "Home Right Right Right Right Right Right Del Enter", true, "abcdefh"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const Edit e = edit4(c.initial, c.keys, 20, c.insert);
         EXPECT_EQ(e.s, c.result) << c.keys << (c.insert ? " insert" : " overwrite");
         EXPECT_EQ(e.ret, static_cast<int>(std::strlen(c.result))) << c.keys;
@@ -98,20 +98,20 @@ TEST(inpts, editing_keys) {
 
 TEST(inpts, capacity_limits_the_text) {
     struct Case {
-        const char* initial;
-        const char* keys;
+        const char *initial;
+        const char *keys;
         bool insert;
-        const char* result;
+        const char *result;
     };
     const Case cases[] = {
         {"", "a b c d e Enter", true, "abc"},
         {"", "a b c d Enter", false, "abc"},
-        {"abc", "Home x Enter", true, "xab"},   // full: inserting pushes the last one out
+        {"abc", "Home x Enter", true, "xab"}, // full: inserting pushes the last one out
         {"abc", "Home x Enter", false, "xbc"},
-        {"abc", "End x Enter", true, "abc"},    // the cursor at the capacity drops the key
-        {"abcdef", "Enter", true, "abc"},       // a longer initial text is cut
+        {"abc", "End x Enter", true, "abc"}, // the cursor at the capacity drops the key
+        {"abcdef", "Enter", true, "abc"},    // a longer initial text is cut
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const Edit e = edit4(c.initial, c.keys, 4, c.insert);
         EXPECT_EQ(e.s, c.result) << c.initial << " / " << c.keys;
     }
@@ -137,8 +137,8 @@ TEST(inpts, long_text_opens_scrolled_to_its_end) {
 
 TEST(inpts, scrolling_with_the_arrows) {
     struct Case {
-        const char* keys;
-        const char* shown;
+        const char *keys;
+        const char *shown;
         int cursor;
     };
     const Case cases[] = {
@@ -149,7 +149,7 @@ TEST(inpts, scrolling_with_the_arrows) {
         {"End Esc", "fgh ", 13},
         {"Left Left Left Left Left Backspace Esc", "defg", 10}, // Backspace at cell 1 scrolls
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         start(c.keys);
         std::string s = "abcdefgh";
         inpts(10, 5, 13, 20, 0, 15, s);
@@ -181,24 +181,24 @@ TEST(ed_str, delete_keeps_the_record_padded) {
 
 TEST(ed_str, editing_keys) {
     struct Case {
-        const char* keys;
+        const char *keys;
         int n;
         bool insert;
         int ret;
-        const char* record; // the 8 bytes afterwards
+        const char *record; // the 8 bytes afterwards
     };
     const Case cases[] = {
-        {"X Enter", 8, true, 6, "XABCDE.."},   // starts at the first character, no replacing
+        {"X Enter", 8, true, 6, "XABCDE.."}, // starts at the first character, no replacing
         {"X Enter", 8, false, 5, "XBCDE..."},
-        {"X Enter", 6, true, 5, "XABCD..."},   // full: the last character drops out
+        {"X Enter", 6, true, 5, "XABCD..."}, // full: the last character drops out
         {"End X Enter", 6, true, 5, "ABCDE..."},
         {"End X Y Enter", 8, true, 7, "ABCDEXY."},
         {"Right Backspace Enter", 8, true, 4, "BCDEE ."},
         {"End Backspace Enter", 8, true, 4, "ABCDE ."},
         {"Home Backspace Enter", 8, true, 5, "ABCDE..."},
-        {"X Esc", 8, true, 0, "XABCDE.."},     // Esc returns 0, the edit stays
+        {"X Esc", 8, true, 0, "XABCDE.."}, // Esc returns 0, the edit stays
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         start(c.keys, c.insert);
         char rec[9] = "ABCDE...";
         EXPECT_EQ(ed_str(10, 5, 19, c.n, 5, 0, 15, rec), c.ret) << c.keys;
@@ -227,9 +227,11 @@ TEST(inptstr, framed_box_with_title) {
         lines.push_back(l);
     ASSERT_EQ(lines.size(), 25u);
     // Title " Mask " (6) centred in 20..39 starts at 20 + (20 - 6) / 2 = 27.
-    EXPECT_EQ(lines[9].substr(lines[9].find("\u250C")), "\u250C" + std::string() +
-              "\u2500\u2500\u2500\u2500\u2500\u2500 Mask \u2500\u2500\u2500\u2500\u2500\u2500\u2510" +
-              std::string(41, ' '));
+    EXPECT_EQ(
+        lines[9].substr(lines[9].find("\u250C")),
+        "\u250C" + std::string() +
+            "\u2500\u2500\u2500\u2500\u2500\u2500 Mask \u2500\u2500\u2500\u2500\u2500\u2500\u2510" +
+            std::string(41, ' '));
     EXPECT_NE(lines[10].find("\u2502*.ALI"), std::string::npos);
     EXPECT_NE(lines[11].find("\u2514"), std::string::npos);
     // 128 and 143 are reduced to 0 on 15, shown as black on light grey (0x70); the initial text
@@ -245,9 +247,9 @@ TEST(inptstr, framed_box_with_title) {
 
 TEST(inptstr, filters_keys_and_restores_the_screen) {
     struct Case {
-        const char* keys;
+        const char *keys;
         int ret;
-        const char* result;
+        const char *result;
     };
     const Case cases[] = {
         {"End Alt+X F5 Ctrl+A Tab Up PgDn Ins Enter", 3, "abc"},
@@ -255,7 +257,7 @@ TEST(inptstr, filters_keys_and_restores_the_screen) {
         {"x Esc", 0, "x"},
         {"Esc", 0, "abc"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         start(c.keys);
         for (int col = 1; col <= 80; ++col)
             scr_set_cell(col, 11, static_cast<std::uint8_t>('a' + col % 26), 0x2A);
@@ -271,20 +273,17 @@ TEST(inptstr, filters_keys_and_restores_the_screen) {
 
 TEST(inptstn, one_key_at_a_time) {
     struct Case {
-        const char* initial;
+        const char *initial;
         int key;
         int n;
-        const char* result;
+        const char *result;
     };
     const Case cases[] = {
-        {"ls", 0, 50, "ls"},
-        {"ls", 0x1E61, 50, "lsa"},
-        {"ls", KEY_BACKSPACE, 50, "l"},
-        {"", KEY_BACKSPACE, 50, ""},
-        {"ab", 0x2E63, 3, "ab"},  // full
-        {"ab", KEY_F5, 50, "ab"}, // no character
+        {"ls", 0, 50, "ls"},         {"ls", 0x1E61, 50, "lsa"}, {"ls", KEY_BACKSPACE, 50, "l"},
+        {"", KEY_BACKSPACE, 50, ""}, {"ab", 0x2E63, 3, "ab"}, // full
+        {"ab", KEY_F5, 50, "ab"},                             // no character
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         start("");
         std::string s = c.initial;
         EXPECT_EQ(inptstn(1, 20, 80, c.n, 7, 0, s, "/home/user/data/", c.key),

@@ -21,7 +21,7 @@ constexpr int NORMAL = 0x70, HIGH = 0x0F, DISABLED = 0x78;
 
 const std::string BAR = "   File    Options  Prepr data  AnalysisView 3D-st   Help     Quit    ";
 
-void start(const std::string& script) {
+void start(const std::string &script) {
     headless_set_throw_on_out_of_keys(true);
     headless_start(script);
 }
@@ -38,7 +38,9 @@ std::string items(int k1) {
     return s;
 }
 
-std::string item(int i) { return items(i + 1).substr(static_cast<std::size_t>(i) * 8); }
+std::string item(int i) {
+    return items(i + 1).substr(static_cast<std::size_t>(i) * 8);
+}
 
 struct MenuRun {
     int ret;
@@ -46,7 +48,8 @@ struct MenuRun {
     std::string keyword;
 };
 
-MenuRun bar(const std::string& keys, int nwhite, std::vector<char> status = std::vector<char>(7, 1)) {
+MenuRun bar(const std::string &keys, int nwhite,
+            std::vector<char> status = std::vector<char>(7, 1)) {
     start(keys);
     MenuRun r{0, -1, ""};
     r.ret = menu(r.keyword, BAR, 7, nwhite, 10, r.nkey, status.data(), 2, 1, 79, 1, COLORS);
@@ -54,14 +57,16 @@ MenuRun bar(const std::string& keys, int nwhite, std::vector<char> status = std:
 }
 
 // 30 labels in one column of 12 rows: columns 10..18 (9 / 9 = 1 grid column), rows 5..16.
-MenuRun list30(const std::string& keys, int nwhite, const std::vector<char>& status) {
+MenuRun list30(const std::string &keys, int nwhite, const std::vector<char> &status) {
     start(keys);
     MenuRun r{0, -1, ""};
     r.ret = menu(r.keyword, items(30), 30, nwhite, 8, r.nkey, status.data(), 10, 5, 18, 16, COLORS);
     return r;
 }
 
-MenuRun list30(const std::string& keys) { return list30(keys, 1, std::vector<char>(30, 1)); }
+MenuRun list30(const std::string &keys) {
+    return list30(keys, 1, std::vector<char>(30, 1));
+}
 
 } // namespace
 
@@ -78,9 +83,9 @@ TEST(men_blok, bar_draws_labels_and_highlight) {
 
 TEST(men_blok, bar_keys) {
     struct Case {
-        const char* keys;
+        const char *keys;
         int nwhite, ret, nkey;
-        const char* keyword;
+        const char *keyword;
     };
     const Case cases[] = {
         {"Left", 1, KEY_LEFT, 0, "   File   "},
@@ -93,7 +98,7 @@ TEST(men_blok, bar_keys) {
         {"End Home F3", 1, KEY_F3, 0, "   File   "},
         {"x F1", 5, KEY_F1, 4, ""},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const MenuRun r = bar(c.keys, c.nwhite);
         EXPECT_EQ(r.ret, c.ret) << c.keys;
         EXPECT_EQ(r.nkey, c.nkey) << c.keys;
@@ -108,7 +113,8 @@ TEST(men_blok, bar_shows_description_of_highlighted_item) {
     EXPECT_EQ(r.ret, KEY_LEFT);
     EXPECT_TRUE(attrs_are(2, 1, 10, HIGH));
     EXPECT_EQ(attr_at(12, 1), NORMAL);
-    const std::string line = " Load: Property  Protein  3D-Structure  View Result  Save protein  Commander";
+    const std::string line =
+        " Load: Property  Protein  3D-Structure  View Result  Save protein  Commander";
     EXPECT_EQ(row_text(25), line + std::string(80 - line.size(), ' '));
     EXPECT_TRUE(attrs_are(1, 25, 80, 0x70));
 }
@@ -116,7 +122,7 @@ TEST(men_blok, bar_shows_description_of_highlighted_item) {
 TEST(men_blok, bar_skips_disabled_items) {
     const std::vector<char> st = {1, 1, 0, 0, 0, 1, 1};
     struct Case {
-        const char* keys;
+        const char *keys;
         int nwhite, nkey;
     };
     const Case cases[] = {
@@ -125,7 +131,7 @@ TEST(men_blok, bar_skips_disabled_items) {
         {"Enter", 3, 5},            // nwhite on a disabled item: the next enabled after it
         {"Enter", 5, 5},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const MenuRun r = bar(c.keys, c.nwhite, st);
         EXPECT_EQ(r.ret, KEY_ENTER) << c.keys;
         EXPECT_EQ(r.nkey, c.nkey) << c.keys;
@@ -197,7 +203,7 @@ TEST(men_blok, list_scrolls_by_one_at_the_bottom_row) {
 
 TEST(men_blok, list_paging) {
     struct Case {
-        const char* keys;
+        const char *keys;
         int nkey, top; // highlighted label, label in the top row
     };
     const Case cases[] = {
@@ -205,16 +211,16 @@ TEST(men_blok, list_paging) {
         {"PgDn PgDn Enter", 18, 18},           // not past 30 - 12
         {"PgDn PgDn PgDn PgDn Enter", 18, 18}, // the rest fits: PgDn waits
         {"End Enter", 29, 18},
-        {"End PgDn End Down Enter", 29, 18},   // the last page holds at label 29
+        {"End PgDn End Down Enter", 29, 18}, // the last page holds at label 29
         {"End PgUp Enter", 17, 6},
         {"End PgUp PgUp Enter", 0, 0},
         {"End PgUp PgUp PgUp Enter", 0, 0},
         {"End Home Enter", 0, 0},
-        {"Up Enter", 11, 0},                   // wraps to the bottom row with nothing above
-        {"PgDn Up Enter", 11, 11},             // scrolls back one label at the top row
+        {"Up Enter", 11, 0},       // wraps to the bottom row with nothing above
+        {"PgDn Up Enter", 11, 11}, // scrolls back one label at the top row
         {"Down Down Up Enter", 1, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const MenuRun r = list30(c.keys);
         EXPECT_EQ(r.ret, KEY_ENTER) << c.keys;
         EXPECT_EQ(r.nkey, c.nkey) << c.keys;
@@ -229,7 +235,7 @@ TEST(men_blok, list_start_position_follows_nwhite) {
     };
     // page 12: nwhite within the first page starts at 0; near the end the last page; else nwhite-1.
     const Case cases[] = {{12, 0}, {13, 12}, {19, 18}, {25, 18}, {30, 18}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const MenuRun r = list30("Enter", c.nwhite, std::vector<char>(30, 1));
         EXPECT_EQ(r.nkey, c.nwhite - 1) << c.nwhite;
         EXPECT_EQ(cells_text(10, 5, 8), item(c.top)) << c.nwhite;
@@ -257,7 +263,7 @@ TEST(men_blok, grid_moves_between_columns) {
     const std::string labels = "aaaabbbbccccddddeeeeffffgggg";
     const std::vector<char> st(7, 1);
     struct Case {
-        const char* keys;
+        const char *keys;
         int nwhite, ret, nkey;
     };
     const Case cases[] = {
@@ -266,13 +272,13 @@ TEST(men_blok, grid_moves_between_columns) {
         {"Right Right Right", 3, KEY_RIGHT, 6},
         {"Right Right Left Enter", 3, KEY_ENTER, 3},
         {"Left", 2, KEY_LEFT, 1},
-        {"Up Enter", 4, KEY_ENTER, 5},          // wraps in the column
-        {"Up Enter", 7, KEY_ENTER, 6},          // last drawn column holds one label
-        {"Down Enter", 7, KEY_ENTER, 6},        // the last label: nothing to scroll
+        {"Up Enter", 4, KEY_ENTER, 5},   // wraps in the column
+        {"Up Enter", 7, KEY_ENTER, 6},   // last drawn column holds one label
+        {"Down Enter", 7, KEY_ENTER, 6}, // the last label: nothing to scroll
         {"Down Down Down Enter", 1, KEY_ENTER, 2},
         {"End Enter", 1, KEY_ENTER, 6},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         start(c.keys);
         std::string kw;
         int nkey = -1;
@@ -316,19 +322,22 @@ TEST(men_blok, enter_and_f3_wait_on_a_disabled_label_esc_restores_its_colours) {
 
 TEST(men_blok, puldown_lines) {
     struct Case {
-        const char* label;
-        const char* text;
+        const char *label;
+        const char *text;
     };
     const Case cases[] = {
-        {"   File   ", " Load: Property  Protein  3D-Structure  View Result  Save protein  Commander"},
-        {" Options  ", "Parameters and functions of calculation. Display:Structure Names Activities"},
+        {"   File   ",
+         " Load: Property  Protein  3D-Structure  View Result  Save protein  Commander"},
+        {" Options  ",
+         "Parameters and functions of calculation. Display:Structure Names Activities"},
         {"Prepr data", "Select sites, protein groups for analysis. Edit: Sequence Activity Name"},
-        {"  Analysis", " Search Modulating, Functional center  Profiles   Motifs search View  Save"},
+        {"  Analysis",
+         " Search Modulating, Functional center  Profiles   Motifs search View  Save"},
         {"View 3D-st", " Veiw 3D-structure and spatial sites of protein"},
         {"   Help   ", " This is a short description on system Tessarin"},
         {"  Quit    ", " This is exit from the program"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         start("");
         EXPECT_EQ(puldown(c.label), 0);
         const std::string t = c.text;
@@ -341,7 +350,7 @@ TEST(men_blok, printdown_lines) {
     // Expected rows written from the column rules: key colour 0x74, text colour 0x70, blanks 0xFF.
     std::string row1(80, ' ');
     std::string a1(80, 'b');
-    auto put = [](std::string& row, std::string& at, int col, const std::string& text, char kind) {
+    auto put = [](std::string &row, std::string &at, int col, const std::string &text, char kind) {
         row.replace(static_cast<std::size_t>(col - 1), text.size(), text);
         at.replace(static_cast<std::size_t>(col - 1), text.size(), std::string(text.size(), kind));
     };
@@ -356,7 +365,7 @@ TEST(men_blok, printdown_lines) {
     put(row2, a2, 36, "-Put to factor set ", 't');
     put(row2, a2, 56, "F3", 'k');
     put(row2, a2, 58, "-View details, graph  ", 't');
-    auto check = [](const std::string& row, const std::string& at) {
+    auto check = [](const std::string &row, const std::string &at) {
         EXPECT_EQ(row_text(25), row);
         for (int c = 1; c <= 80; ++c) {
             const char kind = at[static_cast<std::size_t>(c - 1)];
@@ -384,7 +393,7 @@ namespace {
 const std::string V1 = "Load    --------Save    Print   Quit    ";
 const std::vector<char> V1_ST = {1, 2, 1, 0, 1};
 
-MenuRun v1(const std::string& keys, int nwhite, const std::vector<char>& st = V1_ST) {
+MenuRun v1(const std::string &keys, int nwhite, const std::vector<char> &st = V1_ST) {
     start(keys);
     MenuRun r{0, -1, ""};
     r.ret = menu_v1(r.keyword, V1, 5, nwhite, 8, r.nkey, st.data(), 10, 5, COLORS, 4);
@@ -416,29 +425,29 @@ TEST(men_blok, menu_v1_draws_frame_separator_and_colours) {
 
 TEST(men_blok, menu_v1_keys) {
     struct Case {
-        const char* keys;
+        const char *keys;
         int nwhite, ret, nkey;
     };
     const Case cases[] = {
-        {"Up Enter", 1, KEY_ENTER, 0},          // no wrap at the top
-        {"Down Enter", 5, KEY_ENTER, 4},        // nor at the bottom
-        {"Down Enter", 1, KEY_ENTER, 2},        // over the separator
-        {"Down Down Enter", 1, KEY_ENTER, 4},   // over the disabled label
+        {"Up Enter", 1, KEY_ENTER, 0},        // no wrap at the top
+        {"Down Enter", 5, KEY_ENTER, 4},      // nor at the bottom
+        {"Down Enter", 1, KEY_ENTER, 2},      // over the separator
+        {"Down Down Enter", 1, KEY_ENTER, 4}, // over the disabled label
         {"Up Enter", 5, KEY_ENTER, 2},
         {"Up Up Enter", 5, KEY_ENTER, 0},
         {"End Enter", 1, KEY_ENTER, 4},
         {"PgDn Home Enter", 1, KEY_ENTER, 0},
         {"PgUp Enter", 5, KEY_ENTER, 0},
-        {"Enter", 2, KEY_ENTER, 2},             // nwhite on the separator moves on
+        {"Enter", 2, KEY_ENTER, 2}, // nwhite on the separator moves on
         {"Enter", 4, KEY_ENTER, 4},
-        {"Enter", 9, KEY_ENTER, 4},             // above k1: taken as k1
+        {"Enter", 9, KEY_ENTER, 4}, // above k1: taken as k1
         {"Right", 3, KEY_RIGHT, 2},
         {"Left", 5, KEY_LEFT, 4},
         {"x F1", 3, KEY_F1, 2},
         {"Down Esc", 1, KEY_ESC, 2},
     };
     const std::string names[] = {"Load    ", "", "Save    ", "Print   ", "Quit    "};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const MenuRun r = v1(c.keys, c.nwhite);
         EXPECT_EQ(r.ret, c.ret) << c.keys << " from " << c.nwhite;
         EXPECT_EQ(r.nkey, c.nkey) << c.keys << " from " << c.nwhite;

@@ -23,7 +23,7 @@ TEST(sort_, sort1_d_sorts_from_ii_and_tracks_positions) {
         {{4}, 0, {4}, {0}},
         {{9, 8, 7}, 3, {9, 8, 7}, {0, 1, 2}}, // nothing left to sort, p still set
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         std::vector<double> x = c.x;
         std::vector<int> p(x.size(), -1);
         EXPECT_EQ(sort1_d(x.data(), static_cast<int>(x.size()), c.ii, p.data()), 0);
@@ -45,7 +45,7 @@ TEST(sort_, sort2_d_sorts_decreasing_from_ii) {
         // {1, 2a, 2b} -> step 0 swaps 1 with 2a: {2a, 1, 2b}; step 1 swaps 1 with 2b.
         {{1, 2, 2}, 0, {2, 2, 1}, {1, 2, 0}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         std::vector<double> x = c.x;
         std::vector<int> p(x.size(), -1);
         sort2_d(x.data(), static_cast<int>(x.size()), c.ii, p.data());
@@ -65,7 +65,7 @@ TEST(sort_, integer_sorts_with_and_without_positions) {
         {{-2, 0, -7, 4}, {-7, -2, 0, 4}, {2, 0, 1, 3}, {4, 0, -2, -7}, {3, 1, 0, 2}},
         {{}, {}, {}, {}, {}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const int n = static_cast<int>(c.x.size());
         std::vector<int> x = c.x, p(c.x.size(), -1);
         sort1_int(x.data(), n, p.data());
