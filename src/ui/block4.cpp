@@ -140,14 +140,17 @@ static void frame_double(int l, int t, int r, int b) {
 }
 
 // Writes str into the window l..r x t..b (cleared first) in black on white, with the console's
-// wrapping and "\n\r" rules, then gives the whole screen back as the output window.
+// wrapping and "\n\r" rules, then gives the whole screen back as the output window and the
+// caller's text colours back, so later console output is not caught inside a closed box.
 static void window_text(int l, int t, int r, int b, std::string_view str) {
+    const int attr = scr_get_textattr();
     scr_window(l, t, r, b);
     scr_textattr(color_attr(0, 15));
     scr_clrscr();
     const std::string text(str);
     scr_cputs(text.c_str());
     scr_window(1, 1, SCREEN_COLS, SCREEN_ROWS);
+    scr_textattr(attr);
 }
 
 // The message box of prterr, prterr_w and pr_wait without the button row.

@@ -210,8 +210,15 @@ TEST(block4, prterr_w_draws_the_message_box_and_button) {
 
 TEST(block4, message_text_wraps_inside_the_window) {
     start("");
+    scr_textattr(0x1E);
     const std::string long_text(60, 'x');
     prterr_w(long_text);
+    // The box hands the whole screen and the caller's colours back to console output.
+    EXPECT_EQ(scr_get_textattr(), 0x1E);
+    scr_gotoxy(1, 20);
+    scr_cputs("z");
+    EXPECT_EQ(char_at(1, 20), 'z');
+    EXPECT_EQ(attr_at(1, 20), 0x1E);
     EXPECT_EQ(cells_text(15, 9, 50), std::string(50, 'x'));
     EXPECT_EQ(char_at(65, 9), 186);
     EXPECT_EQ(cells_text(15, 10, 11), std::string(10, 'x') + " ");
