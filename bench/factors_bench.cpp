@@ -29,7 +29,8 @@ struct data_set {
         }
         ppt.nsprt = 4;
         ppt.vprt.resize(80);
-        for (int i = 0; i < 80; ++i) ppt.vprt[i] = (i * 37 % 23) * 0.25 - 2.0;
+        for (int i = 0; i < 80; ++i)
+            ppt.vprt[i] = (i * 37 % 23) * 0.25 - 2.0;
     }
 };
 
@@ -63,14 +64,14 @@ static void BM_fragment_factor(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     double residues = static_cast<double>(NSTR) * w;
-    state.counters["ns_per_residue"] =
-        benchmark::Counter(residues, benchmark::Counter::kIsIterationInvariantRate |
-                                         benchmark::Counter::kInvert);
+    state.counters["ns_per_residue"] = benchmark::Counter(
+        residues, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(static_cast<std::int64_t>(residues) * state.iterations());
 }
 static void fragment_args(benchmark::internal::Benchmark* b) {
     for (int fun = 0; fun <= 9; ++fun)
-        for (int w : {5, 20, 60}) b->Args({fun, w});
+        for (int w : {5, 20, 60})
+            b->Args({fun, w});
 }
 BENCHMARK(BM_fragment_factor)->Apply(fragment_args);
 
@@ -97,9 +98,9 @@ static void BM_mat_val_8_factors(benchmark::State& state) {
         benchmark::DoNotOptimize(mat.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_residue"] = benchmark::Counter(
-        8.0 * 20 * NSTR, benchmark::Counter::kIsIterationInvariantRate |
-                             benchmark::Counter::kInvert);
+    state.counters["ns_per_residue"] =
+        benchmark::Counter(8.0 * 20 * NSTR, benchmark::Counter::kIsIterationInvariantRate |
+                                                benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_mat_val_8_factors);
 
@@ -121,7 +122,8 @@ static void BM_enumeration(benchmark::State& state) {
     clc.max_n_fact = 2;
     std::vector<factor_code> list;
     for (int fr = 0; fr < 2; ++fr)
-        for (int i = 0; i < 3; ++i) list.push_back(code(fr, compute ? (i == 0 ? 0 : 9) : 11, i));
+        for (int i = 0; i < 3; ++i)
+            list.push_back(code(fr, compute ? (i == 0 ? 0 : 9) : 11, i));
     std::vector<double> action(NSTR, 1.0);
     std::vector<double> prop_rel(442, 1.0);
     std::vector<uchar> names(static_cast<std::size_t>(NSTR) * 12, ' ');

@@ -33,12 +33,12 @@ static int run_analysis(double* mat_val, const double* action, double* prop_rel,
     (void)path_prog, (void)ppt, (void)m, (void)clc, (void)res, (void)sd, (void)text_nams;
     (void)text_ali;
     switch (n_stat) {
-    case N_STAT_REGRESSION:   // mult_reg
-    case N_STAT_CROSS_GROUPS: // calc_fun_nword, then an_word1
-    case N_STAT_CONSERVATION: // calc_fun_nword3, then an_word3
-    case N_STAT_DISCRIMINANT: // discr_anal
-    default:
-        return 0;
+        case N_STAT_REGRESSION:   // mult_reg
+        case N_STAT_CROSS_GROUPS: // calc_fun_nword, then an_word1
+        case N_STAT_CONSERVATION: // calc_fun_nword3, then an_word3
+        case N_STAT_DISCRIMINANT: // discr_anal
+        default:
+            return 0;
     }
 }
 
@@ -46,11 +46,10 @@ int stat_(double* mat_val, const double* action, double* prop_rel, int nstr, int
           const uchar* nam_fun, const uchar* text_3str, int* markcl1, int* markcl2,
           factor_code* v_fact, int n_fact, int* ind_fr, int n_actfr, uchar* flg_gap, int n_stat,
           int flag_calc, const int* color_sn, std::string& path_res, const std::string& path_prog,
-          const proper& ppt, markbl& m, calc& clc, res_1& res, seq_dat& sd,
-          const uchar* text_nams, const uchar* text_ali) {
+          const proper& ppt, markbl& m, calc& clc, res_1& res, seq_dat& sd, const uchar* text_nams,
+          const uchar* text_ali) {
     if (stat_poll_interrupt()) return STAT_INTERRUPTED;
     return run_analysis(mat_val, action, prop_rel, nstr, ncolf, nam_fun, text_3str, markcl1,
                         markcl2, v_fact, n_fact, ind_fr, n_actfr, flg_gap, n_stat, flag_calc,
-                        color_sn, path_res, path_prog, ppt, m, clc, res, sd, text_nams,
-                        text_ali);
+                        color_sn, path_res, path_prog, ppt, m, clc, res, sd, text_nams, text_ali);
 }

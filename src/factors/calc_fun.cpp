@@ -15,7 +15,9 @@ static const double* scale_row(const proper& ppt, int nppt) {
 }
 
 // The flag a skipped character leaves: 1 for a gap, 2 for a foreign letter.
-static inline uchar skip_flag(uchar c) { return c == '-' ? 1 : 2; }
+static inline uchar skip_flag(uchar c) {
+    return c == '-' ? 1 : 2;
+}
 
 static inline int no_row(double* value, uchar* fl_gap) {
     *value = 0.0;
@@ -130,8 +132,7 @@ static const mom_table* phase_table(double angle) {
     return nullptr;
 }
 
-static inline void mom_result(double x, double y, int k, uchar flag, double* value,
-                              uchar* fl_gap) {
+static inline void mom_result(double x, double y, int k, uchar flag, double* value, uchar* fl_gap) {
     if (k == 0) {
         no_row(value, fl_gap);
         return;
@@ -141,8 +142,8 @@ static inline void mom_result(double x, double y, int k, uchar flag, double* val
 }
 
 // The moment from the table; only for pieces of at most MOM_TAB_N characters.
-static inline void k_mom_tab(const uchar* str_ali, int n, const double* row,
-                             const mom_table& tab, double* value, uchar* fl_gap) {
+static inline void k_mom_tab(const uchar* str_ali, int n, const double* row, const mom_table& tab,
+                             double* value, uchar* fl_gap) {
     uchar flag = 0;
     double x = 0.0, y = 0.0;
     int k = 0;
@@ -251,38 +252,47 @@ int calc_fun_rows(int fun, const uchar* rows, int nstr, int stride, int n, int n
                   const proper& ppt, double* out_value, uchar* flg_gap) {
     const double* row = scale_row(ppt, nppt);
     if (!row) {
-        for (int k = 0; k < nstr; ++k) no_row(&out_value[k], &flg_gap[k]);
+        for (int k = 0; k < nstr; ++k)
+            no_row(&out_value[k], &flg_gap[k]);
         return 0;
     }
     const uchar* p = rows;
     switch (fun) {
-    case 0:
-        for (int k = 0; k < nstr; ++k, p += stride) k_aver(p, n, row, &out_value[k], &flg_gap[k]);
-        break;
-    case 1: case 2: case 3: case 4: case 5: {
-        double angle = MOMENT_PERIOD[fun - 1];
-        const mom_table* tab = phase_table(angle);
-        if (tab && n <= MOM_TAB_N) {
+        case 0:
             for (int k = 0; k < nstr; ++k, p += stride)
-                k_mom_tab(p, n, row, *tab, &out_value[k], &flg_gap[k]);
-        } else {
+                k_aver(p, n, row, &out_value[k], &flg_gap[k]);
+            break;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5: {
+            double angle = MOMENT_PERIOD[fun - 1];
+            const mom_table* tab = phase_table(angle);
+            if (tab && n <= MOM_TAB_N) {
+                for (int k = 0; k < nstr; ++k, p += stride)
+                    k_mom_tab(p, n, row, *tab, &out_value[k], &flg_gap[k]);
+            } else {
+                for (int k = 0; k < nstr; ++k, p += stride)
+                    k_mom_direct(p, n, angle, row, tab, &out_value[k], &flg_gap[k]);
+            }
+            break;
+        }
+        case 6:
+        case 7:
+        case 8:
+            for (int k = 0; k < nstr; ++k, p += stride) {
+                extremes e = scan_extremes(p, n, row);
+                out_value[k] = fun == 6 ? e.lo : fun == 7 ? e.hi : e.hi - e.lo;
+                flg_gap[k] = e.flag;
+            }
+            break;
+        case 9:
             for (int k = 0; k < nstr; ++k, p += stride)
-                k_mom_direct(p, n, angle, row, tab, &out_value[k], &flg_gap[k]);
-        }
-        break;
-    }
-    case 6: case 7: case 8:
-        for (int k = 0; k < nstr; ++k, p += stride) {
-            extremes e = scan_extremes(p, n, row);
-            out_value[k] = fun == 6 ? e.lo : fun == 7 ? e.hi : e.hi - e.lo;
-            flg_gap[k] = e.flag;
-        }
-        break;
-    case 9:
-        for (int k = 0; k < nstr; ++k, p += stride) k_sum(p, n, row, &out_value[k], &flg_gap[k]);
-        break;
-    default:
-        break;
+                k_sum(p, n, row, &out_value[k], &flg_gap[k]);
+            break;
+        default:
+            break;
     }
     return 0;
 }

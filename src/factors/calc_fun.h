@@ -16,7 +16,8 @@
 // -1 for anything else (the gap '-' included).
 inline constexpr std::array<signed char, 256> AMINO_INDEX = [] {
     std::array<signed char, 256> t{};
-    for (auto& e : t) e = -1;
+    for (auto& e : t)
+        e = -1;
     for (int i = 0; i < 20; ++i) {
         unsigned char c = static_cast<unsigned char>(AMINO_ALPHABET[i]);
         t[c] = static_cast<signed char>(i);
@@ -24,7 +25,9 @@ inline constexpr std::array<signed char, 256> AMINO_INDEX = [] {
     }
     return t;
 }();
-inline int amino_index(unsigned char c) { return AMINO_INDEX[c]; }
+inline int amino_index(unsigned char c) {
+    return AMINO_INDEX[c];
+}
 
 // The periods (residues per turn) of moment functions 1-5, and the constant the phase step is
 // formed from (step = MOMENT_TWO_PI / period; deliberately not 2 pi to full precision).

@@ -10,10 +10,10 @@
 
 #include <vector>
 
-constexpr int FACT_FUN_STRIDE = 51;                       // codes per function
+constexpr int FACT_FUN_STRIDE = 51;                           // codes per function
 constexpr int FACT_FR_STRIDE = N_FUNCTIONS * FACT_FUN_STRIDE; // 1224 codes per fragment
-constexpr int PR_NONE = 50;                               // pr of a property-free factor
-constexpr int N_FUN_NO_P = 8;                             // functions without a property
+constexpr int PR_NONE = 50;                                   // pr of a property-free factor
+constexpr int N_FUN_NO_P = 8;                                 // functions without a property
 
 // Which part of the factor engine computes a catalogue function.
 enum fun_kind : int {

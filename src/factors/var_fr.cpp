@@ -17,17 +17,19 @@
 #include <new>
 #include <vector>
 
-static std::vector<double> s_mat;       // value matrix, 2 x n_fact x nstr
-static std::vector<uchar> s_gap;        // combined gap flags, nstr + 10
-static std::vector<uchar> s_fl;         // per-factor gap flags, nstr + 10
-static std::vector<uchar> s_piece;      // merge-mode piece, ncol + 10
-static std::vector<factor_code> s_cand; // candidate codes of the search
+static std::vector<double> s_mat;                              // value matrix, 2 x n_fact x nstr
+static std::vector<uchar> s_gap;                               // combined gap flags, nstr + 10
+static std::vector<uchar> s_fl;                                // per-factor gap flags, nstr + 10
+static std::vector<uchar> s_piece;                             // merge-mode piece, ncol + 10
+static std::vector<factor_code> s_cand;                        // candidate codes of the search
 static int s_markcl1[MAX_FRAGMENTS], s_markcl2[MAX_FRAGMENTS]; // current windows
 static int s_ind_fr[MAX_FRAGMENTS];
 static int s_n_actfr = 0;
 static std::uint64_t s_count = 0;
 
-std::uint64_t var_fr_count() { return s_count; }
+std::uint64_t var_fr_count() {
+    return s_count;
+}
 
 // Grows v to at least n elements; false when memory runs out. Never shrinks, so the capacity
 // taken before a search serves every later call.
@@ -186,9 +188,8 @@ int calc_fact_val(factor_code fact, const uchar* text_ali, const uchar* text_3st
 
     bool merge = clc.flag_fragm == 0;
     // A property the record does not hold, or a fragment slot beyond the marks, has no value.
-    if (fun_takes_property(fun) &&
-        (pr >= PR_NONE || pr >= ppt.nsprt ||
-         ppt.vprt.size() < (static_cast<std::size_t>(pr) + 1) * 20)) {
+    if (fun_takes_property(fun) && (pr >= PR_NONE || pr >= ppt.nsprt ||
+                                    ppt.vprt.size() < (static_cast<std::size_t>(pr) + 1) * 20)) {
         all_unusable(nstr, out_value, flg_gap);
         return 0;
     }
@@ -199,8 +200,8 @@ int calc_fact_val(factor_code fact, const uchar* text_ali, const uchar* text_3st
     if (merge) numfr = std::clamp(numfr, 0, MAX_FRAGMENTS);
 
     if (kind != FUN_KIND_FRAGMENT)
-        return calc_fact_site(fun, fr, pr, text_ali, text_3str, nstr, ncol, markcl1, markcl2,
-                              numfr, ind_fr, ppt, clc, out_value, flg_gap);
+        return calc_fact_site(fun, fr, pr, text_ali, text_3str, nstr, ncol, markcl1, markcl2, numfr,
+                              ind_fr, ppt, clc, out_value, flg_gap);
 
     if (!merge) {
         int start;
@@ -242,9 +243,9 @@ int calc_fact_val(factor_code fact, const uchar* text_ali, const uchar* text_3st
 // ---- the matrix ----
 
 int calc_mat_val(const factor_code* v_fact, int n_fact, const uchar* text_ali,
-                 const uchar* text_3str, int nstr, int ncol, const int* markcl1,
-                 const int* markcl2, int numfr, const int* ind_fr, const proper& ppt,
-                 const markbl& mb, const calc& clc, double* mat_value, uchar* flg_gap) {
+                 const uchar* text_3str, int nstr, int ncol, const int* markcl1, const int* markcl2,
+                 int numfr, const int* ind_fr, const proper& ppt, const markbl& mb, const calc& clc,
+                 double* mat_value, uchar* flg_gap) {
     if (nstr <= 0) return 0;
     std::memset(flg_gap, 0, static_cast<std::size_t>(nstr));
     if (!ensure(s_fl, static_cast<std::size_t>(nstr) + 10)) return -2;
@@ -255,9 +256,9 @@ int calc_mat_val(const factor_code* v_fact, int n_fact, const uchar* text_ali,
         // A function that computes nothing leaves its flags 0, which raise no combined flag.
         if (fun_kind_of(fun) == FUN_KIND_NONE) continue;
         std::memset(fl, 0, static_cast<std::size_t>(nstr));
-        int st = calc_fact_val(v_fact[i], text_ali, text_3str, nstr, ncol, markcl1, markcl2,
-                               numfr, ind_fr, ppt, mb, clc,
-                               mat_value + static_cast<std::size_t>(i) * nstr, fl);
+        int st =
+            calc_fact_val(v_fact[i], text_ali, text_3str, nstr, ncol, markcl1, markcl2, numfr,
+                          ind_fr, ppt, mb, clc, mat_value + static_cast<std::size_t>(i) * nstr, fl);
         if (st < 0) return st;
         for (int k = 0; k < nstr; ++k)
             if (fl[k] > flg_gap[k]) flg_gap[k] = fl[k];
@@ -308,9 +309,8 @@ int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fac
     win_walk w;
     if (!win_start(w, s_ind_fr, s_n_actfr, m, clc, s_markcl1, s_markcl2)) return 0;
     do {
-        int st = calc_mat_val(vf, n_fact, text_ali, text_3str, nstr, ncol, s_markcl1,
-                              s_markcl2, s_n_actfr, s_ind_fr, ppt, m, clc, s_mat.data(),
-                              s_gap.data());
+        int st = calc_mat_val(vf, n_fact, text_ali, text_3str, nstr, ncol, s_markcl1, s_markcl2,
+                              s_n_actfr, s_ind_fr, ppt, m, clc, s_mat.data(), s_gap.data());
         if (st < 0) return st;
         ++s_count;
         st = stat_(s_mat.data(), action, prop_rel, nstr, ncol, nam_fun, text_3str, s_markcl1,
@@ -325,8 +325,8 @@ int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun
                   unsigned num_fun_vect, const uchar* text_ali, const uchar* text_nams,
                   const uchar* text_3str, const uchar* nam_fun, int nstr, int ncol, int n_stat,
                   int flag_calc, const int* color_sn, std::string& path_res,
-                  const std::string& path_prog, const proper& ppt, markbl& m, calc& clc,
-                  res_1& res, seq_dat& sd) {
+                  const std::string& path_prog, const proper& ppt, markbl& m, calc& clc, res_1& res,
+                  seq_dat& sd) {
     s_count = 0;
     if (num_fun_vect == 0) return 0;
     if (num_fun_vect > MAX_FACT_LIST) return -2;
@@ -353,10 +353,11 @@ int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun
     comb_start(cw, static_cast<int>(s_cand.size()), clc.min_n_fact, clc.max_n_fact);
     factor_code v_fact[MAX_FACT_COMB];
     while (comb_next(cw)) {
-        for (int i = 0; i < cw.s; ++i) v_fact[i] = s_cand[static_cast<std::size_t>(cw.idx[i])];
+        for (int i = 0; i < cw.s; ++i)
+            v_fact[i] = s_cand[static_cast<std::size_t>(cw.idx[i])];
         int st = calc_var_fr(action, prop_rel, v_fact, cw.s, text_ali, text_nams, text_3str,
-                             nam_fun, nstr, ncol, n_stat, flag_calc, color_sn, path_res,
-                             path_prog, ppt, m, clc, res, sd);
+                             nam_fun, nstr, ncol, n_stat, flag_calc, color_sn, path_res, path_prog,
+                             ppt, m, clc, res, sd);
         if (st < 0) return st;
     }
     return 0;

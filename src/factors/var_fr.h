@@ -29,8 +29,8 @@ int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun
                   unsigned num_fun_vect, const uchar* text_ali, const uchar* text_nams,
                   const uchar* text_3str, const uchar* nam_fun, int nstr, int ncol, int n_stat,
                   int flag_calc, const int* color_sn, std::string& path_res,
-                  const std::string& path_prog, const proper& ppt, markbl& m, calc& clc,
-                  res_1& res, seq_dat& sd);
+                  const std::string& path_prog, const proper& ppt, markbl& m, calc& clc, res_1& res,
+                  seq_dat& sd);
 
 // Runs the window enumeration of one combination v_fact[0..n_fact-1]: window lengths
 // min(min_fr, L)..min(max_fr, L) ascending, then offsets ascending, the first active fragment
@@ -47,9 +47,9 @@ int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fac
 // ind_fr[0..numfr-1], and flg_gap[0..nstr-1] with the largest gap flag over all factors.
 // Returns 0, or the first negative status of calc_fact_val.
 int calc_mat_val(const factor_code* v_fact, int n_fact, const uchar* text_ali,
-                 const uchar* text_3str, int nstr, int ncol, const int* markcl1,
-                 const int* markcl2, int numfr, const int* ind_fr, const proper& ppt,
-                 const markbl& mb, const calc& clc, double* mat_value, uchar* flg_gap);
+                 const uchar* text_3str, int nstr, int ncol, const int* markcl1, const int* markcl2,
+                 int numfr, const int* ind_fr, const proper& ppt, const markbl& mb, const calc& clc,
+                 double* mat_value, uchar* flg_gap);
 
 // Computes factor `fact` for all proteins into out_value[0..nstr-1] and flg_gap[0..nstr-1]:
 // fragment functions 0-9 over the window of its fragment (split) or all active windows joined
@@ -64,8 +64,7 @@ int calc_fact_val(factor_code fact, const uchar* text_ali, const uchar* text_3st
 // The active fragment list of a combination: split mode (flag_fragm 1) the distinct fragments of
 // the codes, ascending; merge mode every slot i < nmcol with a non-empty range and cmcolm set,
 // in slot order. Writes at most 8 entries to ind_fr and returns their number.
-int act_fragm(const factor_code* v_fact, int n_fact, const markbl& m, const calc& clc,
-              int* ind_fr);
+int act_fragm(const factor_code* v_fact, int n_fact, const markbl& m, const calc& clc, int* ind_fr);
 
 // Walk of the factor combinations: index tuples i1 < i2 < ... over n candidates, depth first
 // ({0}, {0,1}, {0,1,2}, {0,2}, {1}, ...), extensions entered only while the size is below
@@ -73,8 +72,8 @@ int act_fragm(const factor_code* v_fact, int n_fact, const markbl& m, const calc
 // min_n..max_n) and returns 1, or 0 when the walk is over.
 struct comb_walk {
     int idx[MAX_FACT_COMB];
-    int s;      // size of the current tuple; 0 before the first step
-    int n;      // candidates
+    int s; // size of the current tuple; 0 before the first step
+    int n; // candidates
     int min_n, max_n;
     bool done;
 };
@@ -87,9 +86,9 @@ int comb_next(comb_walk& w);
 // and returns 1, or 0 after the last one. The current windows are written to markcl1/markcl2.
 struct win_walk {
     int n_actfr;
-    int fr[MAX_FRAGMENTS];  // mark slot of each active fragment
-    int c1[MAX_FRAGMENTS];  // first column of the fragment
-    int len[MAX_FRAGMENTS]; // fragment length L
+    int fr[MAX_FRAGMENTS];                    // mark slot of each active fragment
+    int c1[MAX_FRAGMENTS];                    // first column of the fragment
+    int len[MAX_FRAGMENTS];                   // fragment length L
     int lo[MAX_FRAGMENTS], hi[MAX_FRAGMENTS]; // window lengths
     int w[MAX_FRAGMENTS], off[MAX_FRAGMENTS]; // current length and offset
 };

@@ -12,7 +12,8 @@ static proper scale() {
     proper p;
     p.nsprt = 1;
     p.vprt.resize(20);
-    for (int i = 0; i < 20; ++i) p.vprt[i] = 10 + i;
+    for (int i = 0; i < 20; ++i)
+        p.vprt[i] = 10 + i;
     p.vprt[0] = 1;    // A
     p.vprt[1] = 3;    // C
     p.vprt[2] = -2;   // D
@@ -20,8 +21,12 @@ static proper scale() {
     return p;
 }
 
-static const uchar* u(const char* s) { return reinterpret_cast<const uchar*>(s); }
-static int len(const char* s) { return static_cast<int>(std::strlen(s)); }
+static const uchar* u(const char* s) {
+    return reinterpret_cast<const uchar*>(s);
+}
+static int len(const char* s) {
+    return static_cast<int>(std::strlen(s));
+}
 
 struct all_values {
     double aver, sum, min, max, ampl, mom2;
@@ -47,13 +52,13 @@ TEST(calc_fun, values_and_gap_flags_of_short_pieces) {
         double aver, sum, min, max;
         uchar gap;
     } cases[] = {
-        {"A-C", 2, 4, 1, 3, 1},       // a gap is skipped and flagged 1
-        {"AXC", 2, 4, 1, 3, 2},       // a foreign letter is skipped and flagged 2
-        {"AX-", 1, 1, 1, 1, 1},       // the later event wins: gap after foreign letter
-        {"A-X", 1, 1, 1, 1, 2},       // foreign letter after gap
+        {"A-C", 2, 4, 1, 3, 1},        // a gap is skipped and flagged 1
+        {"AXC", 2, 4, 1, 3, 2},        // a foreign letter is skipped and flagged 2
+        {"AX-", 1, 1, 1, 1, 1},        // the later event wins: gap after foreign letter
+        {"A-X", 1, 1, 1, 1, 2},        // foreign letter after gap
         {"acd", 2.0 / 3, 2, -2, 3, 0}, // lower case counts as upper case
         {"DCAE", -0.125, -0.5, -2.5, 3, 0},
-        {"X-B", 0, 0, 0, 0, 2},       // nothing usable: 0 and 2, whatever came last
+        {"X-B", 0, 0, 0, 0, 2}, // nothing usable: 0 and 2, whatever came last
         {"--", 0, 0, 0, 0, 2},
         {"", 0, 0, 0, 0, 2},
     };
@@ -145,5 +150,7 @@ TEST(calc_fun, residue_index_table) {
         EXPECT_EQ(amino_index(static_cast<uchar>(AMINO_ALPHABET[i])), i);
         EXPECT_EQ(amino_index(static_cast<uchar>(AMINO_ALPHABET[i] + 32)), i);
     }
-    for (int c : {int('-'), int('B'), int('X'), int('Z'), int('b'), int('z'), int(' '), 0, 255, 'A' + 128}) EXPECT_EQ(amino_index(c), -1);
+    for (int c :
+         {int('-'), int('B'), int('X'), int('Z'), int('b'), int('z'), int(' '), 0, 255, 'A' + 128})
+        EXPECT_EQ(amino_index(c), -1);
 }

@@ -16,8 +16,12 @@ TEST(fact_code, packs_by_the_table) {
         int fr, fun, pr;
         factor_code code;
     } cases[] = {
-        {0, 0, 0, 0},       {0, 23, 50, 1223},  {1, 0, 0, 1224},
-        {0, 1, 0, 51},      {2, 3, 4, 2605},    {7, 18, 50, 9536},
+        {0, 0, 0, 0},
+        {0, 23, 50, 1223},
+        {1, 0, 0, 1224},
+        {0, 1, 0, 51},
+        {2, 3, 4, 2605},
+        {7, 18, 50, 9536},
         // Signed products wrap to the unsigned code: -1224 as 32 bits.
         {-1, 0, 0, 4294966072u},
     };
@@ -49,9 +53,11 @@ TEST(fact_code, round_trips_every_triple) {
 
 TEST(fact_code, knows_the_catalogue) {
     int with_property = 0;
-    for (int f = 0; f < 24; ++f) with_property += fun_takes_property(f) ? 1 : 0;
+    for (int f = 0; f < 24; ++f)
+        with_property += fun_takes_property(f) ? 1 : 0;
     EXPECT_EQ(with_property, 16);
-    for (int f : {10, 11, 18, 19, 20, 21, 22, 23}) EXPECT_FALSE(fun_takes_property(f)) << f;
+    for (int f : {10, 11, 18, 19, 20, 21, 22, 23})
+        EXPECT_FALSE(fun_takes_property(f)) << f;
     EXPECT_EQ(fun_group(0), 0);
     EXPECT_EQ(fun_group(11), 0);
     EXPECT_EQ(fun_group(12), 1);
@@ -84,22 +90,22 @@ TEST(fact_code, redef_fun_keeps_usable_codes_in_order) {
     calc clc;
     clc.flag_fun[18] = 1;
     std::vector<factor_code> list = {
-        code(0, 0, 0),  // kept
-        code(0, 0, 2),  // property not loaded
+        code(0, 0, 0),   // kept
+        code(0, 0, 2),   // property not loaded
         code(0, 18, 50), // property-free, kept
-        code(1, 0, 0),  // slot not marked
-        code(2, 0, 0),  // slot reversed
-        code(3, 7, 1),  // kept
-        code(4, 0, 0),  // slot beyond nmcol
-        code(0, 7, 0),  // kept
+        code(1, 0, 0),   // slot not marked
+        code(2, 0, 0),   // slot reversed
+        code(3, 7, 1),   // kept
+        code(4, 0, 0),   // slot beyond nmcol
+        code(0, 7, 0),   // kept
         code(0, 19, 50), // function switched off (default)
-        code(3, 1, 1),  // kept
+        code(3, 1, 1),   // kept
     };
     unsigned n = static_cast<unsigned>(list.size());
     uchar owned = 1;
     ASSERT_EQ(redef_fun(m, ppt, clc, list, n, owned), 0);
-    std::vector<factor_code> want = {code(0, 0, 0), code(0, 18, 50), code(3, 7, 1),
-                                     code(0, 7, 0), code(3, 1, 1)};
+    std::vector<factor_code> want = {code(0, 0, 0), code(0, 18, 50), code(3, 7, 1), code(0, 7, 0),
+                                     code(3, 1, 1)};
     EXPECT_EQ(list, want);
     EXPECT_EQ(n, 5u);
     EXPECT_EQ(owned, 1);

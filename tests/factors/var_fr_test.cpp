@@ -28,7 +28,8 @@ static proper scale() {
     proper p;
     p.nsprt = 1;
     p.vprt.resize(20);
-    for (int i = 0; i < 20; ++i) p.vprt[i] = 10 + i;
+    for (int i = 0; i < 20; ++i)
+        p.vprt[i] = 10 + i;
     p.vprt[0] = 1;
     p.vprt[1] = 3;
     p.vprt[2] = -2;
@@ -46,7 +47,8 @@ static std::vector<std::vector<int>> all_combinations(int n, int min_n, int max_
     std::vector<std::vector<int>> out;
     comb_walk w;
     comb_start(w, n, min_n, max_n);
-    while (comb_next(w)) out.emplace_back(w.idx, w.idx + w.s);
+    while (comb_next(w))
+        out.emplace_back(w.idx, w.idx + w.s);
     return out;
 }
 
@@ -73,11 +75,11 @@ static std::vector<std::vector<window>> all_windows(const markbl& m, const calc&
     std::vector<std::vector<window>> out;
     int cl1[MAX_FRAGMENTS] = {}, cl2[MAX_FRAGMENTS] = {};
     win_walk w;
-    if (!win_start(w, ind_fr.data(), static_cast<int>(ind_fr.size()), m, clc, cl1, cl2))
-        return out;
+    if (!win_start(w, ind_fr.data(), static_cast<int>(ind_fr.size()), m, clc, cl1, cl2)) return out;
     do {
         std::vector<window> v;
-        for (int f : ind_fr) v.push_back({cl1[f], cl2[f]});
+        for (int f : ind_fr)
+            v.push_back({cl1[f], cl2[f]});
         out.push_back(v);
     } while (win_next(w, cl1, cl2));
     return out;
@@ -90,8 +92,8 @@ TEST(var_fr, window_order_by_length_then_offset) {
     clc.min_fr = 2;
     clc.max_fr = 3;
     using W = std::vector<std::vector<window>>;
-    EXPECT_EQ(all_windows(m, clc, {0}), (W{{{3, 4}}, {{4, 5}}, {{5, 6}}, {{6, 7}},
-                                           {{3, 5}}, {{4, 6}}, {{5, 7}}}));
+    EXPECT_EQ(all_windows(m, clc, {0}),
+              (W{{{3, 4}}, {{4, 5}}, {{5, 6}}, {{6, 7}}, {{3, 5}}, {{4, 6}}, {{5, 7}}}));
     clc.min_fr = 7;
     clc.max_fr = 9; // longer than the fragment: the whole fragment is the one window
     EXPECT_EQ(all_windows(m, clc, {0}), (W{{{3, 7}}}));
@@ -161,16 +163,16 @@ TEST(var_fr, fragment_factor_values_split_mode) {
     int ind[] = {0};
     // Window A C D / A - D / A X D.
     frag_case cases[] = {
-        {0, 2.0 / 3, -0.5, -0.5}, {6, -2, -2, -2}, {7, 3, 1, 1},
-        {8, 5, 3, 3},             {9, 2, -1, -1},
-        {3, 0, 0, 0}, // checked below: the period-2 moment of A C D, and of A D
+        {0, 2.0 / 3, -0.5, -0.5}, {6, -2, -2, -2}, {7, 3, 1, 1}, {8, 5, 3, 3},
+        {9, 2, -1, -1},           {3, 0, 0, 0}, // checked below: the period-2 moment of A C D, and
+                                                // of A D
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fun);
         double out[3];
         uchar g[3] = {9, 9, 9};
-        ASSERT_EQ(calc_fact_val(code(0, c.fun, 0), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m,
-                                clc, out, g),
+        ASSERT_EQ(calc_fact_val(code(0, c.fun, 0), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m, clc,
+                                out, g),
                   0);
         if (c.fun != 3) {
             EXPECT_DOUBLE_EQ(out[0], c.v0);
@@ -205,8 +207,7 @@ TEST(var_fr, fragment_factor_values_merge_mode) {
     double out[3];
     uchar g[3];
     // A C + F G: (1 + 3 + 14 + 15) / 4; the second protein has a gap in the first window.
-    ASSERT_EQ(calc_fact_val(code(0, 0, 0), ali, nullptr, 3, 8, cl1, cl2, 2, ind, p, m, clc, out,
-                            g),
+    ASSERT_EQ(calc_fact_val(code(0, 0, 0), ali, nullptr, 3, 8, cl1, cl2, 2, ind, p, m, clc, out, g),
               0);
     EXPECT_DOUBLE_EQ(out[0], 33.0 / 4);
     EXPECT_DOUBLE_EQ(out[1], 30.0 / 3);
@@ -231,7 +232,8 @@ TEST(var_fr, matrix_blocks_and_combined_flags) {
     int ind[] = {0, 1};
     factor_code v[] = {code(0, 11, 0), code(0, 0, 0), code(1, 9, 0), code(0, 0, 7)};
     double mat[8];
-    for (double& x : mat) x = 7.0;
+    for (double& x : mat)
+        x = 7.0;
     uchar g[2] = {5, 5};
     ASSERT_EQ(calc_mat_val(v, 4, ali, nullptr, 2, 6, cl1, cl2, 2, ind, p, m, clc, mat, g), 0);
     EXPECT_EQ(mat[0], 7.0); // function 11: its block is left as it was
@@ -279,9 +281,9 @@ struct search {
     }
     int run(const std::vector<factor_code>& list, int n_stat = 0) {
         return calc_var_fact(action.data(), prop_rel.data(), list.data(),
-                             static_cast<unsigned>(list.size()), ali.data(), names.data(),
-                             nullptr, nam_fun.data(), nstr, ncol, n_stat, 1, color_sn, path_res,
-                             path_prog, ppt, m, clc, res, sd);
+                             static_cast<unsigned>(list.size()), ali.data(), names.data(), nullptr,
+                             nam_fun.data(), nstr, ncol, n_stat, 1, color_sn, path_res, path_prog,
+                             ppt, m, clc, res, sd);
     }
     int run_fr(const std::vector<factor_code>& v) {
         return calc_var_fr(action.data(), prop_rel.data(), v.data(), static_cast<int>(v.size()),
@@ -400,9 +402,8 @@ TEST(stat_, dispatch_without_keys_goes_on) {
     factor_code v[1] = {code(0, 0, 0)};
     for (int n_stat : {1, 2, 3, 4, 6, 50, 0, -7}) {
         EXPECT_EQ(stat_(mat, s.action.data(), s.prop_rel.data(), 2, 6, s.nam_fun.data(), nullptr,
-                        cl1, cl2, v, 1, ind, 1, g, n_stat, 1, s.color_sn, s.path_res,
-                        s.path_prog, s.ppt, s.m, s.clc, s.res, s.sd, s.names.data(),
-                        s.ali.data()),
+                        cl1, cl2, v, 1, ind, 1, g, n_stat, 1, s.color_sn, s.path_res, s.path_prog,
+                        s.ppt, s.m, s.clc, s.res, s.sd, s.names.data(), s.ali.data()),
                   0)
             << n_stat;
     }
@@ -447,9 +448,9 @@ TEST(var_fr, site_and_energy_factors_without_structure) {
         SCOPED_TRACE(fun);
         double e[3] = {9, 9, 9};
         uchar ge[3] = {9, 9, 9};
-        ASSERT_EQ(calc_fact_val(code(0, fun, 50), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m, clc,
-                                e, ge),
-                  0);
+        ASSERT_EQ(
+            calc_fact_val(code(0, fun, 50), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m, clc, e, ge),
+            0);
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(e[k], 0.0);
             EXPECT_EQ(ge[k], 0);
@@ -458,8 +459,8 @@ TEST(var_fr, site_and_energy_factors_without_structure) {
     // Function 23 computes nothing.
     double e[3] = {9, 9, 9};
     uchar ge[3] = {5, 5, 5};
-    ASSERT_EQ(calc_fact_val(code(0, 23, 50), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m, clc, e, ge),
-              0);
+    ASSERT_EQ(
+        calc_fact_val(code(0, 23, 50), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m, clc, e, ge), 0);
     EXPECT_EQ(e[0], 9.0);
     EXPECT_EQ(ge[0], 5);
 }

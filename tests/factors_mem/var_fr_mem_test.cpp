@@ -33,12 +33,24 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
     ++g_news;
     return std::malloc(n ? n : 1);
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 static factor_code code(int fr, int fun, int pr) {
     factor_code c = 0;
@@ -76,14 +88,15 @@ struct search {
         clc.max_fr = 4;
         clc.min_n_fact = 1;
         clc.max_n_fact = 3;
-        for (int fun : {0, 1, 6, 8, 9}) list.push_back(code(0, fun, 1));
+        for (int fun : {0, 1, 6, 8, 9})
+            list.push_back(code(0, fun, 1));
         list.push_back(code(1, 3, 0));
     }
     int run() {
         return calc_var_fact(action.data(), prop_rel.data(), list.data(),
-                             static_cast<unsigned>(list.size()), ali.data(), names.data(),
-                             nullptr, nam_fun.data(), nstr, ncol, 0, 1, color_sn, path_res,
-                             path_prog, ppt, m, clc, res, sd);
+                             static_cast<unsigned>(list.size()), ali.data(), names.data(), nullptr,
+                             nam_fun.data(), nstr, ncol, 0, 1, color_sn, path_res, path_prog, ppt,
+                             m, clc, res, sd);
     }
 };
 
