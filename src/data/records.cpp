@@ -10,7 +10,7 @@ namespace {
 
 // Slot k names function k. Slot 15 keeps four trailing blanks and slot 23 one: other modules
 // compare and print these texts byte for byte.
-constexpr const char* FUNCTION_NAMES[N_FUNCTIONS] = {
+constexpr const char *FUNCTION_NAMES[N_FUNCTIONS] = {
     "Average for a fragment",
     "Moment, A-helix periodicity",
     "Moment, Pi-helix periodicity",
@@ -39,7 +39,7 @@ constexpr const char* FUNCTION_NAMES[N_FUNCTIONS] = {
 
 constexpr int FUNCTIONS_WITHOUT_PROPERTY[8] = {10, 11, 18, 19, 20, 21, 22, 23};
 
-void free_store(res_1& res) {
+void free_store(res_1 &res) {
     // swap with empty vectors so the memory is really given back
     std::vector<double>().swap(res.st);
     std::vector<double>().swap(res.sign);
@@ -53,7 +53,7 @@ void free_store(res_1& res) {
 
 } // namespace
 
-int def_nam_fun(uchar* nam_fun, int* fun_no_p) {
+int def_nam_fun(uchar *nam_fun, int *fun_no_p) {
     std::memset(nam_fun, 0, static_cast<std::size_t>(N_FUNCTIONS) * NAM_FUN_RECORD);
     for (int k = 0; k < N_FUNCTIONS; ++k) {
         const std::size_t n = std::strlen(FUNCTION_NAMES[k]); // at most 36: the slot keeps its 0
@@ -64,11 +64,9 @@ int def_nam_fun(uchar* nam_fun, int* fun_no_p) {
     return 0;
 }
 
-int alloc_res1(res_1& res, const calc& clc) {
-    if (res.r_flag == 1)
-        free_store(res);
-    if (clc.amount < 0)
-        return -1; // a negative capacity cannot be allocated
+int alloc_res1(res_1 &res, const calc &clc) {
+    if (res.r_flag == 1) free_store(res);
+    if (clc.amount < 0) return -1; // a negative capacity cannot be allocated
     const std::size_t n = static_cast<std::size_t>(clc.amount);
     try {
         res.st.assign(n, 0.0);
@@ -78,10 +76,10 @@ int alloc_res1(res_1& res, const calc& clc) {
         res.r_numfr.assign(n, 0);
         res.r_fact.assign(8 * n, 0);
         res.r_numfact.assign(n, 0);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         free_store(res);
         return -1;
-    } catch (const std::length_error&) { // more than a vector can address
+    } catch (const std::length_error &) { // more than a vector can address
         free_store(res);
         return -1;
     }

@@ -12,8 +12,8 @@
 constexpr int HELP_TEXT_WIDTH = 76;
 
 struct help_topic {
-    std::string name;  // file name without ".txt"
-    std::string title; // first line, in screen characters
+    std::string name;               // file name without ".txt"
+    std::string title;              // first line, in screen characters
     std::vector<std::string> lines; // text lines in screen characters, at most HELP_TEXT_WIDTH
 };
 
@@ -23,13 +23,13 @@ struct help_topic {
 std::string help_topic_dir();
 // True when name can name a topic file (1 to 40 letters, digits, '_' or '-'), so that no topic
 // name reaches outside the topic directory.
-bool help_valid_name(const std::string& name);
+bool help_valid_name(const std::string &name);
 // Reads topic name from dir into t. Returns 0, or -1 when the name is not valid or the file cannot
 // be read.
-int help_read_topic(const std::string& dir, const std::string& name, help_topic& t);
+int help_read_topic(const std::string &dir, const std::string &name, help_topic &t);
 // Names of all topic files in dir except "contents": words first in alphabetical order, then
 // numbers in numerical order.
-std::vector<std::string> help_list_topics(const std::string& dir);
+std::vector<std::string> help_list_topics(const std::string &dir);
 // Splits one text line into screen lines of at most width characters, breaking at blanks; the
 // continuation lines keep the first line's indent.
-std::vector<std::string> help_wrap(const std::string& line, int width);
+std::vector<std::string> help_wrap(const std::string &line, int width);

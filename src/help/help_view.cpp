@@ -25,9 +25,11 @@ struct page {
     int sel = 0;                      // contents: highlighted entry
 };
 
-int max_top(const page& p) { return std::max(0, static_cast<int>(p.t.lines.size()) - TEXT_ROWS); }
+int max_top(const page &p) {
+    return std::max(0, static_cast<int>(p.t.lines.size()) - TEXT_ROWS);
+}
 
-page make_contents(const std::string& dir, const std::string& missing) {
+page make_contents(const std::string &dir, const std::string &missing) {
     page p;
     p.contents = true;
     p.t.name = "contents";
@@ -41,33 +43,30 @@ page make_contents(const std::string& dir, const std::string& missing) {
     }
     if (!missing.empty()) {
         p.t.lines.push_back("");
-        for (const std::string& l :
+        for (const std::string &l :
              help_wrap("There is no help text for \"" + missing + "\" yet.", HELP_TEXT_WIDTH))
             p.t.lines.push_back(l);
     }
     p.t.lines.push_back("");
     p.first_entry_line = static_cast<int>(p.t.lines.size());
-    for (const std::string& name : help_list_topics(dir)) {
+    for (const std::string &name : help_list_topics(dir)) {
         help_topic t;
-        if (help_read_topic(dir, name, t) != 0)
-            continue;
+        if (help_read_topic(dir, name, t) != 0) continue;
         std::string shown = name;
-        if (shown.size() < 10)
-            shown.resize(10, ' ');
+        if (shown.size() < 10) shown.resize(10, ' ');
         std::string line = "  " + shown + " " + t.title;
-        if (line.size() > static_cast<std::size_t>(HELP_TEXT_WIDTH))
-            line.resize(HELP_TEXT_WIDTH);
+        if (line.size() > static_cast<std::size_t>(HELP_TEXT_WIDTH)) line.resize(HELP_TEXT_WIDTH);
         p.t.lines.push_back(line);
         p.entries.push_back(name);
     }
     return p;
 }
 
-void hint(int lf, int fg, const std::string& text) {
+void hint(int lf, int fg, const std::string &text) {
     puttextlin(lf, lf + static_cast<int>(text.size()) - 1, 25, fg, HINT_BG, text);
 }
 
-void draw(const page& p, bool can_go_back) {
+void draw(const page &p, bool can_go_back) {
     fulwind(1, 1, 80, 1, ' ', 0, 7);
     ptxtcenr(1, 80, 1, 0, 7, " " + p.t.title + " ");
     ramputtext(1, 2, 80, 24, 186, 205, 201, 187, 200, 188, FRAME_FG, BACK);
@@ -77,12 +76,12 @@ void draw(const page& p, bool can_go_back) {
         puttextlin(TEXT_LF, TEXT_RT, TEXT_TOP + r, TEXT_FG, BACK, p.t.lines[p.top + r]);
     if (p.contents && !p.entries.empty()) {
         const int row = p.first_entry_line + p.sel - p.top;
-        if (row >= 0 && row < TEXT_ROWS)
-            changcol(TEXT_LF, TEXT_RT, TEXT_TOP + row, 0, 7);
+        if (row >= 0 && row < TEXT_ROWS) changcol(TEXT_LF, TEXT_RT, TEXT_TOP + row, 0, 7);
     }
     if (n > TEXT_ROWS) {
         char pos[48];
-        std::snprintf(pos, sizeof pos, " %d-%d of %d ", p.top + 1, std::min(n, p.top + TEXT_ROWS), n);
+        std::snprintf(pos, sizeof pos, " %d-%d of %d ", p.top + 1, std::min(n, p.top + TEXT_ROWS),
+                      n);
         const std::string s = pos;
         puttextlin(TEXT_RT - static_cast<int>(s.size()) + 1, TEXT_RT, 24, FRAME_FG, BACK, s);
     }
@@ -103,46 +102,69 @@ void draw(const page& p, bool can_go_back) {
     }
 }
 
-void scroll_text(page& p, int key) {
+void scroll_text(page &p, int key) {
     const int last = max_top(p);
     switch (key) {
-    case KEY_UP: p.top = std::max(0, p.top - 1); break;
-    case KEY_DOWN: p.top = std::min(last, p.top + 1); break;
-    case KEY_PGUP: p.top = std::max(0, p.top - TEXT_ROWS); break;
-    case KEY_PGDN: p.top = std::min(last, p.top + TEXT_ROWS); break;
-    case KEY_HOME: p.top = 0; break;
-    case KEY_END: p.top = last; break;
-    default: break;
+        case KEY_UP:
+            p.top = std::max(0, p.top - 1);
+            break;
+        case KEY_DOWN:
+            p.top = std::min(last, p.top + 1);
+            break;
+        case KEY_PGUP:
+            p.top = std::max(0, p.top - TEXT_ROWS);
+            break;
+        case KEY_PGDN:
+            p.top = std::min(last, p.top + TEXT_ROWS);
+            break;
+        case KEY_HOME:
+            p.top = 0;
+            break;
+        case KEY_END:
+            p.top = last;
+            break;
+        default:
+            break;
     }
 }
 
-void move_selection(page& p, int key) {
+void move_selection(page &p, int key) {
     const int n = static_cast<int>(p.entries.size());
     if (n == 0) {
         scroll_text(p, key);
         return;
     }
     switch (key) {
-    case KEY_UP: p.sel = std::max(0, p.sel - 1); break;
-    case KEY_DOWN: p.sel = std::min(n - 1, p.sel + 1); break;
-    case KEY_PGUP: p.sel = std::max(0, p.sel - TEXT_ROWS); break;
-    case KEY_PGDN: p.sel = std::min(n - 1, p.sel + TEXT_ROWS); break;
-    case KEY_HOME: p.sel = 0; break;
-    case KEY_END: p.sel = n - 1; break;
-    default: return;
+        case KEY_UP:
+            p.sel = std::max(0, p.sel - 1);
+            break;
+        case KEY_DOWN:
+            p.sel = std::min(n - 1, p.sel + 1);
+            break;
+        case KEY_PGUP:
+            p.sel = std::max(0, p.sel - TEXT_ROWS);
+            break;
+        case KEY_PGDN:
+            p.sel = std::min(n - 1, p.sel + TEXT_ROWS);
+            break;
+        case KEY_HOME:
+            p.sel = 0;
+            break;
+        case KEY_END:
+            p.sel = n - 1;
+            break;
+        default:
+            return;
     }
     const int line = p.first_entry_line + p.sel;
-    if (p.sel == 0)
-        p.top = 0; // show the introduction above the first entry
-    if (line < p.top)
-        p.top = line;
-    if (line >= p.top + TEXT_ROWS)
-        p.top = line - TEXT_ROWS + 1;
+    if (p.sel == 0) p.top = 0; // show the introduction above the first entry
+    if (line < p.top) p.top = line;
+    if (line >= p.top + TEXT_ROWS) p.top = line - TEXT_ROWS + 1;
 }
 
 } // namespace
 
-int help_viewer(const std::string& topic) {
+int help_viewer(const std::string &topic) {
     const std::string dir = help_topic_dir();
     std::vector<page> stack;
     {
@@ -154,15 +176,13 @@ int help_viewer(const std::string& topic) {
             stack.push_back(make_contents(dir, topic));
     }
     for (;;) {
-        page& p = stack.back();
+        page &p = stack.back();
         draw(p, stack.size() > 1);
         const int key = blackskr();
-        if (key < 0)
-            return key;
+        if (key < 0) return key;
         if (key == KEY_ESC) {
             stack.pop_back();
-            if (stack.empty())
-                return 0;
+            if (stack.empty()) return 0;
         } else if (key == KEY_F1 && !p.contents) {
             stack.push_back(make_contents(dir, ""));
         } else if (key == KEY_ENTER && p.contents && !p.entries.empty()) {

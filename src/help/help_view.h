@@ -8,4 +8,4 @@
 
 // Runs the viewer on topic (empty: the overview). An unknown topic shows the contents. Returns 0
 // when the user leaves, or the negative status of a failed key wait.
-int help_viewer(const std::string& topic);
+int help_viewer(const std::string &topic);

@@ -15,11 +15,11 @@
 
 namespace {
 
-void usage(std::FILE* to) {
+void usage(std::FILE *to) {
     std::fputs("usage: tessarin-help [--ui=term|window|headless] [--keys FILE] [TOPIC]\n", to);
 }
 
-bool option_value(int argc, char** argv, int& i, const std::string& name, std::string& value) {
+bool option_value(int argc, char **argv, int &i, const std::string &name, std::string &value) {
     const std::string a = argv[i];
     if (a.rfind(name + "=", 0) == 0) {
         value = a.substr(name.size() + 1);
@@ -34,7 +34,7 @@ bool option_value(int argc, char** argv, int& i, const std::string& name, std::s
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     std::string ui, keys, topic;
     bool have_topic = false;
     for (int i = 1; i < argc; ++i) {
@@ -57,13 +57,11 @@ int main(int argc, char** argv) {
         }
     }
     if (ui.empty() && keys.empty()) {
-        const char* parent = std::getenv("TESSARIN_UI");
+        const char *parent = std::getenv("TESSARIN_UI");
         const std::string p = parent != nullptr ? parent : "";
-        if (p == "term" || p == "window")
-            ui = p;
+        if (p == "term" || p == "window") ui = p;
     }
-    if (ui.empty())
-        ui = (keys.empty() && isatty(STDOUT_FILENO)) ? "term" : "headless";
+    if (ui.empty()) ui = (keys.empty() && isatty(STDOUT_FILENO)) ? "term" : "headless";
     if (!platform_select_frontend(ui, keys)) {
         std::fprintf(stderr, "tessarin-help: the %s front end cannot start here\n", ui.c_str());
         return 2;

@@ -9,7 +9,7 @@ namespace {
 // Top row and left column of the sequence window: one row lower when the exposure or structure
 // line is shown above it; the name and activity columns (and the two group-digit columns) to its
 // left push it right.
-void window_geometry(redtxt1& v1, const seq_dat& sd) {
+void window_geometry(redtxt1 &v1, const seq_dat &sd) {
     v1.t = (v1.flag_exp == 1 || v1.flag_str == 1) ? 5 : 4;
     const bool names = sd.flag_nseq == 1;
     const bool acts = sd.flag_dat == 1;
@@ -24,7 +24,7 @@ void window_geometry(redtxt1& v1, const seq_dat& sd) {
 }
 
 // The parts of the window reset shared by initdata1, initdata2 and initdata3 (not t, l, tp).
-void reset_window(redtxt1& v1) {
+void reset_window(redtxt1 &v1) {
     v1.line = 0;
     v1.col = 0;
     v1.colf = 0;
@@ -41,7 +41,7 @@ void reset_window(redtxt1& v1) {
     v1.poscry = 1;
 }
 
-void seq_columns(seq_dat& sd) {
+void seq_columns(seq_dat &sd) {
     sd.ls = 2;
     sd.rs = sd.flag_nseq == 1 ? sd.lenws + 2 : 2;
     if (sd.flag_nseq == 1) {
@@ -58,7 +58,7 @@ void seq_columns(seq_dat& sd) {
 
 } // namespace
 
-int init_option(redtxt1& v1, seq_dat& sd, proper& ppt, markbl& m, calc& clc) {
+int init_option(redtxt1 &v1, seq_dat &sd, proper &ppt, markbl &m, calc &clc) {
     v1.flag = 0;
     v1.flag_exp = 1;
     v1.flag_str = 1;
@@ -89,7 +89,7 @@ int init_option(redtxt1& v1, seq_dat& sd, proper& ppt, markbl& m, calc& clc) {
     return 0;
 }
 
-int initdata1(redtxt1& v1, markbl& m) {
+int initdata1(redtxt1 &v1, markbl &m) {
     for (int i = 0; i < MAX_PROTEINS; ++i) {
         m.marklin[i] = 0;
         m.marklin1[i] = 0;
@@ -110,14 +110,14 @@ int initdata1(redtxt1& v1, markbl& m) {
     return 0;
 }
 
-int initdata2(redtxt1& v1, const seq_dat& sd) {
+int initdata2(redtxt1 &v1, const seq_dat &sd) {
     reset_window(v1);
     window_geometry(v1, sd);
     v1.tp = 28;
     return 0;
 }
 
-int initdata3(redtxt1& v1, markbl& m) {
+int initdata3(redtxt1 &v1, markbl &m) {
     for (int i = 0; i < MAX_PROTEINS; ++i)
         m.marklin1[i] = 0;
     m.curmlin = 1;
@@ -127,12 +127,12 @@ int initdata3(redtxt1& v1, markbl& m) {
     return 0;
 }
 
-int rd_data2(redtxt1& v1, const seq_dat& sd) {
+int rd_data2(redtxt1 &v1, const seq_dat &sd) {
     window_geometry(v1, sd);
     return 0;
 }
 
-int init_seq_dat(seq_dat& sd) {
+int init_seq_dat(seq_dat &sd) {
     seq_columns(sd);
     sd.cols = 0;
     sd.colf = 0;
@@ -141,14 +141,15 @@ int init_seq_dat(seq_dat& sd) {
     return 0;
 }
 
-int rd_seq_dat(seq_dat& sd) {
+int rd_seq_dat(seq_dat &sd) {
     seq_columns(sd);
     return 0;
 }
 
 int print_zast() {
     ptxtcenr(2, 79, 3, 15, 1, "Tessarin - QUANTITATIVE STRUCTURE-ACTIVITY RELATIONSHIPS (QSAR) IN");
-    ptxtcenr(2, 79, 4, 15, 1, "PROTEINS, PROTEIN ENGINEERING, PATTERNS RECOGNITION IN COMBINATORIAL");
+    ptxtcenr(2, 79, 4, 15, 1,
+             "PROTEINS, PROTEIN ENGINEERING, PATTERNS RECOGNITION IN COMBINATORIAL");
     ptxtcenr(2, 79, 5, 15, 1, "LIBRARIES, PHYSICO-CHEMICAL AND ALPHABETICAL ANALYSIS FOR MULTIPLE");
     ptxtcenr(2, 79, 6, 15, 1, "SEQUENCE ALIGNMENTS AND 3D STRUCTURE ");
     return 0;
@@ -161,10 +162,10 @@ int printbar001() {
     fulwind(1, 25, 80, 25, ' ', 143, BG);
     puttextlin(6, 7, 25, KEY_FG, BG, "F1");
     puttextlin(8, 12, 25, TEXT_FG, BG, "-Help");
-    puttextlin(16, 17, 25, KEY_FG, BG, "\x18\x19");    // up and down arrows
+    puttextlin(16, 17, 25, KEY_FG, BG, "\x18\x19"); // up and down arrows
     puttextlin(19, 22, 25, KEY_FG, BG, "-><-");
     puttextlin(23, 29, 25, TEXT_FG, BG, "-Choose");
-    puttextlin(33, 35, 25, KEY_FG, BG, "<\xC4\xD9");  // the Enter sign
+    puttextlin(33, 35, 25, KEY_FG, BG, "<\xC4\xD9"); // the Enter sign
     puttextlin(36, 42, 25, TEXT_FG, BG, "-Select");
     return 0;
 }

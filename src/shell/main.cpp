@@ -15,12 +15,12 @@
 
 namespace {
 
-void usage(std::FILE* to) {
+void usage(std::FILE *to) {
     std::fputs("usage: tessarin [--ui=term|window|headless] [--keys FILE] [ALIGNMENT.ALI]\n", to);
 }
 
 // Value of an option written "--name=value" or "--name value"; advances i past a separate value.
-bool option_value(int argc, char** argv, int& i, const std::string& name, std::string& value) {
+bool option_value(int argc, char **argv, int &i, const std::string &name, std::string &value) {
     const std::string a = argv[i];
     if (a.rfind(name + "=", 0) == 0) {
         value = a.substr(name.size() + 1);
@@ -35,7 +35,7 @@ bool option_value(int argc, char** argv, int& i, const std::string& name, std::s
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     std::string ui, keys, path;
     bool have_path = false;
     bool options_done = false;
@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
             have_path = true;
         }
     }
-    if (ui.empty())
-        ui = (keys.empty() && isatty(STDOUT_FILENO)) ? "term" : "headless";
+    if (ui.empty()) ui = (keys.empty() && isatty(STDOUT_FILENO)) ? "term" : "headless";
     if (ui != "term" && ui != "window" && ui != "headless") {
         std::fprintf(stderr, "tessarin: unknown front end '%s' (term, window or headless)\n",
                      ui.c_str());

@@ -50,8 +50,8 @@ struct main_state {
     int color_sn[4] = {0, 7, 15, 0};    // analysis screens: normal and highlight
 
     // Menu bar state.
-    int nwhite = 1;           // 1-based item highlighted when the bar is shown next
-    int nkey = 0;             // 0-based item chosen last
+    int nwhite = 1; // 1-based item highlighted when the bar is shown next
+    int nkey = 0;   // 0-based item chosen last
     char men_status[7] = {1, 1, 1, 1, 1, 1, 1};
 };
 
@@ -62,10 +62,10 @@ extern const char MAIN_BAR_LABELS[];
 // line; a relative path is taken from the start directory), buffers, defaults, function names,
 // result store and the title screen. Returns 0, -1 (no current directory or no result store) or
 // -2 (no memory).
-int tessarin_start(main_state& s, const std::string* arg_path);
+int tessarin_start(main_state &s, const std::string *arg_path);
 // The menu-bar loop; returns the program's exit code (0 after Quit, else a negative status).
-int tessarin_loop(main_state& s);
+int tessarin_loop(main_state &s);
 // Makes the start directory current and releases the data set and the loaded structure.
-void tessarin_end(main_state& s);
+void tessarin_end(main_state &s);
 // The whole run: start-up, loop, release. Returns the exit code to report as "ERROR=".
-int tessarin4(const std::string* arg_path);
+int tessarin4(const std::string *arg_path);

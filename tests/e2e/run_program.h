@@ -21,7 +21,7 @@ struct run_result {
     std::string out, err;
 };
 
-inline std::string slurp(const std::filesystem::path& p) {
+inline std::string slurp(const std::filesystem::path &p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
@@ -33,42 +33,36 @@ struct scratch {
     std::filesystem::path dir;
     scratch() {
         char tmpl[] = "/tmp/tessarin-e2e-XXXXXX";
-        if (char* d = mkdtemp(tmpl))
-            dir = d;
+        if (char *d = mkdtemp(tmpl)) dir = d;
     }
     ~scratch() {
         std::error_code ec;
-        if (!dir.empty())
-            std::filesystem::remove_all(dir, ec);
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
-    scratch(const scratch&) = delete;
-    scratch& operator=(const scratch&) = delete;
+    scratch(const scratch &) = delete;
+    scratch &operator=(const scratch &) = delete;
 
-    std::filesystem::path file(const std::string& name) const { return dir / name; }
+    std::filesystem::path file(const std::string &name) const { return dir / name; }
 
     // Runs program with args (no shell) in this directory, stdin closed, output into files.
-    run_result run(const std::string& program, const std::vector<std::string>& args,
-                   const std::string& script) const {
-        {
-            std::ofstream(file("keys.txt")) << script;
-        }
+    run_result run(const std::string &program, const std::vector<std::string> &args,
+                   const std::string &script) const {
+        { std::ofstream(file("keys.txt")) << script; }
         const std::string out = file("stdout.txt").string(), err = file("stderr.txt").string();
         const pid_t pid = fork();
         if (pid == 0) {
-            if (chdir(dir.c_str()) != 0)
-                _exit(126);
+            if (chdir(dir.c_str()) != 0) _exit(126);
             const int in = open("/dev/null", O_RDONLY);
             const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (in < 0 || o < 0 || e < 0)
-                _exit(126);
+            if (in < 0 || o < 0 || e < 0) _exit(126);
             dup2(in, 0);
             dup2(o, 1);
             dup2(e, 2);
             std::vector<std::string> all{program, "--ui=headless", "--keys", "keys.txt"};
             all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (std::string& a : all)
+            std::vector<char *> argv;
+            for (std::string &a : all)
                 argv.push_back(a.data());
             argv.push_back(nullptr);
             execv(program.c_str(), argv.data());
@@ -76,15 +70,14 @@ struct scratch {
         }
         run_result r;
         int ws = 0;
-        if (pid > 0 && waitpid(pid, &ws, 0) == pid && WIFEXITED(ws))
-            r.status = WEXITSTATUS(ws);
+        if (pid > 0 && waitpid(pid, &ws, 0) == pid && WIFEXITED(ws)) r.status = WEXITSTATUS(ws);
         r.out = slurp(out);
         r.err = slurp(err);
         return r;
     }
 
     // The 25 text lines of a dump: item (UTF-8).
-    std::vector<std::string> screen(const std::string& name) const {
+    std::vector<std::string> screen(const std::string &name) const {
         std::vector<std::string> rows;
         std::istringstream in(slurp(file(name)));
         std::string line;
@@ -94,7 +87,7 @@ struct scratch {
     }
 
     // The attributes of an attrs: item: [row 0..24][col 0..79].
-    std::vector<std::vector<int>> attrs(const std::string& name) const {
+    std::vector<std::vector<int>> attrs(const std::string &name) const {
         std::vector<std::vector<int>> rows;
         std::istringstream in(slurp(file(name)));
         std::string line;
@@ -111,7 +104,7 @@ struct scratch {
 };
 
 // UTF-8 of one code page 437 frame character used by the tests.
-inline std::string repeat(const std::string& s, int n) {
+inline std::string repeat(const std::string &s, int n) {
     std::string r;
     for (int i = 0; i < n; ++i)
         r += s;

@@ -13,7 +13,7 @@ namespace {
 const std::string kProgram = TESSARIN_BINARY_DIR "/tessarin";
 
 // The seven bar labels, 10 characters each; label k starts at screen column 2 + 11 k.
-const char* const kLabels[7] = {"   File   ", " Options  ", "Prepr data", "  Analysis",
+const char *const kLabels[7] = {"   File   ", " Options  ", "Prepr data", "  Analysis",
                                 "View 3D-st", "   Help   ", "  Quit    "};
 
 // Attributes: bar background 7 on 7, labels 0 on 7, highlighted 15 on 0, disabled 8 on 7; frame
@@ -40,15 +40,18 @@ std::vector<int> bar_attrs(int lit) {
     return a;
 }
 
-std::string centred(const std::string& text) {
+std::string centred(const std::string &text) {
     // Between columns 2 and 79: a text of n characters starts at 2 + (78 - n) / 2.
     const int start = 2 + (78 - static_cast<int>(text.size())) / 2;
     std::string row = "\u2551" + std::string(static_cast<std::size_t>(start - 2), ' ') + text;
-    row += std::string(static_cast<std::size_t>(79 - (start + static_cast<int>(text.size())) + 1), ' ');
+    row += std::string(static_cast<std::size_t>(79 - (start + static_cast<int>(text.size())) + 1),
+                       ' ');
     return row + "\u2551";
 }
 
-std::string padded(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
+std::string padded(const std::string &s) {
+    return s + std::string(80 - s.size(), ' ');
+}
 
 } // namespace
 
@@ -69,7 +72,8 @@ TEST(tessarin_e2e, title_screen_and_bar_then_quit) {
 
     EXPECT_EQ(s[1], "\u2554" + e2e::repeat("\u2550", 78) + "\u2557");
     EXPECT_EQ(s[2], centred("Tessarin - QUANTITATIVE STRUCTURE-ACTIVITY RELATIONSHIPS (QSAR) IN"));
-    EXPECT_EQ(s[3], centred("PROTEINS, PROTEIN ENGINEERING, PATTERNS RECOGNITION IN COMBINATORIAL"));
+    EXPECT_EQ(s[3],
+              centred("PROTEINS, PROTEIN ENGINEERING, PATTERNS RECOGNITION IN COMBINATORIAL"));
     EXPECT_EQ(s[4], centred("LIBRARIES, PHYSICO-CHEMICAL AND ALPHABETICAL ANALYSIS FOR MULTIPLE"));
     EXPECT_EQ(s[5], centred("SEQUENCE ALIGNMENTS AND 3D STRUCTURE "));
     for (int row = 6; row <= 22; ++row)
@@ -81,8 +85,7 @@ TEST(tessarin_e2e, title_screen_and_bar_then_quit) {
 
     // Frame rows and the empty inside: light grey on blue (the title rows are checked below).
     for (int row = 1; row <= 23; ++row) {
-        if (row >= 2 && row <= 5)
-            continue;
+        if (row >= 2 && row <= 5) continue;
         for (int col = 0; col < 80; ++col)
             ASSERT_EQ(a[row][col], FRAME) << "row " << row + 1 << " col " << col + 1;
     }
@@ -126,8 +129,9 @@ TEST(tessarin_e2e, help_runs_the_viewer_beside_the_program) {
     e2e::scratch tmp;
     // F1 at the bar: topic 900. The Help item: no topic. Both return to the bar as it was.
     const e2e::run_result r =
-        tmp.run(kProgram, {}, "dump:before.txt F1 dump:f1.txt Right Right Enter dump:help.txt "
-                              "Right Enter");
+        tmp.run(kProgram, {},
+                "dump:before.txt F1 dump:f1.txt Right Right Enter dump:help.txt "
+                "Right Enter");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "\n ERROR=0");
     // The program finds the viewer by its own resolved path.

@@ -14,7 +14,7 @@ namespace {
 const std::string kViewer = TESSARIN_BINARY_DIR "/tessarin-help";
 const std::string kTopics = TESSARIN_SOURCE_DIR "/src/help/topics";
 
-std::vector<std::string> topic_file(const std::string& name) {
+std::vector<std::string> topic_file(const std::string &name) {
     std::ifstream in(kTopics + "/" + name + ".txt");
     std::vector<std::string> lines;
     std::string l;
@@ -24,16 +24,16 @@ std::vector<std::string> topic_file(const std::string& name) {
 }
 
 // The text of a screen row between the frame sides (columns 3 to 78), right blanks dropped.
-std::string inside(const std::string& row) {
-    // Rows 3..23 are "║" (3 bytes of UTF-8), a blank, 76 text characters, a blank, "║". The test
-    // topics are ASCII, so the text is bytes 4 .. 79.
+std::string inside(const std::string &row) {
+    // Rows 3..23 are "║" (3 bytes of UTF-8), a blank, 76 text characters, a blank, "║". The
+    // test topics are ASCII, so the text is bytes 4 .. 79.
     std::string t = row.substr(4, 76);
     while (!t.empty() && t.back() == ' ')
         t.pop_back();
     return t;
 }
 
-bool row_has(const std::vector<std::string>& screen, int row, const std::string& text) {
+bool row_has(const std::vector<std::string> &screen, int row, const std::string &text) {
     return static_cast<int>(screen.size()) > row && screen[row].find(text) != std::string::npos;
 }
 
@@ -72,10 +72,10 @@ TEST(help_viewer, keys_scroll_the_text) {
     const int n = static_cast<int>(file.size()) - 1; // text lines (the file has no long lines)
     ASSERT_GT(n, 21);
     e2e::scratch tmp;
-    const e2e::run_result r = tmp.run(
-        kViewer, {"900"},
-        "Down dump:down.txt PgDn dump:pgdn.txt End dump:end.txt Down dump:end2.txt "
-        "Home dump:home.txt Up dump:up.txt Esc");
+    const e2e::run_result r =
+        tmp.run(kViewer, {"900"},
+                "Down dump:down.txt PgDn dump:pgdn.txt End dump:end.txt Down dump:end2.txt "
+                "Home dump:home.txt Up dump:up.txt Esc");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(inside(tmp.screen("down.txt")[2]), file[2]);
     const int pg = std::min(1 + 21, n - 21); // one line down, then a page, at most to the end
@@ -96,9 +96,10 @@ TEST(help_viewer, unknown_topic_shows_the_contents) {
         ASSERT_EQ(s.size(), 25u);
         EXPECT_TRUE(row_has(s, 0, " Help contents ")) << topic << ": " << s[0];
         bool lists_900 = false, lists_overview = false, says_missing = false;
-        for (const std::string& row : s) {
+        for (const std::string &row : s) {
             lists_900 |= row.find("900        " + topic_file("900")[0]) != std::string::npos;
-            lists_overview |= row.find("overview   " + topic_file("overview")[0]) != std::string::npos;
+            lists_overview |=
+                row.find("overview   " + topic_file("overview")[0]) != std::string::npos;
             says_missing |= row.find("There is no help text for") != std::string::npos;
         }
         EXPECT_TRUE(lists_900) << topic;
@@ -130,8 +131,7 @@ TEST(help_viewer, contents_opens_topics_and_esc_goes_back) {
     const auto ca = tmp.attrs("ca.txt");
     int lit = -1;
     for (int row = 2; row <= 22; ++row)
-        if (ca[row][5] == 0x70)
-            lit = row;
+        if (ca[row][5] == 0x70) lit = row;
     ASSERT_GE(lit, 0);
     EXPECT_NE(c[lit].find("overview"), std::string::npos) << c[lit];
     EXPECT_TRUE(row_has(tmp.screen("o.txt"), 0, " " + topic_file("overview")[0] + " "));
@@ -157,7 +157,7 @@ TEST(help_viewer, long_lines_are_wrapped_at_blanks) {
     ASSERT_EQ(s.size(), 25u);
     EXPECT_EQ(inside(s[2]), "  " + std::string(70, 'a'));
     EXPECT_EQ(inside(s[3]), "  bbbbbbbbbb cc"); // the continuation keeps the indent
-    EXPECT_EQ(inside(s[4]), "        x");        // a tab to the next stop of 8
+    EXPECT_EQ(inside(s[4]), "        x");       // a tab to the next stop of 8
     // UTF-8 in the file: the code page's own characters, a dash typed as a plain one.
     EXPECT_EQ(inside(s[5]), "5 \u00C5 - \u03B1");
 }

@@ -30,16 +30,16 @@ struct Dirty {
         m.nmcol = m.curmcol = m.curmlin = 5;
         m.flag_mcol = 9;
         clc.amount = clc.min_fr = clc.max_fr = clc.max_n_fact = clc.min_n_fact = 9;
-        for (auto& f : clc.flag_fun)
+        for (auto &f : clc.flag_fun)
             f = 9;
         clc.flag_gaps = clc.flag_fragm = clc.flag_struct = clc.atom = clc.flag_sm = 9;
         clc.radius = 9.0;
-        for (auto& c : clc.coord)
+        for (auto &c : clc.coord)
             c = 9;
     }
 };
 
-void expect_window_reset(const redtxt1& v1) {
+void expect_window_reset(const redtxt1 &v1) {
     EXPECT_EQ(v1.line, 0);
     EXPECT_EQ(v1.col, 0);
     EXPECT_EQ(v1.colf, 0);
@@ -144,14 +144,14 @@ TEST(init_d, geometry_rule_places_sequence_window) {
         int want_l, want_t;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 12, 6, 4, 4},   // both columns hidden
-        {1, 1, 1, 1, 12, 6, 24, 5},  // both shown at the default widths: 12 + 6 + 6
-        {1, 0, 1, 0, 12, 6, 17, 5},  // names only: lenws + 5
-        {0, 1, 0, 1, 12, 6, 11, 5},  // activities only: lenwd + 5
-        {1, 1, 0, 0, 20, 8, 34, 4},  // no line above the window
-        {0, 0, 0, 0, 30, 30, 4, 4},  // widths do not matter when hidden
+        {0, 0, 0, 0, 12, 6, 4, 4},  // both columns hidden
+        {1, 1, 1, 1, 12, 6, 24, 5}, // both shown at the default widths: 12 + 6 + 6
+        {1, 0, 1, 0, 12, 6, 17, 5}, // names only: lenws + 5
+        {0, 1, 0, 1, 12, 6, 11, 5}, // activities only: lenwd + 5
+        {1, 1, 0, 0, 20, 8, 34, 4}, // no line above the window
+        {0, 0, 0, 0, 30, 30, 4, 4}, // widths do not matter when hidden
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         seq_dat sd;
         sd.flag_nseq = c.names;
         sd.flag_dat = c.acts;
@@ -191,7 +191,7 @@ TEST(init_d, seq_dat_columns_follow_the_widths) {
         {0, 12, 6, 2, 2, 2, 8},
         {1, 20, 9, 2, 22, 23, 32},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Dirty d;
         d.sd.flag_nseq = c.names;
         d.sd.lenws = c.lenws;

@@ -11,7 +11,7 @@ namespace {
 
 // The catalogue names, typed from the function table of the data model (slot 15 keeps four
 // trailing blanks, slot 23 one).
-const char* const kNames[24] = {
+const char *const kNames[24] = {
     "Average for a fragment",
     "Moment, A-helix periodicity",
     "Moment, Pi-helix periodicity",
@@ -53,9 +53,9 @@ TEST(records, def_nam_fun_writes_exact_bytes) {
     EXPECT_EQ(nam, want);
 
     // The two names with trailing blanks, byte by byte.
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(nam.data() + 15 * 37)),
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(nam.data() + 15 * 37)),
               "Amplitude for a spatial site    ");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(nam.data() + 23 * 37)),
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(nam.data() + 23 * 37)),
               "Empty function 3 ");
     EXPECT_EQ(nam[15 * 37 + 32], 0);
     EXPECT_EQ(nam[23 * 37 + 17], 0);
@@ -66,7 +66,7 @@ TEST(records, def_nam_fun_writes_exact_bytes) {
 }
 
 TEST(records, def_nam_fun_every_name_fits_its_slot) {
-    for (const char* n : kNames)
+    for (const char *n : kNames)
         EXPECT_LE(std::strlen(n), 36u) << n;
 }
 

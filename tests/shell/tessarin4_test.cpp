@@ -19,7 +19,7 @@ std::string start_dir() {
 }
 
 // Starts the program's state with a headless script; the caller runs the loop.
-void start(main_state& s, const std::string& script, const std::string* arg = nullptr) {
+void start(main_state &s, const std::string &script, const std::string *arg = nullptr) {
     headless_start(script);
     headless_set_throw_on_out_of_keys(true);
     ASSERT_EQ(tessarin_start(s, arg), 0);
@@ -42,7 +42,7 @@ TEST(tessarin4, start_up_fills_the_data_set) {
     ASSERT_EQ(s.num_motif.size(), 401u);
     for (int i = 0; i < 400; ++i)
         ASSERT_EQ(s.num_motif[i], 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.nam_fun.data() + 37)),
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(s.nam_fun.data() + 37)),
               "Moment, A-helix periodicity");
     EXPECT_EQ(s.fun_no_p[2], 18);
     EXPECT_EQ(s.res.r_flag, 1);
@@ -83,7 +83,7 @@ TEST(tessarin4, argument_path_is_kept_whole_and_made_absolute) {
         {"sub\\dir\\Y.ALI", dir + "sub/dir/Y.ALI"}, // backslashes typed by habit
         {long_name + ".ALI", dir + long_name + ".ALI"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         main_state s;
         start(s, "", &c.arg);
         EXPECT_EQ(s.flag_argc, 1);
@@ -109,13 +109,10 @@ TEST(tessarin4, enable_rules_follow_the_data_flags) {
         char prepr, analysis;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 0, 0},
-        {0, 0, 0, 0, 1, 1, 0},
-        {1, 1, 1, 0, 1, 1, 0},
-        {1, 1, 1, 1, 1, 1, 1},
-        {1, 1, 1, 1, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 1, 1, 0}, {1, 1, 1, 0, 1, 1, 0},
+        {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 0, 0, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         main_state s;
         start(s, "Left Enter");
         s.flag_ali = c.ali;
@@ -146,7 +143,7 @@ TEST(tessarin4, esc_with_a_protein_set_names_the_alignment_file) {
         {"/d/x.tar.seq", "/d/x.ALI"},     // the name is cut at its first dot
         {"/d/", "/d/"},                   // no file yet
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         main_state s;
         start(s, "Esc Left Enter");
         s.flag_seq = 1; // a protein set is chosen; flag_vect clear, so the window stays shut
@@ -194,8 +191,8 @@ TEST(tessarin4, title_and_key_hint_lines) {
     EXPECT_EQ(attr_at(7, 3), 0x07); // nothing else written on the power-on screen
     // Row 25: the keys red on grey (132 on 15), their meaning black on grey (128 on 15), the
     // rest blank in 143 on 15.
-    EXPECT_EQ(row_text(25), "     F1-Help   \x18\x19 -><--Choose   <\xC4\xD9-Select" +
-                                std::string(38, ' '));
+    EXPECT_EQ(row_text(25),
+              "     F1-Help   \x18\x19 -><--Choose   <\xC4\xD9-Select" + std::string(38, ' '));
     EXPECT_TRUE(attrs_are(1, 25, 5, 0x7F));
     EXPECT_TRUE(attrs_are(6, 25, 2, 0x74));
     EXPECT_TRUE(attrs_are(8, 25, 5, 0x70));
