@@ -35,6 +35,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/term_color.h"
 #include "platform/term_gfx.h"
 #include "platform/term_keys.h"
 
@@ -400,26 +401,23 @@ short TermFrontend::pair_for(short fg, short bg) {
 }
 
 void TermFrontend::draw_cell(int row, int col, Cell c) {
-    // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to curses order.
-    static const short pc_to_curses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                          COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-    int fg = c.attr & 0x0F, bg = (c.attr >> 4) & 0x07;
-    attr_t a = (c.attr & 0x80) ? A_BLINK : A_NORMAL;
+    attr_t a = A_NORMAL;
     short pair = 0;
     if (has_colors_) {
-        short cfg = pc_to_curses[fg & 7], cbg = pc_to_curses[bg];
-        if (fg & 8) {
-            if (colors16_)
-                cfg = short(cfg + 8);
-            else
-                a |= A_BOLD;
-        }
-        pair = pair_for(cfg, cbg);
-    } else {
-        if (bg != 0)
-            a |= A_REVERSE;
-        if (fg & 8)
+        TermColor tc = term_color(c.attr, colors16_);
+        if (tc.bold)
             a |= A_BOLD;
+        if (tc.blink)
+            a |= A_BLINK;
+        pair = pair_for(tc.fg, tc.bg);
+    } else {
+        // No colours: a coloured background shows reversed, a bright foreground bold.
+        if (c.attr & 0x70)
+            a |= A_REVERSE;
+        if (c.attr & 0x08)
+            a |= A_BOLD;
+        if (c.attr & 0x80)
+            a |= A_BLINK;
     }
     if (!utf8_) {
         chtype ch = c.ch >= 0x20 && c.ch < 0x7F ? chtype(c.ch) : acs_for(c.ch);

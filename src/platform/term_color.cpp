@@ -1,0 +1,19 @@
+// PC attribute bytes to terminal colour numbers.
+#include "platform/term_color.h"
+
+TermColor term_color(std::uint8_t attr, bool colors16) {
+    // PC colour i is ANSI colour pc_to_ansi[i]: blue 1 -> 4, cyan 3 -> 6, red 4 -> 1, brown 6 -> 3.
+    static const short pc_to_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+    TermColor c;
+    c.fg = pc_to_ansi[fg & 7];
+    c.bg = pc_to_ansi[bg];
+    c.blink = (attr & 0x80) != 0;
+    if (fg & 8) {
+        if (colors16)
+            c.fg = short(c.fg + 8);
+        else
+            c.bold = true;
+    }
+    return c;
+}
