@@ -1,7 +1,9 @@
 // The single-line field editors through which every typed value is entered: the text scrolls
 // inside a field narrower than it, the cursor moves with the arrows, Home and End, characters are
 // inserted or overwrite by the keyboard's Insert toggle, Backspace and Del delete, Enter confirms
-// and Esc abandons. Colours are pairs (col text, cbk background) as in block4.
+// and Esc abandons. Keys that carry no character (function keys, Alt+letter) never reach the text.
+// Keys are read through blackskr, so a waiting field gets the screen saver too. Colours are pairs
+// (col text, cbk background) as in block4.
 #pragma once
 
 #include <string>
