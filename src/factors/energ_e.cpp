@@ -118,6 +118,7 @@ i3_table i3_in_use = builtin_i3();
 bool i3_initialised = false;
 int i3_init_status = 0;
 std::string i3_init_message;
+std::string i3_init_path; // the setting the table in use was read for
 
 void ensure_i3()
 {
@@ -597,10 +598,15 @@ void reset_i3_table() { i3_in_use = builtin_i3(); }
 
 int init_i3_table(std::string& message)
 {
-    if (!i3_initialised) {
+    const char* env = std::getenv("TESSARIN_I3_TABLE");
+    std::string path = env ? env : "";
+    if (!i3_initialised || path != i3_init_path) {
         i3_initialised = true;
-        const char* path = std::getenv("TESSARIN_I3_TABLE");
-        if (path && *path) {
+        i3_init_path = path;
+        i3_init_status = 0;
+        i3_init_message.clear();
+        reset_i3_table();
+        if (!path.empty()) {
             std::string msg;
             i3_init_status = load_i3_table(path, msg);
             if (i3_init_status != 0)

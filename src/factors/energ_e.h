@@ -39,8 +39,9 @@ int calc_fact_energ(int fun, const int* amino, int na, const uchar* text_ali, co
 
 // Reads the i,i+3 table from the file named by TESSARIN_I3_TABLE, if that setting is given.
 // Returns 0 (file loaded, or no setting: built-in table), or -1 with a one-line explanation in
-// message when the file cannot be read or is malformed (the built-in table then stays).
-// Done once by the first energy computation if the start-up has not called it.
+// message when the file cannot be read or is malformed (the built-in table then stays). The
+// start-up calls it and shows a non-empty message; the first energy computation calls it if
+// nobody has. A later call reads the file again only when the setting has changed.
 int init_i3_table(std::string& message);
 
 // Reads an i,i+3 parameter file (format in docs/energy-parameters.md) and, when it is complete
