@@ -184,6 +184,10 @@ int plotcoord1(const graf_frame& f, int nrazx, const int* colors) {
     if (nrazx < 1)
         nrazx = 1;
     bar(f.left, f.bottom, f.right, f.bottom);
+    // A range thousands of times wider than the spacing would give a solid comb and a long
+    // loop; the spacing grows tenfold until at most 1000 ticks remain.
+    while ((static_cast<long long>(trunc_int(f.vmaxX)) - trunc_int(f.vminX)) / nrazx > 1000)
+        nrazx *= 10;
     const int k1 = trunc_int(f.vminX) / nrazx;
     const int k2 = trunc_int(f.vmaxX) / nrazx + 1;
     for (long long i = k1; i <= k2; ++i) {

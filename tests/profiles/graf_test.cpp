@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -398,4 +399,15 @@ TEST_F(GrafTest, panels_f2_prints_and_redraws_the_key_bar) {
     EXPECT_GT(fs::file_size(dir / "out.prn"), 350u * 3u * 247u);
     Screen s = after();
     EXPECT_TRUE(shows_text(s, 40, 336, "ESC-EXIT    F2-PRINT   F3-CHANGE"));
+}
+
+TEST_F(GrafTest, wild_values_draw_without_overflow) {
+    // A huge x range, an infinite and a missing value: drawn (or left off the screen) without
+    // a long tick loop or an out-of-range conversion.
+    keys("Esc Esc");
+    const double XX[] = {0, 1e12, 5}, Y[] = {std::nan(""), 1, 1e300};
+    EXPECT_EQ(graf_profile(Y, XX, 3, 1, nullptr, profile_area), 0);
+    const double mat[] = {0, HUGE_VAL, 1}, newact[] = {1, 2, std::nan("")};
+    double act[] = {1, 2, 3};
+    EXPECT_EQ(graf_(newact, mat, act, 3, 1, nullptr, 3, 50, profile_area), 0);
 }
