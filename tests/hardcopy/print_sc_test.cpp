@@ -252,7 +252,8 @@ TEST_F(HardcopyTest, command_sink_and_off_line_printer) {
     start("n");
     print_sc();
     EXPECT_EQ(slurp(out).size(), dots_start().size() + 44 * dots_band(std::string(640, 0)).size());
-    EXPECT_TRUE(fs::exists(dir / "tessarin-001.png")) << "a command's picture goes to the start dir";
+    EXPECT_TRUE(fs::exists(dir / "tessarin-001.png"))
+        << "a command's picture goes to the start directory";
 
     // A sink in a directory that does not exist is off line: no question, nothing written.
     const fs::path nowhere = dir / "missing" / "lpt.prn";

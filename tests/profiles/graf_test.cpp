@@ -30,7 +30,8 @@ using Screen = std::vector<unsigned char>;
 Screen snapshot() { return Screen(gfx_pixels(), gfx_pixels() + GFX_WIDTH * GFX_HEIGHT); }
 
 bool lit(const Screen& s, int x, int y) {
-    return x >= 0 && y >= 0 && x < GFX_WIDTH && y < GFX_HEIGHT && s[std::size_t(y) * GFX_WIDTH + std::size_t(x)] != 0;
+    return x >= 0 && y >= 0 && x < GFX_WIDTH && y < GFX_HEIGHT &&
+           s[std::size_t(y) * GFX_WIDTH + std::size_t(x)] != 0;
 }
 
 // True when the box of text at (x, y) in shot shows exactly that text and nothing else.
