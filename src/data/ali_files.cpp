@@ -19,116 +19,92 @@ constexpr std::size_t EXP_READ_BYTES = 1 << 20;
 constexpr std::size_t EXP_COPY_MAX = 5000;
 constexpr int SEQ_LINE_MAX = 149; // characters of a sequence-file line, line end included
 
-int load(const std::string& path, std::size_t limit, std::string& text, bool prefix = false)
-{
+int load(const std::string &path, std::size_t limit, std::string &text, bool prefix = false) {
     return read_text_file(find_companion(path), limit, text, prefix) == 0 ? 0 : DATA_CANNOT_OPEN;
 }
 
 // A description line begins an entry of a sequence file.
-bool is_description(std::string_view line)
-{
+bool is_description(std::string_view line) {
     return (!line.empty() && line[0] == 'D') || (line.size() >= 2 && line[1] == 'E');
 }
 
-bool is_entry_end(std::string_view line)
-{
+bool is_entry_end(std::string_view line) {
     return line.size() >= 2 && line[0] == '/' && line[1] == '/';
 }
 
 // The name of an entry: its description line from the third character.
-std::string_view entry_name(std::string_view line)
-{
+std::string_view entry_name(std::string_view line) {
     return line.size() > 2 ? line.substr(2) : std::string_view{};
 }
 
 } // namespace
 
-int count_selected(const markbl& mr)
-{
+int count_selected(const markbl &mr) {
     int n = 0;
     for (int v : mr.marklin1)
-        if (v > 0)
-            ++n;
+        if (v > 0) ++n;
     return n;
 }
 
-int sizali(redtxt1& s, const markbl& mr, const std::string& path)
-{
+int sizali(redtxt1 &s, const markbl &mr, const std::string &path) {
     try {
         std::string text;
-        if (load(path, ALI_MAX_BYTES, text) != 0)
-            return DATA_CANNOT_OPEN;
+        if (load(path, ALI_MAX_BYTES, text) != 0) return DATA_CANNOT_OPEN;
         text_lines tl{text};
         std::string_view header, first;
-        if (!next_line(tl, header))
-            return DATA_CANNOT_OPEN;
-        if (header.size() < 9)
-            return DATA_ALI_MISMATCH;
+        if (!next_line(tl, header)) return DATA_CANNOT_OPEN;
+        if (header.size() < 9) return DATA_ALI_MISMATCH;
         long width = text_atoi(header.substr(8));
-        if (width <= 0)
-            return DATA_ALI_MISMATCH;
-        if (!next_line(tl, first))
-            return DATA_CANNOT_OPEN;
+        if (width <= 0) return DATA_ALI_MISMATCH;
+        if (!next_line(tl, first)) return DATA_CANNOT_OPEN;
         long len = static_cast<long>(first.size()) + 1; // with its line end
-        if ((len != width && len != width + 1) || len < 2)
-            return DATA_ALI_MISMATCH;
+        if ((len != width && len != width + 1) || len < 2) return DATA_ALI_MISMATCH;
         s.colf = static_cast<int>(len);
         s.nstrf = count_selected(mr);
         s.size = static_cast<unsigned>(s.nstrf) * static_cast<unsigned>(s.colf);
         return 0;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return DATA_NO_MEMORY;
     }
 }
 
-int readali(const redtxt1& s, markbl& mr, std::vector<uchar>& text, const std::string& path)
-{
-    if (s.nstrf <= 0)
-        return 0;
-    if (s.colf < 2 || s.nstrf > MAX_PROTEINS)
-        return DATA_ALI_MISMATCH;
+int readali(const redtxt1 &s, markbl &mr, std::vector<uchar> &text, const std::string &path) {
+    if (s.nstrf <= 0) return 0;
+    if (s.colf < 2 || s.nstrf > MAX_PROTEINS) return DATA_ALI_MISMATCH;
     try {
         std::string file;
-        if (load(path, ALI_MAX_BYTES, file) != 0)
-            return DATA_CANNOT_OPEN;
+        if (load(path, ALI_MAX_BYTES, file) != 0) return DATA_CANNOT_OPEN;
         text_lines tl{file};
         std::string_view line;
-        if (!next_line(tl, line))
-            return DATA_CANNOT_OPEN;
+        if (!next_line(tl, line)) return DATA_CANNOT_OPEN;
         const std::size_t colf = static_cast<std::size_t>(s.colf);
         std::vector<uchar> out(colf * static_cast<std::size_t>(s.nstrf) + 10, 0);
         int groups[MAX_PROTEINS] = {};
         int count = 0;
         for (int nn = 0; nn < MAX_PROTEINS && count < s.nstrf && next_line(tl, line); ++nn) {
-            if (mr.marklin1[nn] == 0)
-                continue;
-            if (line.empty())
-                break;
+            if (mr.marklin1[nn] == 0) continue;
+            if (line.empty()) break;
             // A line of another length would shift every later column: the file is refused.
-            if (line.size() + 1 != colf)
-                return DATA_ALI_MISMATCH;
-            uchar* dst = out.data() + static_cast<std::size_t>(count) * colf;
+            if (line.size() + 1 != colf) return DATA_ALI_MISMATCH;
+            uchar *dst = out.data() + static_cast<std::size_t>(count) * colf;
             std::copy(line.begin(), line.end(), dst);
             dst[colf - 1] = '\n';
             groups[count] = mr.marklin1[nn];
             ++count;
         }
-        if (count != s.nstrf)
-            return DATA_ALI_MISMATCH;
+        if (count != s.nstrf) return DATA_ALI_MISMATCH;
         text.swap(out);
         std::copy(groups, groups + MAX_PROTEINS, mr.marklin);
         return 0;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return DATA_NO_MEMORY;
     }
 }
 
-int sizseq(const markbl& mr, seq_dat& sd, const std::string& path)
-{
+int sizseq(const markbl &mr, seq_dat &sd, const std::string &path) {
     try {
         std::string file;
-        if (load(path, SEQ_MAX_BYTES, file) != 0)
-            return DATA_CANNOT_OPEN;
+        if (load(path, SEQ_MAX_BYTES, file) != 0) return DATA_CANNOT_OPEN;
         text_lines tl{file};
         std::string_view line;
         int colf = 0;
@@ -141,18 +117,16 @@ int sizseq(const markbl& mr, seq_dat& sd, const std::string& path)
         sd.colf = colf;
         sd.size = static_cast<unsigned>(colf) * static_cast<unsigned>(count_selected(mr));
         return 0;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return DATA_NO_MEMORY;
     }
 }
 
-int read_seqn(const markbl& mr, const seq_dat& sd, std::vector<uchar>& text,
-              const std::string& path)
-{
+int read_seqn(const markbl &mr, const seq_dat &sd, std::vector<uchar> &text,
+              const std::string &path) {
     try {
         std::string file;
-        if (load(path, SEQ_MAX_BYTES, file) != 0)
-            return DATA_CANNOT_OPEN;
+        if (load(path, SEQ_MAX_BYTES, file) != 0) return DATA_CANNOT_OPEN;
         const std::size_t colf = sd.colf > 0 ? static_cast<std::size_t>(sd.colf) : 0;
         std::vector<uchar> out(static_cast<std::size_t>(sd.size) + 20, 0);
         const std::size_t records = colf ? sd.size / colf : 0;
@@ -166,8 +140,7 @@ int read_seqn(const markbl& mr, const seq_dat& sd, std::vector<uchar>& text,
                 in_entry = !is_entry_end(line);
                 continue;
             }
-            if (!is_description(line))
-                continue;
+            if (!is_description(line)) continue;
             if (mr.marklin1[nstr] != 0 && n < records) {
                 std::string_view name = entry_name(line).substr(0, colf);
                 std::copy(name.begin(), name.end(), out.data() + n * colf);
@@ -178,69 +151,59 @@ int read_seqn(const markbl& mr, const seq_dat& sd, std::vector<uchar>& text,
         }
         text.swap(out);
         return 0;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return DATA_NO_MEMORY;
     }
 }
 
 // The activity walk shared by readact and read_act_vect: up to want values of the selected
 // lines, stopping at an empty line, the end of the file or line 400. Returns the count read.
-static int read_activities(const markbl& mr, const std::string& file, std::vector<double>& out,
-                           int want)
-{
+static int read_activities(const markbl &mr, const std::string &file, std::vector<double> &out,
+                           int want) {
     text_lines tl{file};
     std::string_view line;
     int count = 0;
     for (int j = 0; j < MAX_PROTEINS && count < want && next_line(tl, line); ++j) {
-        if (line.empty())
-            break;
-        if (mr.marklin1[j] != 0)
-            out[static_cast<std::size_t>(count++)] = text_atof(line);
+        if (line.empty()) break;
+        if (mr.marklin1[j] != 0) out[static_cast<std::size_t>(count++)] = text_atof(line);
     }
     return count;
 }
 
-int readact(const redtxt1& s, const markbl& mr, std::vector<double>& action,
-            const std::string& path)
-{
+int readact(const redtxt1 &s, const markbl &mr, std::vector<double> &action,
+            const std::string &path) {
     try {
         std::string file;
-        if (load(path, ACT_READ_BYTES, file, true) != 0)
-            return DATA_CANNOT_OPEN;
+        if (load(path, ACT_READ_BYTES, file, true) != 0) return DATA_CANNOT_OPEN;
         int want = std::max(s.nstrf, 0);
         std::vector<double> out(static_cast<std::size_t>(want) + 5, 0.0);
-        if (read_activities(mr, file, out, want) < want)
-            return DATA_ACT_SHORT;
+        if (read_activities(mr, file, out, want) < want) return DATA_ACT_SHORT;
         action.swap(out);
         return 0;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return DATA_NO_MEMORY;
     }
 }
 
-int read_act_vect(const markbl& mr, std::vector<double>& vect, const std::string& path,
-                  uchar& flag)
-{
+int read_act_vect(const markbl &mr, std::vector<double> &vect, const std::string &path,
+                  uchar &flag) {
     int want = count_selected(mr);
-    if (want == 0)
-        return 0;
+    if (want == 0) return 0;
     try {
         std::string file;
-        if (load(path, ACT_READ_BYTES, file, true) != 0)
-            return DATA_CANNOT_OPEN;
+        if (load(path, ACT_READ_BYTES, file, true) != 0) return DATA_CANNOT_OPEN;
         std::vector<double> out(static_cast<std::size_t>(want) + 1, 0.0);
         read_activities(mr, file, out, want);
         vect.swap(out);
         flag = 1;
         return 0;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return DATA_NO_MEMORY;
     }
 }
 
-int readexp(const redtxt1& s, std::vector<uchar>& expous, std::vector<uchar>& strct,
-            const std::string& path)
-{
+int readexp(const redtxt1 &s, std::vector<uchar> &expous, std::vector<uchar> &strct,
+            const std::string &path) {
     try {
         const std::size_t colf = s.colf > 0 ? static_cast<std::size_t>(s.colf) : 0;
         std::vector<uchar> e(colf + 10, 0), t(colf + 10, 0);
@@ -250,29 +213,24 @@ int readexp(const redtxt1& s, std::vector<uchar>& expous, std::vector<uchar>& st
         int status = load(path, EXP_READ_BYTES, file, true);
         std::string_view l1, l2;
         text_lines tl{file};
-        if (status == 0 && !(next_line(tl, l1) && next_line(tl, l2)))
-            status = DATA_CANNOT_OPEN;
+        if (status == 0 && !(next_line(tl, l1) && next_line(tl, l2))) status = DATA_CANNOT_OPEN;
         if (status == 0) {
             const std::size_t cols = colf ? colf - 1 : 0;
-            if (s.flag_exp == 1)
-                std::copy_n(l1.begin(), std::min(l1.size(), cols), e.begin());
-            if (s.flag_str == 1)
-                std::copy_n(l2.begin(), std::min(l2.size(), cols), t.begin());
+            if (s.flag_exp == 1) std::copy_n(l1.begin(), std::min(l1.size(), cols), e.begin());
+            if (s.flag_str == 1) std::copy_n(l2.begin(), std::min(l2.size(), cols), t.begin());
         }
         expous.swap(e);
         strct.swap(t);
         return status;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return DATA_NO_MEMORY;
     }
 }
 
-int readseq(redtxt1& s, std::vector<uchar>& text, const std::string& path)
-{
+int readseq(redtxt1 &s, std::vector<uchar> &text, const std::string &path) {
     try {
         std::string file;
-        if (load(path, SEQ_MAX_BYTES, file) != 0)
-            return DATA_CANNOT_OPEN;
+        if (load(path, SEQ_MAX_BYTES, file) != 0) return DATA_CANNOT_OPEN;
         std::vector<uchar> out;
         out.reserve(file.size() + 10);
         text_lines tl{file};
@@ -284,22 +242,20 @@ int readseq(redtxt1& s, std::vector<uchar>& text, const std::string& path)
                 in_entry = !is_entry_end(line);
                 continue;
             }
-            if (!is_description(line))
-                continue;
+            if (!is_description(line)) continue;
             std::string_view name = entry_name(line).substr(0, SEQ_LINE_MAX - 3);
             out.insert(out.end(), name.begin(), name.end());
             out.push_back('\n');
             ++entries;
             in_entry = true;
         }
-        if (!out.empty())
-            out.back() = ' ';
+        if (!out.empty()) out.back() = ' ';
         s.size = static_cast<unsigned>(out.size());
         s.nstrf = entries;
         out.resize(out.size() + 10, 0);
         text.swap(out);
         return 0;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return DATA_NO_MEMORY;
     }
 }
@@ -311,46 +267,38 @@ namespace {
 // Appends bytes to a file that stays open for one part of the save; ok() says whether every
 // write succeeded and the file closed cleanly.
 struct out_file {
-    std::FILE* f = nullptr;
+    std::FILE *f = nullptr;
     bool good = true;
 };
 
-bool open_out(out_file& o, const std::string& path, const char* mode)
-{
+bool open_out(out_file &o, const std::string &path, const char *mode) {
     o.f = std::fopen(path.c_str(), mode);
     o.good = o.f != nullptr;
     return o.good;
 }
 
-void put(out_file& o, std::string_view s)
-{
-    if (o.good && std::fwrite(s.data(), 1, s.size(), o.f) != s.size())
-        o.good = false;
+void put(out_file &o, std::string_view s) {
+    if (o.good && std::fwrite(s.data(), 1, s.size(), o.f) != s.size()) o.good = false;
 }
 
-bool close_out(out_file& o)
-{
-    if (o.f && std::fclose(o.f) != 0)
-        o.good = false;
+bool close_out(out_file &o) {
+    if (o.f && std::fclose(o.f) != 0) o.good = false;
     o.f = nullptr;
     return o.good;
 }
 
-bool exists(const std::string& path)
-{
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
+bool exists(const std::string &path) {
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
     std::fclose(f);
     return true;
 }
 
 } // namespace
 
-int save_ali_files(const markbl& m, const redtxt1& v1, const seq_dat& sd, const std::string& name,
-                   const std::string& path_ali, const std::vector<uchar>& text_ali,
-                   const std::vector<uchar>& text_nams, const std::vector<double>& vect)
-{
+int save_ali_files(const markbl &m, const redtxt1 &v1, const seq_dat &sd, const std::string &name,
+                   const std::string &path_ali, const std::vector<uchar> &text_ali,
+                   const std::vector<uchar> &text_nams, const std::vector<double> &vect) {
     try {
         const std::string seq_path = companion_for_write(name, ".SEQ");
         const std::string ali_path = companion_for_write(name, ".ALI");
@@ -358,19 +306,16 @@ int save_ali_files(const markbl& m, const redtxt1& v1, const seq_dat& sd, const 
         const std::string exp_path = companion_for_write(name, ".EXP");
         const int nstrf = std::clamp(v1.nstrf, 0, MAX_PROTEINS);
         const std::size_t colf = v1.colf > 1 ? static_cast<std::size_t>(v1.colf) : 0;
-        if (colf == 0)
-            return DATA_ALI_MISMATCH;
+        if (colf == 0) return DATA_ALI_MISMATCH;
 
         // Lines of another width appended to an existing alignment would make it unreadable.
         bool ali_new = !exists(ali_path);
         if (!ali_new) {
             std::string file;
-            if (read_text_file(ali_path, ALI_MAX_BYTES, file) != 0)
-                return DATA_ALI_MISMATCH;
+            if (read_text_file(ali_path, ALI_MAX_BYTES, file) != 0) return DATA_ALI_MISMATCH;
             text_lines tl{file};
             std::string_view header;
-            if (!next_line(tl, header) || header.size() < 9)
-                return DATA_ALI_MISMATCH;
+            if (!next_line(tl, header) || header.size() < 9) return DATA_ALI_MISMATCH;
             long width = text_atoi(header.substr(8));
             if (width != static_cast<long>(colf) - 1 && width != static_cast<long>(colf))
                 return DATA_ALI_MISMATCH;
@@ -379,13 +324,11 @@ int save_ali_files(const markbl& m, const redtxt1& v1, const seq_dat& sd, const 
         auto saved = [&](int i) { return m.marklin[i] != 0; };
 
         out_file o;
-        if (!open_out(o, seq_path, "ab"))
-            return DATA_CANNOT_OPEN;
+        if (!open_out(o, seq_path, "ab")) return DATA_CANNOT_OPEN;
         const std::size_t ncolf = sd.colf > 0 ? static_cast<std::size_t>(sd.colf) : 0;
         std::string rec;
         for (int i = 0; i < nstrf; ++i) {
-            if (!saved(i))
-                continue;
+            if (!saved(i)) continue;
             rec.assign("DE");
             for (std::size_t k = 0; k + 1 < ncolf; ++k) {
                 std::size_t at = static_cast<std::size_t>(i) * ncolf + k;
@@ -395,21 +338,16 @@ int save_ali_files(const markbl& m, const redtxt1& v1, const seq_dat& sd, const 
             rec.append("\n//\n");
             put(o, rec);
         }
-        if (!close_out(o))
-            return DATA_CANNOT_OPEN;
+        if (!close_out(o)) return DATA_CANNOT_OPEN;
 
         if (ali_new) {
-            if (!open_out(o, ali_path, "wb"))
-                return DATA_CANNOT_OPEN;
+            if (!open_out(o, ali_path, "wb")) return DATA_CANNOT_OPEN;
             put(o, "Seq.file " + std::to_string(colf - 1) + "\n");
-            if (!close_out(o))
-                return DATA_CANNOT_OPEN;
+            if (!close_out(o)) return DATA_CANNOT_OPEN;
         }
-        if (!open_out(o, ali_path, "ab"))
-            return DATA_CANNOT_OPEN;
+        if (!open_out(o, ali_path, "ab")) return DATA_CANNOT_OPEN;
         for (int i = 0; i < nstrf; ++i) {
-            if (!saved(i))
-                continue;
+            if (!saved(i)) continue;
             std::size_t at = static_cast<std::size_t>(i) * colf;
             rec.assign(colf - 1, '-');
             for (std::size_t k = 0; k + 1 < colf && at + k < text_ali.size(); ++k)
@@ -417,34 +355,28 @@ int save_ali_files(const markbl& m, const redtxt1& v1, const seq_dat& sd, const 
             rec.push_back('\n'); // the line end is written whatever the last byte held
             put(o, rec);
         }
-        if (!close_out(o))
-            return DATA_CANNOT_OPEN;
+        if (!close_out(o)) return DATA_CANNOT_OPEN;
 
-        if (!open_out(o, act_path, "ab"))
-            return DATA_CANNOT_OPEN;
+        if (!open_out(o, act_path, "ab")) return DATA_CANNOT_OPEN;
         for (int i = 0; i < nstrf; ++i) {
-            if (!saved(i))
-                continue;
+            if (!saved(i)) continue;
             double v = static_cast<std::size_t>(i) < vect.size() ? vect[i] : 0.0;
             char buf[400];
             auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, 6);
             *r.ptr++ = '\n';
             put(o, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
         }
-        if (!close_out(o))
-            return DATA_CANNOT_OPEN;
+        if (!close_out(o)) return DATA_CANNOT_OPEN;
 
         std::string exp_text;
         const std::string exp_src = find_companion(change_ext(path_ali, ".EXP"));
         if (read_text_file(exp_src, EXP_COPY_MAX, exp_text) == 0 && !exp_text.empty()) {
-            if (!open_out(o, exp_path, "wb"))
-                return DATA_CANNOT_OPEN;
+            if (!open_out(o, exp_path, "wb")) return DATA_CANNOT_OPEN;
             put(o, exp_text);
-            if (!close_out(o))
-                return DATA_CANNOT_OPEN;
+            if (!close_out(o)) return DATA_CANNOT_OPEN;
         }
         return 0;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return DATA_NO_MEMORY;
     }
 }

@@ -14,11 +14,11 @@ constexpr int MAT_SIZE = 21;
 // last row without one is still counted in n). A file whose rows differ in length gives n rows
 // and m = 0, so that every caller refuses it. Returns 0, -1 cannot open, -2 no memory (n = m = 0
 // then).
-int chk_mat(const std::string& fname, int& n, int& m);
+int chk_mat(const std::string &fname, int &n, int &m);
 
 // As chk_mat, and loads the matrix row-major into y (row r, value c at r x m + c; nothing past
 // y.size() is written; y is not touched for a file with rows of unequal length) and the titles
 // into head1 and head2 (each line up to its line end, cut after 79 characters; untouched when the
 // file has no such line). Text tokens read as 0.
-int read_mat_rel(std::span<double> y, const std::string& fname, std::string& head1,
-                 std::string& head2, int& n, int& m);
+int read_mat_rel(std::span<double> y, const std::string &fname, std::string &head1,
+                 std::string &head2, int &n, int &m);

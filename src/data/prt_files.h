@@ -15,11 +15,11 @@ constexpr std::size_t PPT_MAX_BYTES = 60000;
 // Reads the names of all entries into text, each followed by a line end except the last (text
 // gets s.size + 10 bytes, a name longer than 79 characters is cut); s.size = characters, s.nstrf
 // = entries. -1 when the file cannot be opened or is larger than 60,000 bytes; -2 no memory.
-int readprt(redtxt1& s, const std::string& path, std::vector<uchar>& text);
+int readprt(redtxt1 &s, const std::string &path, std::vector<uchar> &text);
 
 // Loads the entries j marked in mr.marklin1 (j < 400): ppt.nprt gets an 80-byte record per scale
 // (the name line, with its line end when shorter than 80, the rest 0), ppt.vprt 20 values per
 // scale, ppt.nsprt the number read. A marked entry that the file ends before, or whose two value
 // lines do not start with 20 numbers, is not loaded (so nsprt is then less than the number
 // marked). -1 or -2 as readprt, with ppt unchanged.
-int readprtnv(const markbl& mr, proper& ppt, const std::string& path);
+int readprtnv(const markbl &mr, proper &ppt, const std::string &path);

@@ -12,30 +12,28 @@
 
 namespace {
 
-std::string six(const char* ext) { return fixture(std::string("set6/SIX") + ext); }
+std::string six(const char* ext) {
+    return fixture(std::string("set6/SIX") + ext);
+}
 
 // Selects the proteins (1-based numbers of the sequence file) into the given groups.
-markbl select(std::initializer_list<std::pair<int, int>> picks)
-{
+markbl select(std::initializer_list<std::pair<int, int>> picks) {
     markbl m;
     for (auto [protein, group] : picks)
         m.marklin1[protein - 1] = group;
     return m;
 }
 
-std::string line_of(const std::vector<uchar>& text, int colf, int i)
-{
+std::string line_of(const std::vector<uchar>& text, int colf, int i) {
     return std::string(text.begin() + i * colf, text.begin() + (i + 1) * colf);
 }
 
-std::string record(const std::vector<uchar>& text, int colf, int i)
-{
+std::string record(const std::vector<uchar>& text, int colf, int i) {
     return std::string(text.begin() + i * colf, text.begin() + (i + 1) * colf);
 }
 
 // An alignment of n lines of width w: line i is the residues cycled from offset i.
-std::string make_ali(int w, int n, const std::string& eol = "\n")
-{
+std::string make_ali(int w, int n, const std::string& eol = "\n") {
     std::string s = "Seq.file " + std::to_string(w) + eol;
     for (int i = 0; i < n; ++i) {
         for (int c = 0; c < w; ++c)
@@ -47,8 +45,7 @@ std::string make_ali(int w, int n, const std::string& eol = "\n")
 
 } // namespace
 
-TEST(ali_files, loads_the_selected_proteins_in_file_order)
-{
+TEST(ali_files, loads_the_selected_proteins_in_file_order) {
     // Proteins 1, 4 and 5 of six: three lines, names and activities, in that order.
     markbl m = select({{1, 1}, {4, 2}, {5, 1}});
     redtxt1 s;
@@ -90,8 +87,7 @@ TEST(ali_files, loads_the_selected_proteins_in_file_order)
     EXPECT_DOUBLE_EQ(action[3], 0.0);
 }
 
-TEST(ali_files, header_width_and_first_line_length)
-{
+TEST(ali_files, header_width_and_first_line_length) {
     // Width 60: a first line of 60 residues gives colf 61, 59 is accepted (colf 60), 61 or more
     // and 58 or fewer are refused.
     struct tcase {
@@ -134,8 +130,7 @@ TEST(ali_files, header_width_and_first_line_length)
     EXPECT_EQ(sizali(s, markbl{}, d.path("MISSING.ALI")), -1);
 }
 
-TEST(ali_files, line_three_column_one_is_at_byte_183_for_60_residue_lines)
-{
+TEST(ali_files, line_three_column_one_is_at_byte_183_for_60_residue_lines) {
     scratch_dir d;
     std::string path = d.write("W.ALI", make_ali(60, 5));
     markbl m = select({{1, 1}, {2, 1}, {3, 1}, {4, 1}});
@@ -149,8 +144,7 @@ TEST(ali_files, line_three_column_one_is_at_byte_183_for_60_residue_lines)
     EXPECT_EQ(text[182], '\n');
 }
 
-TEST(ali_files, crlf_files_read_like_lf_files)
-{
+TEST(ali_files, crlf_files_read_like_lf_files) {
     scratch_dir d;
     std::string lf = d.write("LF.ALI", make_ali(12, 4));
     std::string crlf = d.write("CR.ALI", make_ali(12, 4, "\r\n"));
@@ -183,8 +177,7 @@ TEST(ali_files, crlf_files_read_like_lf_files)
     EXPECT_EQ(std::string(t.begin(), t.begin() + 13), "HE           ");
 }
 
-TEST(ali_files, readali_refuses_what_does_not_match_and_keeps_the_old_text)
-{
+TEST(ali_files, readali_refuses_what_does_not_match_and_keeps_the_old_text) {
     struct tcase {
         const char* what;
         std::string file;
@@ -220,8 +213,7 @@ TEST(ali_files, readali_refuses_what_does_not_match_and_keeps_the_old_text)
     EXPECT_EQ(readali(none, m, text, d.path("MISSING.ALI")), 0);
 }
 
-TEST(ali_files, oversized_files_are_refused)
-{
+TEST(ali_files, oversized_files_are_refused) {
     scratch_dir d;
     // 59,900 bytes is the largest alignment accepted.
     std::string ok = "Seq.file 99\n";
@@ -247,8 +239,7 @@ TEST(ali_files, oversized_files_are_refused)
     EXPECT_EQ(read_seqn(m, sd, text, d.path("BIG.SEQ")), -1);
 }
 
-TEST(ali_files, companion_files_are_found_in_either_case)
-{
+TEST(ali_files, companion_files_are_found_in_either_case) {
     scratch_dir d;
     d.write("low.ali", make_ali(5, 1));
     d.write("low.act", "2.5\n");
@@ -261,8 +252,7 @@ TEST(ali_files, companion_files_are_found_in_either_case)
     EXPECT_DOUBLE_EQ(v[0], 2.5);
 }
 
-TEST(ali_files, activity_lists)
-{
+TEST(ali_files, activity_lists) {
     struct tcase {
         const char* what;
         std::string file;
@@ -299,8 +289,7 @@ TEST(ali_files, activity_lists)
     }
 }
 
-TEST(ali_files, read_act_vect_accepts_short_files_and_keeps_old_values_on_failure)
-{
+TEST(ali_files, read_act_vect_accepts_short_files_and_keeps_old_values_on_failure) {
     scratch_dir d;
     std::string path = d.write("V.ACT", "1.25\n2.5\n");
     markbl m = select({{2, 1}, {3, 1}, {5, 2}});
@@ -324,8 +313,7 @@ TEST(ali_files, read_act_vect_accepts_short_files_and_keeps_old_values_on_failur
     EXPECT_EQ(v, old);
 }
 
-TEST(ali_files, exposure_lines)
-{
+TEST(ali_files, exposure_lines) {
     redtxt1 s;
     s.colf = 11;
     std::vector<uchar> e, t;
@@ -365,8 +353,7 @@ TEST(ali_files, exposure_lines)
     EXPECT_EQ(std::string(e.begin(), e.begin() + 11), "00000000000");
 }
 
-TEST(ali_files, sequence_file_names_for_the_names_editor)
-{
+TEST(ali_files, sequence_file_names_for_the_names_editor) {
     redtxt1 s;
     std::vector<uchar> text;
     ASSERT_EQ(readseq(s, text, six(".SEQ")), 0);
@@ -393,8 +380,7 @@ TEST(ali_files, sequence_file_names_for_the_names_editor)
     EXPECT_EQ(sizseq(markbl{}, sd, d.path("NONE.SEQ")), -1);
 }
 
-TEST(ali_files, names_of_a_short_or_long_description_line)
-{
+TEST(ali_files, names_of_a_short_or_long_description_line) {
     scratch_dir d;
     // An entry without its "//" swallows what follows it, as a data bank file would.
     std::string path = d.write("S.SEQ", "DE abcdefgh\n//\nD\n//\nDE\n//\nDE " +
@@ -416,8 +402,7 @@ TEST(ali_files, names_of_a_short_or_long_description_line)
     EXPECT_EQ(record(names, 12, 1), " nnnnnnnnnnn");
 }
 
-TEST(ali_files, save_protein_writes_the_grouped_proteins)
-{
+TEST(ali_files, save_protein_writes_the_grouped_proteins) {
     scratch_dir d;
     // Load proteins 1, 4 and 5 of the six-protein set, then take protein 4 out of every group.
     markbl m = select({{1, 1}, {4, 2}, {5, 1}});
@@ -462,8 +447,7 @@ TEST(ali_files, save_protein_writes_the_grouped_proteins)
     EXPECT_DOUBLE_EQ(act_back[3], 0.5);
 }
 
-TEST(ali_files, save_protein_refuses_an_alignment_of_another_width)
-{
+TEST(ali_files, save_protein_refuses_an_alignment_of_another_width) {
     scratch_dir d;
     markbl m = select({{1, 1}});
     redtxt1 v1;
@@ -475,9 +459,9 @@ TEST(ali_files, save_protein_refuses_an_alignment_of_another_width)
     for (const char* header : {"Seq.file 12\n", "garbage\n"}) {
         SCOPED_TRACE(header);
         d.write("OLD.ALI", header);
-        EXPECT_EQ(save_ali_files(m, v1, sd, d.path("OLD.ALI"), six(".ALI"), text_ali, text_nams,
-                                 vect),
-                  -79);
+        EXPECT_EQ(
+            save_ali_files(m, v1, sd, d.path("OLD.ALI"), six(".ALI"), text_ali, text_nams, vect),
+            -79);
         EXPECT_EQ(read_all(d.path("OLD.ALI")), header);
         EXPECT_FALSE(std::filesystem::exists(d.path("OLD.SEQ")));
     }
@@ -487,8 +471,7 @@ TEST(ali_files, save_protein_refuses_an_alignment_of_another_width)
               -1);
 }
 
-TEST(ali_files, save_protein_follows_the_case_of_the_chosen_name)
-{
+TEST(ali_files, save_protein_follows_the_case_of_the_chosen_name) {
     scratch_dir d;
     markbl m = select({{1, 1}});
     redtxt1 v1;
@@ -498,9 +481,9 @@ TEST(ali_files, save_protein_follows_the_case_of_the_chosen_name)
     ASSERT_EQ(sizali(v1, m, six(".ALI")), 0);
     ASSERT_EQ(readali(v1, m, text_ali, six(".ALI")), 0);
     d.write("mix.SEQ", "");
-    ASSERT_EQ(save_ali_files(m, v1, sd, d.path("mix.ali"), d.path("none.ali"), text_ali,
-                             text_nams, vect),
-              0);
+    ASSERT_EQ(
+        save_ali_files(m, v1, sd, d.path("mix.ali"), d.path("none.ali"), text_ali, text_nams, vect),
+        0);
     EXPECT_TRUE(std::filesystem::exists(d.path("mix.ali")));
     EXPECT_TRUE(std::filesystem::exists(d.path("mix.act")));
     EXPECT_TRUE(std::filesystem::exists(d.path("mix.SEQ"))); // the existing file is appended to

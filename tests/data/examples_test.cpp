@@ -13,28 +13,24 @@
 
 namespace {
 
-std::string example(const std::string& name)
-{
+std::string example(const std::string& name) {
     return std::string(TESSARIN_SOURCE_DIR) + "/examples/" + name;
 }
 
-markbl select_first(int n)
-{
+markbl select_first(int n) {
     markbl m;
     for (int j = 0; j < n; ++j)
         m.marklin1[j] = 1;
     return m;
 }
 
-int idx(char residue)
-{
+int idx(char residue) {
     return static_cast<int>(std::string(AMINO_ALPHABET).find(residue));
 }
 
 } // namespace
 
-TEST(examples, hiv_protease_set_loads_whole)
-{
+TEST(examples, hiv_protease_set_loads_whole) {
     markbl m = select_first(MAX_PROTEINS);
     redtxt1 s;
     ASSERT_EQ(sizali(s, m, example("HIVPR.ALI")), 0);
@@ -82,8 +78,7 @@ TEST(examples, hiv_protease_set_loads_whole)
     EXPECT_EQ(std::string(t.begin() + 86, t.begin() + 90), "HHHH");
 }
 
-TEST(examples, scales_hold_the_published_values)
-{
+TEST(examples, scales_hold_the_published_values) {
     redtxt1 s;
     std::vector<uchar> text;
     ASSERT_EQ(readprt(s, example("SCALES.PPT"), text), 0);
@@ -94,7 +89,7 @@ TEST(examples, scales_hold_the_published_values)
     EXPECT_EQ(p.nsprt, s.nstrf);
     // Kyte and Doolittle (1982), J. Mol. Biol. 157, 105-132, Table 2, in the order
     // ACDEFGHIKLMNPQRSTVWY.
-    const double kd[20] = {1.8, 2.5, -3.5, -3.5, 2.8, -0.4, -3.2, 4.5, -3.9, 3.8,
+    const double kd[20] = {1.8, 2.5,  -3.5, -3.5, 2.8,  -0.4, -3.2, 4.5, -3.9, 3.8,
                            1.9, -3.5, -1.6, -3.5, -4.5, -0.8, -0.7, 4.2, -0.9, -1.3};
     EXPECT_EQ(std::string(p.nprt.begin(), p.nprt.begin() + 10), "KYTJ820101");
     for (int a = 0; a < 20; ++a)
@@ -105,8 +100,7 @@ TEST(examples, scales_hold_the_published_values)
     EXPECT_DOUBLE_EQ(p.vprt[20 + idx('W')], -3.4);
 }
 
-TEST(examples, matrices_are_21_by_21_and_follow_their_scores)
-{
+TEST(examples, matrices_are_21_by_21_and_follow_their_scores) {
     struct pair_case {
         char a, b;
         int alike;
@@ -120,9 +114,19 @@ TEST(examples, matrices_are_21_by_21_and_follow_their_scores)
     const mat_case cases[] = {
         {"IDENTITY.MAT", {{'A', 'A', 1}, {'Y', 'Y', 1}, {'I', 'V', 0}, {'D', 'E', 0}}},
         {"BLOSUM62.MAT",
-         {{'I', 'V', 1}, {'A', 'S', 1}, {'A', 'T', 0}, {'D', 'E', 1}, {'W', 'Y', 1}, {'C', 'A', 0}}},
+         {{'I', 'V', 1},
+          {'A', 'S', 1},
+          {'A', 'T', 0},
+          {'D', 'E', 1},
+          {'W', 'Y', 1},
+          {'C', 'A', 0}}},
         {"PAM250.MAT",
-         {{'F', 'Y', 1}, {'W', 'C', 0}, {'A', 'G', 1}, {'K', 'R', 1}, {'I', 'L', 1}, {'W', 'W', 1}}},
+         {{'F', 'Y', 1},
+          {'W', 'C', 0},
+          {'A', 'G', 1},
+          {'K', 'R', 1},
+          {'I', 'L', 1},
+          {'W', 'W', 1}}},
     };
     for (const mat_case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -146,8 +150,7 @@ TEST(examples, matrices_are_21_by_21_and_follow_their_scores)
     }
 }
 
-TEST(examples, ace_tripeptides_load)
-{
+TEST(examples, ace_tripeptides_load) {
     markbl m = select_first(150);
     redtxt1 s;
     ASSERT_EQ(sizali(s, m, example("ACE.ALI")), 0);

@@ -15,17 +15,14 @@
 
 namespace {
 
-bool one_of(int v, std::initializer_list<int> allowed)
-{
+bool one_of(int v, std::initializer_list<int> allowed) {
     for (int a : allowed)
-        if (v == a)
-            return true;
+        if (v == a) return true;
     return false;
 }
 
 // Runs every reader on the file at path and checks what each one promises.
-void run_all_readers(const std::string& path)
-{
+void run_all_readers(const std::string& path) {
     markbl m;
     for (int j = 0; j < MAX_PROTEINS; j += 3)
         m.marklin1[j] = 1 + j % 8;
@@ -92,31 +89,41 @@ void run_all_readers(const std::string& path)
     ASSERT_LE(h2.size(), 79u);
 }
 
-const char* const valid_lines[] = {
-    "Seq.file 10", "ACDEFGHIKL", "ACDEF-HIKL", "DE name of a protein", "//", "1.5", "",
-    "0 1 2 3 4 5 6 7 8 9", "Scale name", "1 1 1 1 1 1 1 1 1 1 1 1", "   ", "\r", "D", " E",
-    "1010101010", "Seq.file 99999999999", "Seq.file -3"};
+const char* const valid_lines[] = {"Seq.file 10",
+                                   "ACDEFGHIKL",
+                                   "ACDEF-HIKL",
+                                   "DE name of a protein",
+                                   "//",
+                                   "1.5",
+                                   "",
+                                   "0 1 2 3 4 5 6 7 8 9",
+                                   "Scale name",
+                                   "1 1 1 1 1 1 1 1 1 1 1 1",
+                                   "   ",
+                                   "\r",
+                                   "D",
+                                   " E",
+                                   "1010101010",
+                                   "Seq.file 99999999999",
+                                   "Seq.file -3"};
 
 } // namespace
 
-TEST(readers, every_prefix_of_a_valid_file)
-{
+TEST(readers, every_prefix_of_a_valid_file) {
     scratch_dir d;
-    for (const char* name : {"set6/SIX.ALI", "set6/SIX.SEQ", "set6/SIX.ACT", "set6/SIX.EXP",
-                             "ppt/SIX.PPT"}) {
+    for (const char* name :
+         {"set6/SIX.ALI", "set6/SIX.SEQ", "set6/SIX.ACT", "set6/SIX.EXP", "ppt/SIX.PPT"}) {
         std::string whole = read_all(fixture(name));
         ASSERT_FALSE(whole.empty()) << name;
         for (std::size_t len = 0; len <= whole.size(); ++len) {
             SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(len));
             run_all_readers(d.write("CUT.DAT", whole.substr(0, len)));
-            if (testing::Test::HasFatalFailure())
-                return;
+            if (testing::Test::HasFatalFailure()) return;
         }
     }
 }
 
-TEST(readers, random_bytes_and_shuffled_lines)
-{
+TEST(readers, random_bytes_and_shuffled_lines) {
     std::mt19937 rng(20240611);
     scratch_dir d;
     for (int round = 0; round < 300; ++round) {
@@ -129,12 +136,12 @@ TEST(readers, random_bytes_and_shuffled_lines)
         } else {
             while (static_cast<int>(file.size()) < len) {
                 file += valid_lines[rng() % std::size(valid_lines)];
-                file += kind == 1 ? "\n" : (rng() % 2 ? "\r\n" : std::string(1, char(rng() & 0xff)));
+                file +=
+                    kind == 1 ? "\n" : (rng() % 2 ? "\r\n" : std::string(1, char(rng() & 0xff)));
             }
         }
         SCOPED_TRACE("round " + std::to_string(round));
         run_all_readers(d.write("RND.DAT", file));
-        if (testing::Test::HasFatalFailure())
-            return;
+        if (testing::Test::HasFatalFailure()) return;
     }
 }

@@ -14,13 +14,11 @@ namespace {
 
 // rows x cols values, value (r, c) = r * 100 + c, separated by sep; each row ends with eol.
 std::string rows_text(int rows, int cols, const std::string& sep = " ",
-                      const std::string& eol = "\n")
-{
+                      const std::string& eol = "\n") {
     std::string s;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            if (c)
-                s += sep;
+            if (c) s += sep;
             s += std::to_string(r * 100 + c);
         }
         s += eol;
@@ -32,8 +30,7 @@ const std::string titles = "First title\nSecond title\n";
 
 } // namespace
 
-TEST(mat_files, sizes_found)
-{
+TEST(mat_files, sizes_found) {
     struct tcase {
         const char* what;
         std::string file;
@@ -53,8 +50,8 @@ TEST(mat_files, sizes_found)
         {"trailing blanks add no value", titles + rows_text(21, 21, " ", "  \n"), 21, 21},
         {"a tab does not separate", titles + rows_text(21, 21, "\t"), 21, 1},
         {"rows of unequal length", titles + rows_text(20, 22) + rows_text(1, 21), 21, 0},
-        {"one short row in the middle", titles + rows_text(10, 21) + rows_text(1, 20) +
-                                             rows_text(10, 21), 21, 0},
+        {"one short row in the middle",
+         titles + rows_text(10, 21) + rows_text(1, 20) + rows_text(10, 21), 21, 0},
         {"open last row of another length", titles + rows_text(20, 21) + "1 2 3", 21, 0},
         {"empty file", "", 0, 0},
         {"titles only", titles, 0, 0},
@@ -83,13 +80,12 @@ TEST(mat_files, sizes_found)
     EXPECT_EQ(m, 0);
 }
 
-TEST(mat_files, values_land_row_major_and_titles_are_kept)
-{
+TEST(mat_files, values_land_row_major_and_titles_are_kept) {
     scratch_dir d;
     std::string long_title(120, 't');
-    std::string path = d.write("V.MAT", long_title + "\r\nsecond\n" +
-                                            rows_text(21, 21, "  ").replace(0, 1, "-1.5e1") +
-                                            "\nignored\n");
+    std::string path =
+        d.write("V.MAT", long_title + "\r\nsecond\n" +
+                             rows_text(21, 21, "  ").replace(0, 1, "-1.5e1") + "\nignored\n");
     std::vector<double> y(1250, -7.0);
     std::string h1, h2;
     int n = 0, m = 0;
@@ -123,8 +119,7 @@ TEST(mat_files, values_land_row_major_and_titles_are_kept)
     EXPECT_EQ(h2, "keep2");
 }
 
-TEST(mat_files, never_writes_past_the_array_and_skips_ragged_files)
-{
+TEST(mat_files, never_writes_past_the_array_and_skips_ragged_files) {
     scratch_dir d;
     // A 40 x 40 matrix into room for 100 values: the first 100 values are stored, nothing more.
     std::vector<double> room(200, -1.0);
@@ -140,8 +135,8 @@ TEST(mat_files, never_writes_past_the_array_and_skips_ragged_files)
 
     // Rows of unequal length: refused by its size, and the array is not touched.
     std::vector<double> z(500, 3.0);
-    ASSERT_EQ(read_mat_rel(z, d.write("R.MAT", titles + rows_text(3, 21) + rows_text(1, 25)),
-                           h1, h2, n, m),
+    ASSERT_EQ(read_mat_rel(z, d.write("R.MAT", titles + rows_text(3, 21) + rows_text(1, 25)), h1,
+                           h2, n, m),
               0);
     EXPECT_EQ(n, 4);
     EXPECT_EQ(m, 0);
@@ -153,8 +148,7 @@ TEST(mat_files, never_writes_past_the_array_and_skips_ragged_files)
     EXPECT_EQ(n, 40);
 }
 
-TEST(mat_files, a_very_long_line_is_one_row)
-{
+TEST(mat_files, a_very_long_line_is_one_row) {
     scratch_dir d;
     std::string path = d.write("L.MAT", titles + rows_text(2, 600));
     int n = 0, m = 0;

@@ -11,23 +11,22 @@
 
 namespace {
 
-std::string six_ppt() { return fixture("ppt/SIX.PPT"); }
+std::string six_ppt() {
+    return fixture("ppt/SIX.PPT");
+}
 
-markbl mark(std::initializer_list<int> entries)
-{
+markbl mark(std::initializer_list<int> entries) {
     markbl m;
     for (int e : entries)
         m.marklin1[e - 1] = 1;
     return m;
 }
 
-std::vector<double> scale(const proper& p, int i)
-{
+std::vector<double> scale(const proper& p, int i) {
     return std::vector<double>(p.vprt.begin() + i * 20, p.vprt.begin() + (i + 1) * 20);
 }
 
-std::vector<double> iota_scale(double first, double step)
-{
+std::vector<double> iota_scale(double first, double step) {
     std::vector<double> v;
     for (int i = 0; i < 20; ++i)
         v.push_back(first + step * i);
@@ -36,8 +35,7 @@ std::vector<double> iota_scale(double first, double step)
 
 } // namespace
 
-TEST(prt_files, lists_the_names_of_all_entries)
-{
+TEST(prt_files, lists_the_names_of_all_entries) {
     redtxt1 s;
     std::vector<uchar> text;
     ASSERT_EQ(readprt(s, six_ppt(), text), 0);
@@ -55,8 +53,7 @@ TEST(prt_files, lists_the_names_of_all_entries)
     EXPECT_EQ(readprt(s, d.path("NONE.PPT"), text), -1);
 }
 
-TEST(prt_files, loads_the_marked_scales_in_file_order)
-{
+TEST(prt_files, loads_the_marked_scales_in_file_order) {
     // Scales 2 and 5 of six: vprt[0..19] from entry 2, vprt[20..39] from entry 5, whose first
     // values line holds 12 numbers (the 12 and the first 8 of the next line are taken).
     proper p;
@@ -75,8 +72,7 @@ TEST(prt_files, loads_the_marked_scales_in_file_order)
     EXPECT_EQ(rec1, "Scale five twelve\n" + std::string(80 - 18, '\0'));
 }
 
-TEST(prt_files, a_scale_without_twenty_numbers_is_not_loaded)
-{
+TEST(prt_files, a_scale_without_twenty_numbers_is_not_loaded) {
     // Entry 4 has 19 numbers: of the marked 4 and 6 only 6 is loaded.
     proper p;
     ASSERT_EQ(readprtnv(mark({4, 6}), p, six_ppt()), 0);
@@ -103,21 +99,18 @@ TEST(prt_files, a_scale_without_twenty_numbers_is_not_loaded)
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
         std::string file = "Name\nfree\n" + c.values;
-        if (c.values.empty())
-            file = "Name\n";
+        if (c.values.empty()) file = "Name\n";
         proper q;
         ASSERT_EQ(readprtnv(mark({1}), q, d.write("B.PPT", file)), 0);
         EXPECT_EQ(q.nsprt, c.loaded);
     }
 }
 
-TEST(prt_files, crlf_and_long_names)
-{
+TEST(prt_files, crlf_and_long_names) {
     std::string lf = read_all(six_ppt());
     std::string crlf;
     for (char c : lf) {
-        if (c == '\n')
-            crlf += '\r';
+        if (c == '\n') crlf += '\r';
         crlf += c;
     }
     scratch_dir d;
@@ -146,8 +139,7 @@ TEST(prt_files, crlf_and_long_names)
     EXPECT_EQ(std::string(text.begin(), text.begin() + s.size), std::string(79, 'q') + "\nNext");
 }
 
-TEST(prt_files, failures_leave_the_loaded_scales)
-{
+TEST(prt_files, failures_leave_the_loaded_scales) {
     proper p;
     ASSERT_EQ(readprtnv(mark({1}), p, six_ppt()), 0);
     proper before = p;
@@ -169,8 +161,7 @@ TEST(prt_files, failures_leave_the_loaded_scales)
     EXPECT_EQ(q.nsprt, 1);
 }
 
-TEST(prt_files, nothing_marked_loads_nothing)
-{
+TEST(prt_files, nothing_marked_loads_nothing) {
     proper p;
     ASSERT_EQ(readprtnv(markbl{}, p, six_ppt()), 0);
     EXPECT_EQ(p.nsprt, 0);

@@ -1,0 +1,36 @@
+// The data-set loader behind "Prepr data": reads the alignment, activities and names of the
+// proteins chosen in the names editor, then the exposure and structure lines, and opens the
+// protein window on them. Also the one-box wording of a data file that cannot be used, shared
+// by the screens that load data files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+
+// The loading kernel (no screen): when none of flag_ali, flag_act, flag_nams is set, reads the
+// set named by path_ali (its ".ALI", ".ACT" and ".SEQ" files) into fresh buffers and, only when
+// all three were read, puts them, the measured v1 (colf, nstrf, size), sd (colf, size) and
+// m.marklin in place and sets the three flags. 0 also when all three flags were set already; -1
+// when only some are. On failure nothing is changed; bad_file (when given) names the file that
+// failed. Statuses: -1, -2, -79, -80 as the readers give them.
+int load_ali_set(const std::string &path_ali, redtxt1 &v1, markbl &m, seq_dat &sd,
+                 std::vector<double> &action, std::vector<uchar> &text_ali,
+                 std::vector<uchar> &text_nams, uchar &flag_ali, uchar &flag_act, uchar &flag_nams,
+                 std::string *bad_file = nullptr);
+
+// "Prepr data": load_ali_set, then the exposure and structure lines (".EXP", defaults when it is
+// missing) and the protein window. A data file that cannot be used is named in a message box and
+// 0 is returned with the data as before; -2 (no memory) and -1 (flags only partly set) end the
+// program as the main loop does with any negative result. A negative result of the window
+// releases the loaded set and clears the three flags.
+int block2(const std::string &path_ali, const std::string &path_prog, redtxt1 &v1, markbl &m,
+           seq_dat &sd, proper &ppt, std::vector<double> &action, std::vector<uchar> &text_ali,
+           std::vector<uchar> &text_nams, std::vector<double> &vect, uchar &flag_ali,
+           uchar &flag_act, uchar &flag_nams, std::vector<int> &num_motif);
+
+// The message box text for a data file that could not be used: "ERROR", the file's name
+// (shortened to fit the box) and what is wrong with it by the reader's status (-1, -20, -79,
+// -80, -100).
+std::string data_error_text(int status, const std::string &path);
