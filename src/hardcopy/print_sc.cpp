@@ -25,9 +25,11 @@ constexpr int key_n_lower = 0x316E;
 constexpr int key_n_upper = 0x314E;
 
 // PCL strings (split where a hex escape would swallow the next letter).
-const char laser_header[] = "\x1b" "E\x1b&l0L\x1b&l1H\x1b&l26A\x1b&l0O\x1b&l4D\x1b&l2E"
+const char laser_header[] = "\x1b"
+                            "E\x1b&l0L\x1b&l1H\x1b&l26A\x1b&l0O\x1b&l4D\x1b&l2E"
                             "\x1b*t300R\x1b*p50Y\x1b*p150X\x1b*r1A";
-const char laser_footer[] = "\x1b*rB\x0c\x1b" "E";
+const char laser_footer[] = "\x1b*rB\x0c\x1b"
+                            "E";
 
 void beep(int ms) {
     plat_bell();
@@ -89,7 +91,9 @@ Message show(const char* text) {
     return m;
 }
 
-void hide(const Message& m) { putimage(m.x, m.y, m.under.data(), COPY_PUT); }
+void hide(const Message& m) {
+    putimage(m.x, m.y, m.under.data(), COPY_PUT);
+}
 
 void show_for(const char* text, int ms) {
     Message m = show(text);
@@ -97,17 +101,20 @@ void show_for(const char* text, int ms) {
     hide(m);
 }
 
-int send(const void* data, std::size_t n) { return prn_write(data, n); }
+int send(const void* data, std::size_t n) {
+    return prn_write(data, n);
+}
 
 // Esc typed during printing stops the copy; any other key waiting is read and dropped.
-bool esc_typed() { return kbd_hit() && (kbd_getkey() >> 8) == 1; }
+bool esc_typed() {
+    return kbd_hit() && (kbd_getkey() >> 8) == 1;
+}
 
 // Saves the screen as a picture beside the printer output; returns its file name (without the
 // directory) or the empty text when it cannot be written.
 std::string save_picture() {
     std::string path = prn_picture_path();
-    if (gfx_write_png(path) != 0)
-        return "";
+    if (gfx_write_png(path) != 0) return "";
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -115,8 +122,7 @@ std::string save_picture() {
 } // namespace
 
 int prn_scr() {
-    if (!display_ok())
-        return 8;
+    if (!display_ok()) return 8;
     const int W = getmaxx() + 1, H = getmaxy() + 1;
     const unsigned char spacing[5] = {0x1B, '3', 24, '\r', '\n'};
     send(spacing, sizeof spacing);
@@ -146,8 +152,7 @@ int prn_scr() {
         send(header, sizeof header);
         send(cols.data(), cols.size());
         send(crlf, sizeof crlf);
-        if (esc_typed())
-            break;
+        if (esc_typed()) break;
     }
     beep(300);
     prn_close();
@@ -155,8 +160,7 @@ int prn_scr() {
 }
 
 int prn_scr_laser() {
-    if (!display_ok())
-        return 8;
+    if (!display_ok()) return 8;
     const int W = getmaxx() + 1, H = getmaxy() + 1;
     send(laser_header, sizeof laser_header - 1);
     const int X = (W + 7) / 8 * 3;
@@ -190,8 +194,7 @@ int prn_scr_laser() {
             send(cmd.data(), std::size_t(cmd_len));
             send(row.data(), row.size());
         }
-        if (esc_typed())
-            break;
+        if (esc_typed()) break;
     }
     beep(300);
     send(laser_footer, sizeof laser_footer - 1);
@@ -237,8 +240,8 @@ int print_sc() {
         else
             prn_scr();
         setbkcolor(bk);
-        std::string text = picture.empty() ? std::string("Picture not saved")
-                                           : "Picture: " + picture;
+        std::string text =
+            picture.empty() ? std::string("Picture not saved") : "Picture: " + picture;
         show_for(text.c_str(), 2000);
     }
     restore_state(saved);

@@ -129,8 +129,7 @@ void fill_builtin() {
         for (int r = 0; r < 8; ++r) {
             std::uint8_t bits = 0;
             for (int c = 0; c < 5; ++c)
-                if (g.rows[r * 6 + c] == '#')
-                    bits |= std::uint8_t(0x40 >> c);
+                if (g.rows[r * 6 + c] == '#') bits |= std::uint8_t(0x40 >> c);
             out[r] = bits;
         }
     }
@@ -138,8 +137,7 @@ void fill_builtin() {
 
 bool fill_from_file() {
     PsfFont font;
-    if (!psf_load(console_font_path, font) || font.width != 8 || font.height != 8)
-        return false;
+    if (!psf_load(console_font_path, font) || font.width != 8 || font.height != 8) return false;
     std::memset(glyphs, 0, sizeof glyphs);
     for (int b = 1; b < 256; ++b) {
         int g = psf_glyph(font, cp437_to_unicode(static_cast<unsigned char>(b)));
@@ -150,8 +148,7 @@ bool fill_from_file() {
 }
 
 void choose() {
-    if (source != Source::none)
-        return;
+    if (source != Source::none) return;
     if (!force_builtin && fill_from_file()) {
         source = Source::file;
         return;

@@ -44,12 +44,11 @@ int fill_pattern = SOLID_FILL;
 int fill_color = 15;
 int text_dir = HORIZ_DIR;
 int text_size = 1;
-int cp_x = 0, cp_y = 0;     // current position, viewport-relative
-int rd_x = 0, rd_y = 0;     // read-back position, absolute
+int cp_x = 0, cp_y = 0; // current position, viewport-relative
+int rd_x = 0, rd_y = 0; // read-back position, absolute
 
 int norm_color(int c) {
-    if (c >= 56 && c <= 63)
-        return c - 48;
+    if (c >= 56 && c <= 63) return c - 48;
     return ((c % 16) + 16) % 16;
 }
 
@@ -67,17 +66,17 @@ void reset_state() {
     rd_x = rd_y = 0;
 }
 
-bool on_screen(int x, int y) { return x >= 0 && y >= 0 && x < GFX_WIDTH && y < GFX_HEIGHT; }
+bool on_screen(int x, int y) {
+    return x >= 0 && y >= 0 && x < GFX_WIDTH && y < GFX_HEIGHT;
+}
 
 // Sets one pixel given in viewport coordinates, clipped to the viewport (when clipping) and to
 // the screen.
 void plot(int x, int y, int c) {
-    if (vp.clip && (x < 0 || y < 0 || x > vp.right - vp.left || y > vp.bottom - vp.top))
-        return;
+    if (vp.clip && (x < 0 || y < 0 || x > vp.right - vp.left || y > vp.bottom - vp.top)) return;
     x += vp.left;
     y += vp.top;
-    if (!on_screen(x, y))
-        return;
+    if (!on_screen(x, y)) return;
     unsigned char& p = fb[y * GFX_WIDTH + x];
     if (p != c) {
         p = static_cast<unsigned char>(c);
@@ -92,10 +91,8 @@ void thin_line(int x1, int y1, int x2, int y2) {
     int err = dx + dy;
     int x = x1, y = y1;
     for (unsigned k = 0;; ++k) {
-        if (line_pattern & (0x8000u >> (k % 16)))
-            plot(x, y, draw_color);
-        if (x == x2 && y == y2)
-            break;
+        if (line_pattern & (0x8000u >> (k % 16))) plot(x, y, draw_color);
+        if (x == x2 && y == y2) break;
         int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -109,8 +106,7 @@ void thin_line(int x1, int y1, int x2, int y2) {
 }
 
 void circle_pixels(int xc, int yc, int r) {
-    if (r < 0)
-        return;
+    if (r < 0) return;
     if (r == 0) {
         plot(xc, yc, draw_color);
         return;
@@ -136,23 +132,22 @@ void put16(unsigned char* p, unsigned v) {
     p[1] = static_cast<unsigned char>((v >> 8) & 0xFF);
 }
 
-unsigned get16(const unsigned char* p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
+unsigned get16(const unsigned char* p) {
+    return unsigned(p[0]) | unsigned(p[1]) << 8;
+}
 
 } // namespace
 
 void detectgraph(int* driver, int* mode) {
-    if (driver)
-        *driver = EGA;
-    if (mode)
-        *mode = EGAHI;
+    if (driver) *driver = EGA;
+    if (mode) *mode = EGAHI;
 }
 
 void initgraph(int* driver, int* mode, const char*) {
     int d = driver ? *driver : DETECT;
     if (d != DETECT && d != EGA && d != VGA) {
         result = grNotDetected;
-        if (driver)
-            *driver = grNotDetected;
+        if (driver) *driver = grNotDetected;
         return;
     }
     detectgraph(driver, mode);
@@ -162,8 +157,7 @@ void initgraph(int* driver, int* mode, const char*) {
     result = grOk;
     bool was_active = active;
     active = true;
-    if (!was_active)
-        platform_frontend().enter_graphics();
+    if (!was_active) platform_frontend().enter_graphics();
 }
 
 int graphresult() {
@@ -173,16 +167,21 @@ int graphresult() {
 }
 
 void closegraph() {
-    if (!active)
-        return;
+    if (!active) return;
     active = false;
     ++generation;
     platform_frontend().leave_graphics();
 }
 
-int getmaxx() { return GFX_WIDTH - 1; }
-int getmaxy() { return GFX_HEIGHT - 1; }
-int getmaxcolor() { return 15; }
+int getmaxx() {
+    return GFX_WIDTH - 1;
+}
+int getmaxy() {
+    return GFX_HEIGHT - 1;
+}
+int getmaxcolor() {
+    return 15;
+}
 
 void setviewport(int left, int top, int right, int bottom, int clip) {
     left = std::clamp(left, 0, GFX_WIDTH - 1);
@@ -194,16 +193,11 @@ void setviewport(int left, int top, int right, int bottom, int clip) {
 }
 
 void getviewport(int* left, int* top, int* right, int* bottom, int* clip) {
-    if (left)
-        *left = vp.left;
-    if (top)
-        *top = vp.top;
-    if (right)
-        *right = vp.right;
-    if (bottom)
-        *bottom = vp.bottom;
-    if (clip)
-        *clip = vp.clip;
+    if (left) *left = vp.left;
+    if (top) *top = vp.top;
+    if (right) *right = vp.right;
+    if (bottom) *bottom = vp.bottom;
+    if (clip) *clip = vp.clip;
 }
 
 void clearviewport() {
@@ -223,9 +217,15 @@ void setbkcolor(int color) {
     ++generation;
 }
 
-int getbkcolor() { return bk_color; }
-void setcolor(int color) { draw_color = norm_color(color); }
-int getcolor() { return draw_color; }
+int getbkcolor() {
+    return bk_color;
+}
+void setcolor(int color) {
+    draw_color = norm_color(color);
+}
+int getcolor() {
+    return draw_color;
+}
 
 void setlinestyle(int style, unsigned pattern, int thickness) {
     if (style >= SOLID_LINE && style <= DASHED_LINE) {
@@ -241,7 +241,9 @@ void setfillstyle(int pattern, int color) {
     fill_color = norm_color(color);
 }
 
-void putpixel(int x, int y, int color) { plot(x, y, norm_color(color)); }
+void putpixel(int x, int y, int color) {
+    plot(x, y, norm_color(color));
+}
 
 int getpixel(int x, int y) {
     x += vp.left;
@@ -259,13 +261,16 @@ void lineto(int x, int y) {
     moveto(x, y);
 }
 
-int getx() { return cp_x; }
-int gety() { return cp_y; }
+int getx() {
+    return cp_x;
+}
+int gety() {
+    return cp_y;
+}
 
 void line(int x1, int y1, int x2, int y2) {
     thin_line(x1, y1, x2, y2);
-    if (line_thick != THICK_WIDTH)
-        return;
+    if (line_thick != THICK_WIDTH) return;
     // Mostly horizontal lines thicken up and down, mostly vertical ones left and right.
     if (std::abs(x2 - x1) >= std::abs(y2 - y1)) {
         thin_line(x1, y1 - 1, x2, y2 - 1);
@@ -292,10 +297,8 @@ void circle(int x, int y, int r) {
 }
 
 void bar(int left, int top, int right, int bottom) {
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
     int c = fill_pattern == EMPTY_FILL ? 0 : fill_color;
     // Clip first so that a huge bar costs no more than the screen.
     int l = std::max(left, -vp.left), r = std::min(right, GFX_WIDTH - 1 - vp.left);
@@ -311,17 +314,13 @@ void settextstyle(int, int direction, int charsize) {
 }
 
 void gettextstyle(int* font, int* direction, int* charsize) {
-    if (font)
-        *font = DEFAULT_FONT;
-    if (direction)
-        *direction = text_dir;
-    if (charsize)
-        *charsize = text_size;
+    if (font) *font = DEFAULT_FONT;
+    if (direction) *direction = text_dir;
+    if (charsize) *charsize = text_size;
 }
 
 void outtextxy(int x, int y, const char* text) {
-    if (!text)
-        return;
+    if (!text) return;
     const int s = text_size, cell = 8 * s;
     const int n = static_cast<int>(std::strlen(text));
     for (int i = 0; i < n; ++i) {
@@ -331,8 +330,7 @@ void outtextxy(int x, int y, const char* text) {
         int cy = text_dir == HORIZ_DIR ? y : y + (n - 1 - i) * cell;
         for (int gy = 0; gy < 8; ++gy) {
             for (int gx = 0; gx < 8; ++gx) {
-                if (!(g[gy] & (0x80 >> gx)))
-                    continue;
+                if (!(g[gy] & (0x80 >> gx))) continue;
                 // A quarter turn counter-clockwise: glyph rows become columns from the left,
                 // glyph columns become rows from the bottom.
                 int px = text_dir == HORIZ_DIR ? gx : gy;
@@ -345,13 +343,17 @@ void outtextxy(int x, int y, const char* text) {
     }
 }
 
-void outtextxy(int x, int y, const std::string& text) { outtextxy(x, y, text.c_str()); }
+void outtextxy(int x, int y, const std::string& text) {
+    outtextxy(x, y, text.c_str());
+}
 
 int textwidth(const char* text) {
     return text ? 8 * text_size * static_cast<int>(std::strlen(text)) : 0;
 }
 
-int textheight(const char*) { return 8 * text_size; }
+int textheight(const char*) {
+    return 8 * text_size;
+}
 
 unsigned imagesize(int left, int top, int right, int bottom) {
     unsigned w = unsigned(std::abs(right - left)) + 1, h = unsigned(std::abs(bottom - top)) + 1;
@@ -359,10 +361,8 @@ unsigned imagesize(int left, int top, int right, int bottom) {
 }
 
 void getimage(int left, int top, int right, int bottom, void* buf) {
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
     int w = right - left + 1, h = bottom - top + 1;
     auto* out = static_cast<unsigned char*>(buf);
     put16(out, unsigned(w));
@@ -384,11 +384,20 @@ void putimage(int left, int top, const void* buf, int op) {
             int dst = on_screen(ax, ay) ? fb[ay * GFX_WIDTH + ax] : 0;
             int c = src;
             switch (op) {
-            case XOR_PUT: c = dst ^ src; break;
-            case OR_PUT: c = dst | src; break;
-            case AND_PUT: c = dst & src; break;
-            case NOT_PUT: c = ~src & 15; break;
-            default: break;
+                case XOR_PUT:
+                    c = dst ^ src;
+                    break;
+                case OR_PUT:
+                    c = dst | src;
+                    break;
+                case AND_PUT:
+                    c = dst & src;
+                    break;
+                case NOT_PUT:
+                    c = ~src & 15;
+                    break;
+                default:
+                    break;
             }
             plot(left + x, top + y, c);
         }
@@ -408,9 +417,15 @@ void rdpblk(int w, int h, std::uint16_t* buf) {
         }
 }
 
-const unsigned char* gfx_pixels() { return fb; }
-std::uint64_t gfx_generation() { return generation; }
-bool gfx_active() { return active; }
+const unsigned char* gfx_pixels() {
+    return fb;
+}
+std::uint64_t gfx_generation() {
+    return generation;
+}
+bool gfx_active() {
+    return active;
+}
 
 void gfx_palette_rgb(int index, unsigned char rgb[3]) {
     int c = index == 0 ? bk_color : (index & 15);
@@ -429,8 +444,7 @@ void gfx_reset() {
 // between setjmp and the end.
 static int write_png_file(std::FILE* f) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return -1;
+    if (!png) return -1;
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
@@ -462,12 +476,9 @@ static int write_png_file(std::FILE* f) {
 
 int gfx_write_png(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return -1;
+    if (!f) return -1;
     int rc = write_png_file(f);
-    if (std::fclose(f) != 0)
-        rc = -1;
-    if (rc != 0)
-        std::remove(path.c_str());
+    if (std::fclose(f) != 0) rc = -1;
+    if (rc != 0) std::remove(path.c_str());
     return rc;
 }

@@ -63,8 +63,8 @@ int graphresult();
 // Leaves graphics mode; the text screen shows again as it was. Harmless when not active.
 void closegraph();
 
-int getmaxx(); // 639
-int getmaxy(); // 349
+int getmaxx();     // 639
+int getmaxy();     // 349
 int getmaxcolor(); // 15
 
 // Viewport (absolute, inclusive corners); later drawing is relative to (left, top).
@@ -128,9 +128,9 @@ void moveab(int x, int y);
 void rdpblk(int w, int h, std::uint16_t* buf);
 
 // For front ends and tests.
-const unsigned char* gfx_pixels();   // GFX_WIDTH * GFX_HEIGHT colour indices, row by row
-std::uint64_t gfx_generation();      // changes whenever a pixel or the palette changes
-bool gfx_active();                   // between initgraph and closegraph
+const unsigned char* gfx_pixels(); // GFX_WIDTH * GFX_HEIGHT colour indices, row by row
+std::uint64_t gfx_generation();    // changes whenever a pixel or the palette changes
+bool gfx_active();                 // between initgraph and closegraph
 // RGB of the sixteen EGA colours as they are by default, 3 bytes each.
 extern const unsigned char gfx_ega_rgb[16][3];
 // RGB of framebuffer index i as it shows now (index 0 shows the background colour).

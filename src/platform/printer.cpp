@@ -15,11 +15,9 @@ namespace {
 
 std::string cwd_at_start() {
     char buf[4096];
-    if (!::getcwd(buf, sizeof buf))
-        return "./";
+    if (!::getcwd(buf, sizeof buf)) return "./";
     std::string d = buf;
-    if (d.empty() || d.back() != '/')
-        d += '/';
+    if (d.empty() || d.back() != '/') d += '/';
     return d;
 }
 
@@ -37,7 +35,9 @@ bool sink_is_pipe = false;
 bool sink_failed = false;
 void (*old_sigpipe)(int) = SIG_DFL;
 
-bool is_command(const std::string& s) { return !s.empty() && s[0] == '|'; }
+bool is_command(const std::string& s) {
+    return !s.empty() && s[0] == '|';
+}
 
 std::string dir_of(const std::string& path) {
     auto slash = path.rfind('/');
@@ -74,26 +74,25 @@ void prn_set_start_dir(const std::string& dir) {
 
 std::string prn_sink() {
     const char* env = std::getenv("TESSARIN_PRINTER");
-    if (env && *env)
-        return env;
+    if (env && *env) return env;
     return start_dir() + "tessarin.prn";
 }
 
 int test_lpt(int) {
     std::string s = prn_sink();
-    if (is_command(s))
-        return s.size() > 1 ? 0 : 1;
+    if (is_command(s)) return s.size() > 1 ? 0 : 1;
     struct stat st;
     if (::stat(s.c_str(), &st) == 0)
         return !S_ISDIR(st.st_mode) && ::access(s.c_str(), W_OK) == 0 ? 0 : 1;
     return ::access(dir_of(s).c_str(), W_OK | X_OK) == 0 ? 0 : 1;
 }
 
-int prn_status(int port) { return test_lpt(port) == 0 ? 0x90 : 0x08; }
+int prn_status(int port) {
+    return test_lpt(port) == 0 ? 0x90 : 0x08;
+}
 
 int prn_write(const void* data, std::size_t n) {
-    if (sink_failed)
-        return -1;
+    if (sink_failed) return -1;
     if (!sink && !open_sink()) {
         sink_failed = true;
         return -1;
@@ -113,11 +112,9 @@ int prn_puts(const char* text) {
 int prn_close() {
     int rc = sink_failed ? -1 : 0;
     if (sink) {
-        if (std::fflush(sink) != 0)
-            rc = -1;
+        if (std::fflush(sink) != 0) rc = -1;
         if (sink_is_pipe) {
-            if (::pclose(sink) != 0)
-                rc = -1;
+            if (::pclose(sink) != 0) rc = -1;
             std::signal(SIGPIPE, old_sigpipe);
         } else if (std::fclose(sink) != 0) {
             rc = -1;
@@ -145,7 +142,6 @@ std::string prn_picture_path() {
         std::snprintf(num, sizeof num, "-%03d.png", n);
         std::string p = stem + num;
         struct stat st;
-        if (::stat(p.c_str(), &st) != 0)
-            return p;
+        if (::stat(p.c_str(), &st) != 0) return p;
     }
 }

@@ -29,26 +29,21 @@ constexpr int title_len = 80;
 // trunc() into a pixel coordinate that stays far off the screen for wild values, so that no
 // conversion overflows and NaN lands nowhere.
 int trunc_pix(double v) {
-    if (!(v > -1e6))
-        return -1000000;
-    if (v > 1e6)
-        return 1000000;
+    if (!(v > -1e6)) return -1000000;
+    if (v > 1e6) return 1000000;
     return static_cast<int>(v);
 }
 
 // trunc() of a value into an int for the tick arithmetic.
 int trunc_int(double v) {
-    if (!(v > -1e9))
-        return v > 0 ? 1000000000 : -1000000000;
-    if (v > 1e9)
-        return 1000000000;
+    if (!(v > -1e9)) return v > 0 ? 1000000000 : -1000000000;
+    if (v > 1e9) return 1000000000;
     return static_cast<int>(v);
 }
 
 // Widens a range of no width: by 10 % of the value, or by 0.1 around 0.
 void widen_flat(double& vmin, double& vmax) {
-    if (vmin != vmax)
-        return;
+    if (vmin != vmax) return;
     double v = vmin;
     if (v > 0) {
         vmax += 0.1 * v;
@@ -63,14 +58,17 @@ void widen_flat(double& vmin, double& vmax) {
 }
 
 // A cell (c, r) of the 80 x 25 grid as a pixel position.
-int cell_x(int c) { return c * (getmaxx() + 1) / 80; }
-int cell_y(int r) { return r * (getmaxy() + 1) / 25; }
+int cell_x(int c) {
+    return c * (getmaxx() + 1) / 80;
+}
+int cell_y(int r) {
+    return r * (getmaxy() + 1) / 25;
+}
 
 // One 80-character line of a header buffer as a terminated text.
 void header_line(const char* head, int k, char out[title_len + 1]) {
     out[0] = 0;
-    if (!head)
-        return;
+    if (!head) return;
     const char* src = head + k * title_len;
     int n = 0;
     while (n < title_len && src[n])
@@ -93,8 +91,7 @@ void keybar(bool with_f3) {
     outtextxy(x, y, "   -EXIT");
     outtextxy(x, y, "            F2");
     outtextxy(x, y, "              -PRINT");
-    if (with_f3)
-        outtextxy(x, y, "                       F3-CHANGE");
+    if (with_f3) outtextxy(x, y, "                       F3-CHANGE");
 }
 
 // The range of n values seeded with the first; [0, 0] when there are none.
@@ -131,8 +128,7 @@ int sort_d(double* x, int n, int* p) {
     for (int i = 0; i < n; ++i) {
         int m = i;
         for (int j = i + 1; j < n; ++j)
-            if (x[j] < x[m])
-                m = j;
+            if (x[j] < x[m]) m = j;
         if (m != i) {
             double t = x[i];
             x[i] = x[m];
@@ -147,10 +143,8 @@ int sort_d(double* x, int n, int* p) {
 
 int min_max1(double* vmin, double* vmax, const double* X, int n) {
     for (int i = 0; i < n; ++i) {
-        if (X[i] < *vmin)
-            *vmin = X[i];
-        if (X[i] > *vmax)
-            *vmax = X[i];
+        if (X[i] < *vmin) *vmin = X[i];
+        if (X[i] > *vmax) *vmax = X[i];
     }
     return 0;
 }
@@ -164,16 +158,11 @@ int min_max(double* vminX, double* vmaxX, double* vminY, double* vmaxY, const do
 
 int graf_nrazx(int n, int width) {
     const bool wide = width > 50;
-    if (n > 400)
-        return 50;
-    if (n > 200)
-        return wide ? 20 : 50;
-    if (n > 100)
-        return wide ? 10 : 20;
-    if (n > 30)
-        return 10;
-    if (n > 20)
-        return wide ? 2 : 10;
+    if (n > 400) return 50;
+    if (n > 200) return wide ? 20 : 50;
+    if (n > 100) return wide ? 10 : 20;
+    if (n > 30) return 10;
+    if (n > 20) return wide ? 2 : 10;
     return 2;
 }
 
@@ -181,8 +170,7 @@ int plotcoord1(const graf_frame& f, int nrazx, const int* colors) {
     setbkcolor(colors[0]);
     setcolor(colors[1]);
     setfillstyle(SOLID_FILL, colors[1]);
-    if (nrazx < 1)
-        nrazx = 1;
+    if (nrazx < 1) nrazx = 1;
     bar(f.left, f.bottom, f.right, f.bottom);
     // A range thousands of times wider than the spacing would give a solid comb and a long
     // loop; the spacing grows tenfold until at most 1000 ticks remain.
@@ -194,8 +182,7 @@ int plotcoord1(const graf_frame& f, int nrazx, const int* colors) {
         double v = i == k1 ? f.vminX : i == k2 ? f.vmaxX : double(i * nrazx);
         int tx = graf_px(f, v);
         bar(tx, f.bottom - f.ly / 3, tx, f.bottom + f.ly / 3);
-        if (i == k1 || i == k2)
-            continue;
+        if (i == k1 || i == k2) continue;
         char buf[24];
         std::snprintf(buf, sizeof buf, "%d", int(i * nrazx));
         outtextxy(tx, f.bottom + f.ly / 2, buf);
@@ -224,8 +211,7 @@ int plotcurv_1(const graf_frame& f, const double* x, const double* y, int n, int
 
 int plotcurv_(const graf_frame& f, const double* x, const double* y, int n, int color,
               double* work) {
-    if (n <= 0)
-        return 0;
+    if (n <= 0) return 0;
     std::vector<int> p;
     try {
         p.resize(std::size_t(n));
@@ -247,8 +233,7 @@ int plotgraf1(const graf_frame& f, const double* x, const double* y, int n, cons
     setcolor(colors[1]);
     setfillstyle(SOLID_FILL, colors[1]);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    if (title)
-        outtextxy(f.left, f.top - f.ly, title);
+    if (title) outtextxy(f.left, f.top - f.ly, title);
     bar(f.left, f.bottom, f.right, f.bottom);
     for (int i = 0; i <= 5; ++i) {
         int tx = f.left + i * f.npixX / 5;
@@ -272,8 +257,7 @@ int plotgraf1(const graf_frame& f, const double* x, const double* y, int n, cons
         bar(f.left - f.lx / 3, row, f.left + f.lx / 3, row);
         label(f.left - 5 * f.lx, row, "%4.1f", f.vminY + i * (f.vmaxY - f.vminY) / 5);
     }
-    if (x && y)
-        plotcurv_1(f, x, y, n, colors[2]);
+    if (x && y) plotcurv_1(f, x, y, n, colors[2]);
     return 0;
 }
 
@@ -315,8 +299,7 @@ int plotsimb_2_1(const graf_frame& f, double x, double y, const char* text, int 
     char two[3] = {0, 0, 0};
     if (text) {
         two[0] = text[0];
-        if (two[0])
-            two[1] = text[1];
+        if (two[0]) two[1] = text[1];
     }
     outtextxy(graf_px(f, x), graf_py(f, y), two);
     return 0;
@@ -350,8 +333,7 @@ int graf_profile(const double* mat_val, const double* XX, int npoint, int ncol, 
 
     graf_frame f;
     graf_area(f, coord);
-    if (n > 0)
-        std::memcpy(xs.data(), XX, sizeof(double) * std::size_t(n));
+    if (n > 0) std::memcpy(xs.data(), XX, sizeof(double) * std::size_t(n));
     range_of(xs.data(), n, f.vminX, f.vmaxX);
     if (n > 0 && curves > 0)
         range_of(mat_val, n * curves, f.vminY, f.vmaxY);
@@ -432,10 +414,8 @@ void draw_panel(const PanelSet& s, int p) {
     int groups = 0;
     if (s.n_stat == 50) {
         groups = trunc_int(f.vmaxY);
-        if (groups < 1)
-            groups = 1;
-        if (groups > 400)
-            groups = 400;
+        if (groups < 1) groups = 1;
+        if (groups > 400) groups = 400;
         f.vminY = 1;
         f.vmaxY = groups + 1;
     }
@@ -446,39 +426,39 @@ void draw_panel(const PanelSet& s, int p) {
     header_line(s.head, p, title);
     const int pc = graph_colors[2];
     switch (s.flag) {
-    case 1:
-        plotcurv(f, s.X, s.Y, n, title, s.n_stat, groups, graph_colors);
-        break;
-    case 2:
-        plotpoint(f, xs, as, n, pc);
-        break;
-    case 3:
-        plotcurv(f, s.X, s.Y, n, title, s.n_stat, groups, graph_colors);
-        if (s.circles)
+        case 1:
+            plotcurv(f, s.X, s.Y, n, title, s.n_stat, groups, graph_colors);
+            break;
+        case 2:
             plotpoint(f, xs, as, n, pc);
-        else
-            plotsimb_2(f, xs, as, n, s.labels, pc);
-        break;
-    case 4: {
-        double lx, hx, ly, hy;
-        range_of(s.X, n, lx, hx);
-        range_of(s.Y, n, ly, hy);
-        double lo = lx < ly ? lx : ly, hi = hx > hy ? hx : hy;
-        widen_flat(lo, hi);
-        f.vminX = f.vminY = lo;
-        f.vmaxX = f.vmaxY = hi;
-        for (int j = 0; j < n; ++j)
-            as[j] = lo + (hi - lo) * j / n;
-        plotcurv(f, as, as, n, title, s.n_stat, groups, graph_colors);
-        if (s.circles)
-            plotpoint(f, s.X, s.Y, n, pc);
-        else
+            break;
+        case 3:
+            plotcurv(f, s.X, s.Y, n, title, s.n_stat, groups, graph_colors);
+            if (s.circles)
+                plotpoint(f, xs, as, n, pc);
+            else
+                plotsimb_2(f, xs, as, n, s.labels, pc);
+            break;
+        case 4: {
+            double lx, hx, ly, hy;
+            range_of(s.X, n, lx, hx);
+            range_of(s.Y, n, ly, hy);
+            double lo = lx < ly ? lx : ly, hi = hx > hy ? hx : hy;
+            widen_flat(lo, hi);
+            f.vminX = f.vminY = lo;
+            f.vmaxX = f.vmaxY = hi;
             for (int j = 0; j < n; ++j)
-                plotsimb_2_1(f, s.X[j], s.Y[j], s.labels + 3 * j, pc);
-        break;
-    }
-    default:
-        break;
+                as[j] = lo + (hi - lo) * j / n;
+            plotcurv(f, as, as, n, title, s.n_stat, groups, graph_colors);
+            if (s.circles)
+                plotpoint(f, s.X, s.Y, n, pc);
+            else
+                for (int j = 0; j < n; ++j)
+                    plotsimb_2_1(f, s.X[j], s.Y[j], s.labels + 3 * j, pc);
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -519,8 +499,8 @@ int graf_(const double* new_act, const double* mat_val, double* act, int npoint,
         closegraph();
         return 0;
     }
-    PanelSet s{new_act, mat_val, act, n, ncol, head, flag, n_stat, coord,
-               X.data(), Y.data(), labels.data(), true};
+    PanelSet s{new_act, mat_val, act,      n,        ncol,          head, flag,
+               n_stat,  coord,   X.data(), Y.data(), labels.data(), true};
     draw_panels(s);
     for (;;) {
         int key = kbd_getkey();

@@ -34,7 +34,9 @@ const std::string crlf = "\r\n";
 
 // ESC/P: line spacing 24/216 inch, then per band ESC * 4 with n = 640 (0x80 0x02) and 640 column
 // bytes, CR LF.
-std::string dots_start() { return esc + "3" + std::string(1, char(24)) + crlf; }
+std::string dots_start() {
+    return esc + "3" + std::string(1, char(24)) + crlf;
+}
 std::string dots_band(const std::string& cols) {
     return esc + "*" + std::string(1, char(4)) + std::string(1, char(0x80)) +
            std::string(1, char(0x02)) + cols + crlf;
@@ -44,15 +46,16 @@ std::string dots_band(const std::string& cols) {
 // cursor to (150, 50) dots, start raster at the cursor; rows of 240 bytes sent three times each;
 // end raster, form feed, reset.
 std::string laser_header() {
-    return esc + "E" + esc + "&l0L" + esc + "&l1H" + esc + "&l26A" + esc + "&l0O" + esc +
-           "&l4D" + esc + "&l2E" + esc + "*t300R" + esc + "*p50Y" + esc + "*p150X" + esc +
-           "*r1A";
+    return esc + "E" + esc + "&l0L" + esc + "&l1H" + esc + "&l26A" + esc + "&l0O" + esc + "&l4D" +
+           esc + "&l2E" + esc + "*t300R" + esc + "*p50Y" + esc + "*p150X" + esc + "*r1A";
 }
 std::string laser_row(const std::string& bytes) {
     std::string one = esc + "*b240W" + bytes;
     return one + one + one;
 }
-std::string laser_footer() { return esc + "*rB\x0c" + esc + "E"; }
+std::string laser_footer() {
+    return esc + "*rB\x0c" + esc + "E";
+}
 
 class HardcopyTest : public ::testing::Test {
   protected:
@@ -140,16 +143,13 @@ TEST_F(HardcopyTest, known_pixels_land_on_their_bits) {
     std::string want_l = laser_header();
     for (int row = 0; row < 350; ++row) {
         std::string bytes(240, '\0');
-        if (row == 0)
-            bytes[0] = char(0xE0);
+        if (row == 0) bytes[0] = char(0xE0);
         if (row == 7) {
             bytes[1] = char(0x01);
             bytes[2] = char(0xC0);
         }
-        if (row == 4 || row == 6)
-            bytes[3] = char(0x1C);
-        if (row == 349)
-            bytes[239] = char(0x07);
+        if (row == 4 || row == 6) bytes[3] = char(0x1C);
+        if (row == 349) bytes[239] = char(0x07);
         want_l += laser_row(bytes);
     }
     want_l += laser_footer();
@@ -184,8 +184,8 @@ TEST_F(HardcopyTest, esc_after_the_first_band_stops_the_dot_matrix_copy) {
     start("N ~a ~Esc");
     print_sc();
     // The first key waiting (a) is read and dropped after band 0; Esc stops after band 1.
-    std::string want = dots_start() + dots_band(std::string(640, '\0')) +
-                       dots_band(std::string(640, '\0'));
+    std::string want =
+        dots_start() + dots_band(std::string(640, '\0')) + dots_band(std::string(640, '\0'));
     EXPECT_EQ(slurp(sink), want);
 }
 

@@ -24,8 +24,7 @@ Pixels lit() {
     const unsigned char* fb = gfx_pixels();
     for (int y = 0; y < GFX_HEIGHT; ++y)
         for (int x = 0; x < GFX_WIDTH; ++x)
-            if (fb[y * GFX_WIDTH + x])
-                out.insert({x, y});
+            if (fb[y * GFX_WIDTH + x]) out.insert({x, y});
     return out;
 }
 
@@ -166,7 +165,7 @@ TEST_F(GraphicsTest, text_both_directions_and_sizes) {
     // A glyph pixel (gx, gy) lands at column gy and row 7 - gx of its cell.
     settextstyle(DEFAULT_FONT, VERT_DIR, 1);
     outtextxy(40, 50, "L.");
-    want = rect(40, 64, 46, 64);           // the stem, glyph column 1 -> row 6 of the cell
+    want = rect(40, 64, 46, 64);               // the stem, glyph column 1 -> row 6 of the cell
     for (const auto& p : rect(46, 60, 46, 63)) // the foot, glyph row 6 -> column 6
         want.insert(p);
     want.insert({46, 54}); // '.', glyph (3, 6) -> column 6, row 4
@@ -242,8 +241,8 @@ TEST_F(GraphicsTest, drawing_is_clipped_to_screen_and_viewport) {
 
     setviewport(100, 100, 109, 109, 1);
     clearviewport();
-    EXPECT_EQ(lit(), (Pixels{{200, 200}, {201, 200}, {202, 200}, {203, 200}, {204, 200},
-                             {205, 200}}));
+    EXPECT_EQ(lit(),
+              (Pixels{{200, 200}, {201, 200}, {202, 200}, {203, 200}, {204, 200}, {205, 200}}));
 }
 
 TEST_F(GraphicsTest, read_back_gives_words_and_zero_below_the_screen) {
@@ -281,9 +280,9 @@ TEST_F(GraphicsTest, png_holds_the_screen_with_its_palette) {
     EXPECT_EQ(bg[2], 0xAA); // the background shows as blue
     std::filesystem::remove(p);
 
-    EXPECT_EQ(gfx_write_png((std::filesystem::path(TESSARIN_BINARY_DIR) / "no/such/dir.png")
-                                .string()),
-              -1);
+    EXPECT_EQ(
+        gfx_write_png((std::filesystem::path(TESSARIN_BINARY_DIR) / "no/such/dir.png").string()),
+        -1);
 }
 
 TEST(gfont, console_font_maps_code_page_437) {

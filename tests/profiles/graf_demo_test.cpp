@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Kyte-Doolittle hydropathy in the order ACDEFGHIKLMNPQRSTVWY (examples/SCALES.PPT).
-const double kd[20] = {1.8,  2.5, -3.5, -3.5, 2.8,  -0.4, -3.2, 4.5,  -3.9, 3.8,
+const double kd[20] = {1.8, 2.5,  -3.5, -3.5, 2.8,  -0.4, -3.2, 4.5, -3.9, 3.8,
                        1.9, -3.5, -1.6, -3.5, -4.5, -0.8, -0.7, 4.2, -0.9, -1.3};
 
 double kd_of(char c) {
@@ -34,8 +34,7 @@ std::vector<std::string> read_alignment(int max_lines) {
     std::getline(in, line); // header
     std::vector<std::string> out;
     while (static_cast<int>(out.size()) < max_lines && std::getline(in, line))
-        if (line.size() >= 99)
-            out.push_back(line.substr(0, 99));
+        if (line.size() >= 99) out.push_back(line.substr(0, 99));
     return out;
 }
 

@@ -27,7 +27,9 @@ namespace {
 
 using Screen = std::vector<unsigned char>;
 
-Screen snapshot() { return Screen(gfx_pixels(), gfx_pixels() + GFX_WIDTH * GFX_HEIGHT); }
+Screen snapshot() {
+    return Screen(gfx_pixels(), gfx_pixels() + GFX_WIDTH * GFX_HEIGHT);
+}
 
 bool lit(const Screen& s, int x, int y) {
     return x >= 0 && y >= 0 && x < GFX_WIDTH && y < GFX_HEIGHT &&
@@ -42,17 +44,15 @@ bool lit(const Screen& s, int x, int y) {
     setcolor(15);
     outtextxy(x, y, text);
     int w = textwidth(text), h = textheight(text);
-    if (dir == VERT_DIR)
-        std::swap(w, h);
+    if (dir == VERT_DIR) std::swap(w, h);
     Screen want = snapshot();
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     cleardevice();
     for (int yy = y; yy < y + h; ++yy)
         for (int xx = x; xx < x + w; ++xx)
             if (lit(want, xx, yy) != lit(shot, xx, yy))
-                return ::testing::AssertionFailure()
-                       << "\"" << text << "\" at (" << x << "," << y << ") differs at (" << xx
-                       << "," << yy << ")";
+                return ::testing::AssertionFailure() << "\"" << text << "\" at (" << x << "," << y
+                                                     << ") differs at (" << xx << "," << yy << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -140,10 +140,9 @@ TEST(graf, tick_spacing_table) {
     struct Case {
         int n, width, nrazx;
     } cases[] = {
-        {401, 66, 50}, {401, 50, 50}, {400, 66, 20}, {201, 51, 20}, {400, 50, 50},
-        {200, 66, 10}, {101, 66, 10}, {200, 50, 20}, {100, 66, 10}, {31, 50, 10},
-        {30, 66, 2},   {21, 66, 2},   {30, 50, 10},  {21, 50, 10},  {20, 66, 2},
-        {1, 50, 2},
+        {401, 66, 50}, {401, 50, 50}, {400, 66, 20}, {201, 51, 20}, {400, 50, 50}, {200, 66, 10},
+        {101, 66, 10}, {200, 50, 20}, {100, 66, 10}, {31, 50, 10},  {30, 66, 2},   {21, 66, 2},
+        {30, 50, 10},  {21, 50, 10},  {20, 66, 2},   {1, 50, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(graf_nrazx(c.n, c.width), c.nrazx) << c.n << " points, width " << c.width;
