@@ -8,14 +8,12 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-int read_text_file(const std::string &path, std::size_t max_bytes, std::string &out, bool prefix) {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+int read_text_file(const std::string& path, std::size_t max_bytes, std::string& out, bool prefix) {
+    // Only regular files: a directory, a pipe or a device (an endless /dev/zero) is no data file,
+    // and opening a pipe could wait for ever.
+    if (!is_regular_file(path)) return -1;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return -1;
-    struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(f);
-        return -1;
-    }
     std::string buf;
     char chunk[8192];
     int status = 0;
@@ -41,7 +39,7 @@ int read_text_file(const std::string &path, std::size_t max_bytes, std::string &
     return status;
 }
 
-bool next_line(text_lines &tl, std::string_view &line) {
+bool next_line(text_lines& tl, std::string_view& line) {
     if (tl.pos >= tl.text.size()) return false;
     std::size_t end = tl.text.find('\n', tl.pos);
     std::size_t next = end;
@@ -60,7 +58,7 @@ bool next_line(text_lines &tl, std::string_view &line) {
 
 // Parses the longest number at the start of s (optional sign, digits, fraction, exponent);
 // returns the characters used, 0 when s does not start with a number.
-static std::size_t parse_prefix(std::string_view s, double &v) {
+static std::size_t parse_prefix(std::string_view s, double& v) {
     std::size_t i = 0;
     bool neg = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
@@ -103,7 +101,7 @@ long text_atoi(std::string_view s) {
     return neg ? -v : v;
 }
 
-bool text_number(std::string_view tok, double &value) {
+bool text_number(std::string_view tok, double& value) {
     double v = 0;
     if (tok.empty() || parse_prefix(tok, v) != tok.size() || !std::isfinite(v)) return false;
     value = v;
@@ -112,26 +110,30 @@ bool text_number(std::string_view tok, double &value) {
 
 // Index of the extension's '.' in path, or npos: the first '.' of the file name after its first
 // character (a leading dot names a hidden file, not an extension).
-static std::size_t ext_pos(const std::string &path) {
+static std::size_t ext_pos(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     std::size_t start = slash == std::string::npos ? 0 : slash + 1;
     if (start + 1 >= path.size()) return std::string::npos;
     return path.find('.', start + 1);
 }
 
-std::string change_ext(const std::string &path, std::string_view ext) {
+std::string change_ext(const std::string& path, std::string_view ext) {
     std::size_t dot = ext_pos(path);
     std::string out = dot == std::string::npos ? path : path.substr(0, dot);
     out.append(ext);
     return out;
 }
 
-static bool file_exists(const std::string &path) {
+bool is_regular_file(const std::string& path) {
     struct stat st {};
-    return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-static std::string with_ext_case(const std::string &path, bool upper) {
+static bool file_exists(const std::string& path) {
+    return is_regular_file(path);
+}
+
+static std::string with_ext_case(const std::string& path, bool upper) {
     std::string out = path;
     std::size_t dot = ext_pos(out);
     if (dot == std::string::npos) return out;
@@ -142,7 +144,7 @@ static std::string with_ext_case(const std::string &path, bool upper) {
     return out;
 }
 
-std::string find_companion(const std::string &path) {
+std::string find_companion(const std::string& path) {
     if (file_exists(path)) return path;
     for (bool upper : {false, true}) {
         std::string alt = with_ext_case(path, upper);
@@ -151,7 +153,7 @@ std::string find_companion(const std::string &path) {
     return path;
 }
 
-std::string companion_for_write(const std::string &name, std::string_view ext) {
+std::string companion_for_write(const std::string& name, std::string_view ext) {
     std::string target = change_ext(name, ext);
     std::string found = find_companion(target);
     if (found != target || file_exists(target)) return found;

@@ -8,10 +8,13 @@
 #include <string>
 #include <string_view>
 
+// True when path names a regular file (not a directory, pipe or device).
+bool is_regular_file(const std::string& path);
+
 // Reads the whole file into out. Returns 0; -1 when it cannot be opened or read; 1 when it holds
 // more than max_bytes. With prefix set, a longer file is not an error: out gets its first
 // max_bytes bytes. out is changed only when 0 is returned.
-int read_text_file(const std::string &path, std::size_t max_bytes, std::string &out,
+int read_text_file(const std::string& path, std::size_t max_bytes, std::string& out,
                    bool prefix = false);
 
 // Lines of a text held in memory. Each line is returned without its line feed; a carriage
@@ -22,7 +25,7 @@ struct text_lines {
 };
 // Gives the next line; false at the end of the text. A last line without a line feed is still a
 // line; an empty text has no lines.
-bool next_line(text_lines &tl, std::string_view &line);
+bool next_line(text_lines& tl, std::string_view& line);
 
 // The standard decimal conversion of the C library (leading white space skipped, then the longest
 // number; 0 when there is none) without its dependence on the locale. A value that is not finite
@@ -33,15 +36,15 @@ double text_atof(std::string_view s);
 long text_atoi(std::string_view s);
 // Converts the whole of tok as one decimal number. Returns false (value untouched) when tok is
 // not entirely a finite number.
-bool text_number(std::string_view tok, double &value);
+bool text_number(std::string_view tok, double& value);
 
 // path with its extension replaced by ext (".SEQ"): the file name (the part after the last '/')
 // is cut at its first '.' after its first character, and ext appended.
-std::string change_ext(const std::string &path, std::string_view ext);
+std::string change_ext(const std::string& path, std::string_view ext);
 // The file to open for path: path itself when it exists, else path with its extension in lower
 // case or in upper case when such a file exists, else path unchanged.
-std::string find_companion(const std::string &path);
+std::string find_companion(const std::string& path);
 // The file to write for name with the extension ext: an existing file of that name in either
 // case of the extension, else a new one whose extension follows the case of name's own
 // extension (lower case when that is all lower case, else ext as given).
-std::string companion_for_write(const std::string &name, std::string_view ext);
+std::string companion_for_write(const std::string& name, std::string_view ext);

@@ -25,7 +25,7 @@ struct mat_scan {
 };
 
 // Reads one title line (without its line end); false at the end of the file.
-bool read_title(std::FILE *f, std::string &out) {
+bool read_title(std::FILE* f, std::string& out) {
     int c = std::getc(f);
     if (c == EOF) return false;
     out.clear();
@@ -42,7 +42,7 @@ bool is_separator(int c) {
     return c == ' ' || c == '\r' || c == '\0';
 }
 
-void end_row(mat_scan &s, int count, bool closed) {
+void end_row(mat_scan& s, int count, bool closed) {
     if (s.first_len < 0)
         s.first_len = count;
     else if (count != s.first_len)
@@ -56,7 +56,7 @@ void end_row(mat_scan &s, int count, bool closed) {
 }
 
 // Values are kept while fewer than keep are held: the caller's array takes no more.
-void scan_rows(std::FILE *f, mat_scan &s, std::size_t keep) {
+void scan_rows(std::FILE* f, mat_scan& s, std::size_t keep) {
     std::string tok;
     for (;;) {
         int count = 0;
@@ -84,9 +84,10 @@ void scan_rows(std::FILE *f, mat_scan &s, std::size_t keep) {
     }
 }
 
-int scan(const std::string &fname, mat_scan &s, std::string *head1, std::string *head2,
+int scan(const std::string& fname, mat_scan& s, std::string* head1, std::string* head2,
          std::size_t keep) {
-    std::FILE *f = std::fopen(fname.c_str(), "rb");
+    if (!is_regular_file(fname)) return -1; // a pipe or a device would never end
+    std::FILE* f = std::fopen(fname.c_str(), "rb");
     if (!f) return -1;
     std::string title;
     if (read_title(f, title)) {
@@ -100,14 +101,14 @@ int scan(const std::string &fname, mat_scan &s, std::string *head1, std::string 
     return 0;
 }
 
-void report(const mat_scan &s, int &n, int &m) {
+void report(const mat_scan& s, int& n, int& m) {
     n = s.rows + (s.open_row ? 1 : 0);
     m = s.ragged ? 0 : s.last_closed;
 }
 
 } // namespace
 
-int chk_mat(const std::string &fname, int &n, int &m) {
+int chk_mat(const std::string& fname, int& n, int& m) {
     n = 0;
     m = 0;
     try {
@@ -115,13 +116,13 @@ int chk_mat(const std::string &fname, int &n, int &m) {
         int r = scan(fname, s, nullptr, nullptr, 0);
         if (r == 0) report(s, n, m);
         return r;
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return -2;
     }
 }
 
-int read_mat_rel(std::span<double> y, const std::string &fname, std::string &head1,
-                 std::string &head2, int &n, int &m) {
+int read_mat_rel(std::span<double> y, const std::string& fname, std::string& head1,
+                 std::string& head2, int& n, int& m) {
     n = 0;
     m = 0;
     try {
@@ -137,7 +138,7 @@ int read_mat_rel(std::span<double> y, const std::string &fname, std::string &hea
         head1.swap(h1);
         head2.swap(h2);
         return 0;
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return -2;
     }
 }

@@ -4,6 +4,7 @@
 // they report, and (under the sanitizers) touch no byte outside their buffers.
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -143,5 +144,29 @@ TEST(readers, random_bytes_and_shuffled_lines) {
         SCOPED_TRACE("round " + std::to_string(round));
         run_all_readers(d.write("RND.DAT", file));
         if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST(readers, refuse_directories_and_pipes_without_waiting) {
+    scratch_dir d;
+    std::string dir = d.path("DIR.ALI");
+    std::string fifo = d.path("PIPE.ALI");
+    std::filesystem::create_directory(dir);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {dir, fifo}) {
+        SCOPED_TRACE(path);
+        redtxt1 s;
+        markbl m;
+        m.marklin1[0] = 1;
+        EXPECT_EQ(sizali(s, m, path), -1);
+        seq_dat sd;
+        EXPECT_EQ(sizseq(m, sd, path), -1);
+        std::vector<double> v;
+        uchar flag = 0;
+        EXPECT_EQ(read_act_vect(m, v, path, flag), -1);
+        proper p;
+        EXPECT_EQ(readprtnv(m, p, path), -1);
+        int n = 0, mm = 0;
+        EXPECT_EQ(chk_mat(path, n, mm), -1);
     }
 }
