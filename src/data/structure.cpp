@@ -48,6 +48,20 @@ struct residue_index {
 };
 residue_index idx;
 
+// Atom lists for the neighbourhood rules: the CA and CB atoms in file order, and the runs of
+// consecutive atoms of one residue with the radius of a sphere round the run's first atom that
+// holds the whole run. A run whose sphere lies beyond the cutoff is passed over whole; the radii
+// do not change when the viewer turns the molecule (a rigid motion), and a margin covers the
+// rounding of turned coordinates.
+struct atom_lists {
+    bool valid = false;
+    std::vector<int> ca, cb;
+    std::vector<int> run_start; // runs + 1 entries
+    std::vector<double> run_rad;
+};
+atom_lists lists;
+constexpr double RUN_MARGIN = 0.01; // A
+
 struct atom_rec {
     float x, y, z;
     int num;
@@ -64,6 +78,32 @@ void release_arrays()
     std::vector<char>().swap(A_3str);
     std::vector<char>().swap(T_3str);
     idx = residue_index{};
+    lists = atom_lists{};
+}
+
+double dist2(int a, int b);
+
+void build_lists()
+{
+    lists = atom_lists{};
+    try {
+        for (int i = 0; i < Len_3str; ++i) {
+            if (T_3str[i] == ATOM_CA) lists.ca.push_back(i);
+            if (T_3str[i] == ATOM_CB) lists.cb.push_back(i);
+            if (i == 0 || N_3str[i] != N_3str[i - 1]) {
+                lists.run_start.push_back(i);
+                lists.run_rad.push_back(0.0);
+            } else {
+                double r = std::sqrt(dist2(lists.run_start.back(), i));
+                if (r > lists.run_rad.back()) lists.run_rad.back() = r;
+            }
+        }
+        lists.run_start.push_back(Len_3str);
+    } catch (const std::bad_alloc&) {
+        lists = atom_lists{};
+        return;
+    }
+    lists.valid = true;
 }
 
 // Builds the residue index of the loaded atoms; without memory (or for a very wide span of
@@ -328,6 +368,7 @@ int install(const std::vector<atom_rec>& atoms, bool centre)
         }
     }
     build_index();
+    build_lists();
     return 0;
 }
 
@@ -471,7 +512,7 @@ int read_neg(const void*, int filter, double radius, int pos_buf, int* neg_buf, 
              int* num_neg, int max_nom)
 {
     *num_neg = 0;
-    if (!flag_3d_str() || len_neg <= 0) return 0;
+    if (!flag_3d_str() || len_neg <= 0 || !(radius >= 0.0)) return 0;
     radius_test rt(radius);
     int n = 0;
     auto usable = [&](int num) { return num >= 1 && num <= max_nom; };
@@ -484,9 +525,17 @@ int read_neg(const void*, int filter, double radius, int pos_buf, int* neg_buf, 
         }
         if (centre < 0) centre = find_atom(pos_buf, ATOM_CA);
         if (centre < 0) return 0;
-        for (int i = 0; i < Len_3str && n < len_neg; ++i) {
-            if (T_3str[i] != kind || !usable(N_3str[i])) continue;
-            if (rt.in(dist2(centre, i))) neg_buf[n++] = N_3str[i];
+        if (lists.valid) {
+            const std::vector<int>& of_kind = kind == ATOM_CA ? lists.ca : lists.cb;
+            for (size_t q = 0; q < of_kind.size() && n < len_neg; ++q) {
+                int i = of_kind[q];
+                if (usable(N_3str[i]) && rt.in(dist2(centre, i))) neg_buf[n++] = N_3str[i];
+            }
+        } else {
+            for (int i = 0; i < Len_3str && n < len_neg; ++i) {
+                if (T_3str[i] != kind || !usable(N_3str[i])) continue;
+                if (rt.in(dist2(centre, i))) neg_buf[n++] = N_3str[i];
+            }
         }
     } else if (filter == 3) {
         int start = find_atom(pos_buf, 0);
@@ -497,17 +546,28 @@ int read_neg(const void*, int filter, double radius, int pos_buf, int* neg_buf, 
             std::fill(idx.seen.begin(), idx.seen.end(), 0u);
             idx.stamp = 1;
         }
+        auto consider = [&](int a, int i) {
+            int num = N_3str[i];
+            if (!usable(num)) return;
+            bool listed = false;
+            if (idx.valid) listed = idx.seen[num - idx.min] == idx.stamp;
+            else
+                for (int k = 0; k < n && !listed; ++k) listed = neg_buf[k] == num;
+            if (listed || !rt.in(dist2(a, i))) return;
+            neg_buf[n++] = num;
+            if (idx.valid) idx.seen[num - idx.min] = idx.stamp;
+        };
+        int runs = lists.valid ? static_cast<int>(lists.run_rad.size()) : 0;
         for (int a = start; a < end && n < len_neg; ++a) {
-            for (int i = 0; i < Len_3str && n < len_neg; ++i) {
-                int num = N_3str[i];
-                if (!usable(num)) continue;
-                bool listed = false;
-                if (idx.valid) listed = idx.seen[num - idx.min] == idx.stamp;
-                else
-                    for (int k = 0; k < n && !listed; ++k) listed = neg_buf[k] == num;
-                if (listed || !rt.in(dist2(a, i))) continue;
-                neg_buf[n++] = num;
-                if (idx.valid) idx.seen[num - idx.min] = idx.stamp;
+            if (!lists.valid) {
+                for (int i = 0; i < Len_3str && n < len_neg; ++i) consider(a, i);
+                continue;
+            }
+            for (int j = 0; j < runs && n < len_neg; ++j) {
+                int first = lists.run_start[j];
+                double reach = radius + lists.run_rad[j] + RUN_MARGIN;
+                if (dist2(a, first) > reach * reach) continue; // no atom of the run is within
+                for (int i = first; i < lists.run_start[j + 1] && n < len_neg; ++i) consider(a, i);
             }
         }
     }

@@ -489,3 +489,80 @@ TEST_F(structure, range_dialog)
     EXPECT_EQ(read_coord_f(FIX_1HPV + ".none", 1), -1);
     EXPECT_EQ(flag_3d_str(), 0);
 }
+
+namespace {
+
+// The neighbourhood rules written the plain way, over the arrays themselves.
+std::vector<int> plain_neighbours(int filter, double r, int pos, int len, int max_nom)
+{
+    std::vector<int> out;
+    auto d = [](int a, int b) {
+        double dx = double(X_3str[a]) - X_3str[b], dy = double(Y_3str[a]) - Y_3str[b],
+               dz = double(Z_3str[a]) - Z_3str[b];
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    };
+    auto first = [](int num, int kind) {
+        for (int i = 0; i < Len_3str; ++i)
+            if (N_3str[i] == num && (kind == 0 || T_3str[i] == kind)) return i;
+        return -1;
+    };
+    auto ok = [&](int num) { return num >= 1 && num <= max_nom; };
+    if (filter == 1 || filter == 2) {
+        int kind = ATOM_CA, c = -1;
+        if (filter == 2 && (c = first(pos, ATOM_CB)) >= 0) kind = ATOM_CB;
+        if (c < 0) c = first(pos, ATOM_CA);
+        if (c < 0) return out;
+        for (int i = 0; i < Len_3str && (int)out.size() < len; ++i)
+            if (T_3str[i] == kind && ok(N_3str[i]) && d(c, i) <= r) out.push_back(N_3str[i]);
+    } else if (filter == 3) {
+        int s = first(pos, 0);
+        if (s < 0) return out;
+        for (int a = s; a < Len_3str && N_3str[a] == pos; ++a)
+            for (int i = 0; i < Len_3str && (int)out.size() < len; ++i) {
+                bool listed = false;
+                for (int v : out) listed |= v == N_3str[i];
+                if (!listed && ok(N_3str[i]) && d(a, i) <= r) out.push_back(N_3str[i]);
+            }
+    }
+    return out;
+}
+
+void compare_with_plain_rule(const char* what)
+{
+    for (int filter : {1, 2, 3})
+        for (double r : {0.0, 3.5, 5.0, 8.0, 12.0})
+            for (int pos = 0; pos <= 31; ++pos) {
+                int len = pos % 3 == 0 ? 4 : 100, max_nom = pos % 5 == 0 ? 20 : 100;
+                EXPECT_EQ(neighbours(filter, r, pos, len, max_nom),
+                          plain_neighbours(filter, r, pos, len, max_nom))
+                    << what << " filter " << filter << " radius " << r << " residue " << pos;
+            }
+}
+
+} // namespace
+
+// The query passes over residues that cannot reach the cutoff; it must still give exactly what
+// the plain rule gives, also after the viewer has turned the molecule in place.
+TEST_F(structure, neighbourhoods_match_the_plain_rule)
+{
+    ASSERT_EQ(read_coord_range(FIX_1HPV, 3, 0, 25000), 0);
+    compare_with_plain_rule("as loaded");
+    const double c = std::cos(0.7), s = std::sin(0.7);
+    for (int i = 0; i < Len_3str; ++i) {
+        double x = X_3str[i], y = Y_3str[i], z = Z_3str[i];
+        X_3str[i] = static_cast<float>(c * x - s * z);
+        Z_3str[i] = static_cast<float>(s * x + c * z);
+        Y_3str[i] = static_cast<float>(y);
+    }
+    compare_with_plain_rule("turned");
+    // Residue numbers too far apart for the residue index: the queries scan the atoms.
+    const float x[3] = {0, 1, 2}, y[3] = {0, 0, 0}, z[3] = {0, 0, 0};
+    const int num[3] = {-300000, 5, 300000};
+    const char aa[3] = {'A', 'A', 'A'}, kind[3] = {1, 1, 1};
+    ASSERT_EQ(set_3d_str(3, x, y, z, num, aa, kind), 0);
+    EXPECT_EQ(neighbours(1, 10, 5), (std::vector<int>{5}));
+    EXPECT_EQ(neighbours(1, 10, 5, 10, 400000), (std::vector<int>{5, 300000}));
+    double px, py, pz;
+    EXPECT_EQ(read_coord(nullptr, 1, &px, &py, &pz, 300000), 0);
+    EXPECT_EQ(px, 2.0);
+}
