@@ -566,3 +566,21 @@ TEST_F(structure, neighbourhoods_match_the_plain_rule)
     EXPECT_EQ(read_coord(nullptr, 1, &px, &py, &pz, 300000), 0);
     EXPECT_EQ(px, 2.0);
 }
+
+// The whole 1HPV entry of the example data set: two chains numbered 1-99, the inhibitor and
+// waters as HETATM records, TER between the chains (counts by awk over the ATOM records).
+TEST_F(structure, loads_the_example_structure)
+{
+    const std::string path = std::string(TESSARIN_SOURCE_DIR) + "/examples/1HPV.PDB";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no example structure";
+    ASSERT_EQ(read_coord_range(path, 3, 0, 25000), 0);
+    EXPECT_EQ(Len_3str, 1516);
+    ASSERT_EQ(read_coord_range(path, 1, 0, 25000), 0);
+    ASSERT_EQ(Len_3str, 198);
+    EXPECT_EQ(N_3str[98], 99);
+    EXPECT_EQ(N_3str[99], 1); // chain B starts again at 1
+    // The centre is chain A's CA 25; the CAs within 7 A lie in both chains (distances by a
+    // separate script over the file: A 23-28 and 84-86, then B 25 at 6.54, B 26, B 27).
+    EXPECT_EQ(neighbours(1, 7.0, 25),
+              (std::vector<int>{23, 24, 25, 26, 27, 28, 84, 85, 86, 25, 26, 27}));
+}
