@@ -557,8 +557,8 @@ int load_i3_table(const std::string& path, std::string& message)
             if (!parse_real(w[q + 1], &v[q]) || std::fabs(v[q]) > 1e6)
                 err = where + "\"" + w[q + 1] + "\" is not a number";
         if (!err.empty()) break;
-        if (v[1] != std::floor(v[1])) {
-            err = where + "p2 must be a whole number";
+        if (v[1] != std::floor(v[1]) || std::fabs(v[1]) > 32767) {
+            err = where + "p2 must be a whole number (-32767 to 32767)";
             break;
         }
         if (v[0] == v[1]) {

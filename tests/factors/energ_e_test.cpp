@@ -433,6 +433,7 @@ TEST_F(energ_e_fn, malformed_parameter_file_is_refused)
         {"one letter", full + "A 5 7 9 -1 2\n", "is not a pair of residue letters"},
         {"p2 not whole", full_table(5, 7, 9, -1, 2).replace(full.find("AA  5 7"), 7, "AA  5 7.5"), "p2 must be a whole number"},
         {"p1 = p2", full_table(7, 7), "p1 equals p2"},
+        {"p2 too large", full_table(5, 40000), "p2 must be a whole number"},
         {"infinite", full.substr(0, full.find("AA")) + "AA inf 7 9 -1 2\n" + full.substr(full.find("AC")), "is not a number"},
         {"empty", "", "210 of the 210 residue pairs missing"},
         {"binary", std::string("\x01\x02\xff\xfe AA", 8), "expected a residue pair"},
