@@ -7,6 +7,7 @@
 // The site is built once per factor and shared by all proteins.
 #include "factors/site_fun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -78,8 +79,9 @@ int build_site(int fr, int merge, const int* markcl1, const int* markcl2, int nu
         for (int q = 0; q < numfr; ++q) {
             int f = ind_fr[q];
             if (f < 0 || f >= MAX_FRAGMENTS) continue;
-            long len = static_cast<long>(markcl2[f]) - markcl1[f] + 1;
-            if (len <= 0) continue;
+            // Columns of the window that lie in the row, as the fragment piece counts them.
+            long lo = std::max(markcl1[f], 1), hi = std::min(markcl2[f], ncol);
+            long len = hi >= lo ? hi - lo + 1 : 0;
             if (n + len > ncol) break;
             add_window(f);
         }

@@ -11,6 +11,8 @@
 #include "data/structure.h"
 #include "factors/calc_fun.h"
 #include "factors/site_fun.h"
+#include "factors/fact_code.h"
+#include "factors/var_fr.h"
 
 namespace {
 
@@ -326,4 +328,40 @@ TEST(site_fun_coord, profiles_over_the_site)
                                    clc, out.data(), fl.data(), prof2.data(), 0),
               0);
     EXPECT_EQ(prof2, (std::vector<double>{1, 1.7, 0, 3}));
+}
+
+// The same through the factor evaluator, in split and merge mode: with radius 0 and the CA
+// filter every site function equals its fragment function on the same windows.
+TEST_F(site_fun, evaluator_gives_fragment_values_at_radius_zero)
+{
+    ASSERT_EQ(read_coord_range(FIX_1HPV, 1, 0, 25000), 0);
+    clc.atom = 1;
+    clc.radius = 0.0;
+    markbl mb;
+    markcl1[0] = 3, markcl2[0] = 9;
+    markcl1[1] = 20, markcl2[1] = 26;
+    ind_fr[0] = 0, ind_fr[1] = 1;
+    proper ppt = index_scale();
+    std::vector<uchar> text = rows({SEQ_1HPV, "PQ-TLWQRPLVTIKIGGQLKEAXLDTGADD"});
+    const int pairs[5][2] = {{12, 0}, {13, 6}, {14, 7}, {15, 8}, {16, 9}};
+    for (int merge = 0; merge < 2; ++merge) {
+        clc.flag_fragm = merge ? 0 : 1;
+        for (const auto& p : pairs) {
+            factor_code site_code = 0, frag_code = 0;
+            calc_n_fact(&site_code, merge ? 0 : 1, p[0], 0);
+            calc_n_fact(&frag_code, merge ? 0 : 1, p[1], 0);
+            double vs[2] = {-1, -1}, vf[2] = {-2, -2};
+            uchar gs[2] = {9, 9}, gf[2] = {8, 8};
+            ASSERT_EQ(calc_fact_val(site_code, text.data(), nullptr, 2, 30, markcl1, markcl2, 2,
+                                    ind_fr, ppt, mb, clc, vs, gs),
+                      0);
+            ASSERT_EQ(calc_fact_val(frag_code, text.data(), nullptr, 2, 30, markcl1, markcl2, 2,
+                                    ind_fr, ppt, mb, clc, vf, gf),
+                      0);
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(vs[k], vf[k]) << "merge " << merge << " function " << p[0] << " protein " << k;
+                EXPECT_EQ(gs[k], gf[k]) << "merge " << merge << " function " << p[0] << " protein " << k;
+            }
+        }
+    }
 }
