@@ -111,6 +111,11 @@ struct res_1 {
     std::vector<int> r_numfact;     // amount
     int n_stat = 0;
     std::string fn_matrix;
+    // Upper tail 1 - sign of each stored regression hypothesis, computed directly (amount values;
+    // put_res1 sizes it to the store). It ranks hypotheses whose significances are all 1 in
+    // double precision.
+    std::vector<double> r_tail;
+    uchar r_fragm = 1; // clc.flag_fragm of the search that filled the store (0 merge, 1 split)
 };
 
 // Clears the first 24 x 37 bytes of nam_fun, writes the 24 function names and fills fun_no_p
