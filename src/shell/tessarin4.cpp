@@ -7,6 +7,7 @@
 #include <new>
 
 #include "data/structure.h"
+#include "factors/energ_e.h"
 #include "platform/os.h"
 #include "platform/screen.h"
 #include "shell/init_d.h"
@@ -282,6 +283,11 @@ int tessarin_start(main_state &s, const std::string *arg_path) {
         b = 1;
 
     title_screen(s);
+
+    // A replacement energy table named by TESSARIN_I3_TABLE is read now, so that a faulty file is
+    // reported before any search uses the built-in table in its place.
+    std::string i3_message;
+    if (init_i3_table(i3_message) != 0 && !i3_message.empty()) prterr(i3_message);
     return 0;
 }
 
