@@ -3,6 +3,9 @@
 // place that names them.
 #include "analysis/stat_.h"
 
+#include "analysis/anal_f_.h"
+#include "factors/word_fun.h"
+
 #include "platform/keyboard.h"
 #include "ui/block4.h"
 #include "ui/keys.h"
@@ -33,9 +36,23 @@ static int run_analysis(double* mat_val, const double* action, double* prop_rel,
     (void)path_prog, (void)ppt, (void)m, (void)clc, (void)res, (void)sd, (void)text_nams;
     (void)text_ali;
     switch (n_stat) {
+        case N_STAT_CROSS_GROUPS: { // the word values, then the cross-group analysis
+            int st = calc_fun_nword(text_ali, nstr, ncolf, markcl1, markcl2, n_actfr, ind_fr,
+                                    prop_rel, m, clc, mat_val, flg_gap);
+            if (st < 0) return st;
+            return an_word1(mat_val, nstr, ncolf, nam_fun, markcl1, markcl2, v_fact, ind_fr,
+                            n_actfr, flg_gap, flag_calc, clc, res, m, sd, text_nams, text_ali,
+                            color_sn, path_res, path_prog);
+        }
+        case N_STAT_CONSERVATION: { // the same for conservation in the current group
+            int st = calc_fun_nword3(text_ali, nstr, ncolf, markcl1, markcl2, n_actfr, ind_fr,
+                                     prop_rel, m, clc, mat_val, flg_gap);
+            if (st < 0) return st;
+            return an_word3(mat_val, nstr, ncolf, nam_fun, markcl1, markcl2, v_fact, ind_fr,
+                            n_actfr, flg_gap, flag_calc, clc, res, m, sd, text_nams, text_ali,
+                            color_sn, path_res, path_prog);
+        }
         case N_STAT_REGRESSION:   // mult_reg
-        case N_STAT_CROSS_GROUPS: // calc_fun_nword, then an_word1
-        case N_STAT_CONSERVATION: // calc_fun_nword3, then an_word3
         case N_STAT_DISCRIMINANT: // discr_anal
         default:
             return 0;
