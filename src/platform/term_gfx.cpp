@@ -87,11 +87,12 @@ std::string term_gfx_render(TermGfx* g, const unsigned char* rgb, int w, int h, 
         chafa_canvas_config_set_cell_geometry(cfg, cell_w, cell_h);
     ChafaSymbolMap* map = nullptr;
     if (g->pixel_mode == CHAFA_PIXEL_MODE_SYMBOLS) {
-        // Block and half-block symbols: the lines of graphs stay solid and every font has them.
+        // Block elements and box-drawing lines: thin graph lines keep their shape, and the
+        // fonts of terminals have these glyphs.
         map = chafa_symbol_map_new();
         chafa_symbol_map_add_by_tags(map, ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK |
-                                                          CHAFA_SYMBOL_TAG_SPACE |
-                                                          CHAFA_SYMBOL_TAG_HALF));
+                                                          CHAFA_SYMBOL_TAG_BORDER |
+                                                          CHAFA_SYMBOL_TAG_SPACE));
         chafa_canvas_config_set_symbol_map(cfg, map);
     }
     ChafaCanvas* canvas = chafa_canvas_new(cfg);
