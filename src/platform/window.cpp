@@ -132,8 +132,10 @@ class WindowFrontend final : public Frontend {
 bool WindowFrontend::start() {
     if (g_window)
         return false; // one window per process
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "tessarin: no window: %s\n", SDL_GetError());
         return false;
+    }
     sdl_up_ = true;
     int scale = 2;
     SDL_DisplayMode dm;
@@ -145,11 +147,13 @@ bool WindowFrontend::start() {
     window_ = SDL_CreateWindow("Tessarin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                WIN_W * scale, WIN_H * scale, SDL_WINDOW_RESIZABLE);
     if (!window_) {
+        std::fprintf(stderr, "tessarin: no window: %s\n", SDL_GetError());
         stop();
         return false;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
+        std::fprintf(stderr, "tessarin: no window: %s\n", SDL_GetError());
         stop();
         return false;
     }
@@ -159,6 +163,7 @@ bool WindowFrontend::start() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  WIN_W, WIN_H);
     if (!texture_) {
+        std::fprintf(stderr, "tessarin: no window: %s\n", SDL_GetError());
         stop();
         return false;
     }
