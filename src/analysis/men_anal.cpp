@@ -1,51 +1,757 @@
 // The Analysis pull-down, the factor editor and the analysis submenus (see men_anal.h).
+//
+// The factor list is kept as fun_vect with num_fun_vect == fun_vect.size(); the editor appends
+// and removes codes, each code at most once, so the list never outgrows the room redef_fun
+// computes for the usable fragments.
+//
+// The residue matrix of the word analyses is named by its full path (the directory the file
+// chooser left current and the chosen name); that path goes to the enumeration in the place of
+// the program path, so the detail report reads the titles of the very file that was chosen.
 #include "analysis/men_anal.h"
 
-int men_analysis(redtxt1&, markbl&, const proper&, seq_dat&, calc&, res_1&, const uchar*, uchar*,
-                 const double*, const uchar*, const uchar*, uchar, const double*,
-                 std::vector<factor_code>&, unsigned&, uchar&, const int*, std::string&,
-                 std::string&, std::string&, std::string&, const std::string&, std::string&,
-                 uchar*, int*, const int*, const int*) {
+#include "analysis/m_anal1.h"
+#include "analysis/stat_.h"
+#include "data/mat_files.h"
+#include "data/structure.h"
+#include "factors/fact_code.h"
+#include "factors/var_fr.h"
+#include "platform/os.h"
+#include "platform/screen.h"
+#include "ui/block4.h"
+#include "ui/keys.h"
+#include "ui/men_blok.h"
+#include "ui/snortali.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <span>
+#include <vector>
+
+namespace {
+
+constexpr int PULLDOWN_SLOTS = 10;
+constexpr int PULLDOWN_WIDTH = 29;
+constexpr int SCREEN_BYTES = SCREEN_COLS * SCREEN_ROWS * 2;
+constexpr int MAT_BUF_DOUBLES = 5000 / 8;
+constexpr int PLACEHOLDER_FUN = 11;
+
+const char* const PULLDOWN_LABELS[PULLDOWN_SLOTS] = {
+    "Factors definition", "", "Structure-activity", "Functional center", "Motifs search    ", "",
+    "Profile analysis",   "", "Save last result",   "View last result"};
+
+// One saved full screen; restored when it goes out of scope.
+struct screen_keeper {
+    std::vector<std::uint8_t> cells;
+    bool ok = false;
+    screen_keeper() {
+        try {
+            cells.assign(SCREEN_BYTES, 0);
+            ok = true;
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+        scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, cells.data());
+    }
+    ~screen_keeper() {
+        if (ok) scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, cells.data());
+    }
+    screen_keeper(const screen_keeper&) = delete;
+    screen_keeper& operator=(const screen_keeper&) = delete;
+};
+
+// Puts clc.flag_fragm back on every way out of a word analysis.
+struct fragm_keeper {
+    calc& clc;
+    uchar saved;
+    explicit fragm_keeper(calc& c) : clc(c), saved(c.flag_fragm) {}
+    ~fragm_keeper() { clc.flag_fragm = saved; }
+    fragm_keeper(const fragm_keeper&) = delete;
+    fragm_keeper& operator=(const fragm_keeper&) = delete;
+};
+
+bool slot_usable(const markbl& m, int i) {
+    return i >= 0 && i < m.nmcol && i < MAX_FRAGMENTS && m.cmcolm[i] != 0 &&
+           m.markcol1[i] <= m.markcol2[i];
+}
+
+factor_code make_code(int fr, int fun, int pr) {
+    factor_code c = 0;
+    calc_n_fact(&c, fr, fun, pr);
+    return c;
+}
+
+bool is_no_p(const int* fun_no_p, int fun) {
+    for (int i = 0; i < N_FUN_NO_P; ++i)
+        if (fun_no_p[i] == fun) return true;
+    return false;
+}
+
+// Appends code when the list lacks it, else removes it (the codes behind it keep their order).
+// Returns 0, or -2 when memory runs out.
+int toggle_code(std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, factor_code code) {
+    fun_vect.resize(std::min<std::size_t>(fun_vect.size(), num_fun_vect));
+    auto it = std::find(fun_vect.begin(), fun_vect.end(), code);
+    if (it != fun_vect.end()) {
+        fun_vect.erase(it);
+    } else {
+        try {
+            fun_vect.push_back(code);
+        } catch (const std::bad_alloc&) {
+            return -2;
+        }
+    }
+    num_fun_vect = static_cast<unsigned>(fun_vect.size());
     return 0;
 }
 
-int m_anal_f(const markbl&, const proper&, const calc&, const uchar*, std::vector<factor_code>&,
-             unsigned&, uchar&, const int*, const int*) {
-    return 0;
+bool list_has(const std::vector<factor_code>& fun_vect, unsigned num, factor_code code) {
+    const std::size_t n = std::min<std::size_t>(fun_vect.size(), num);
+    return std::find(fun_vect.begin(), fun_vect.begin() + static_cast<long>(n), code) !=
+           fun_vect.begin() + static_cast<long>(n);
 }
 
-int m_anal_f_f(const markbl&, const proper&, const calc&, const uchar*, std::vector<factor_code>&,
-               unsigned&, uchar&, const int*, int, const int*) {
-    return 0;
+bool list_has_fun(const std::vector<factor_code>& fun_vect, unsigned num, int curfr, int curfun) {
+    const std::size_t n = std::min<std::size_t>(fun_vect.size(), num);
+    for (std::size_t i = 0; i < n; ++i) {
+        int fr, fun, pr;
+        calc_ffp(fun_vect[i], &fr, &fun, &pr);
+        if (fr == curfr && fun == curfun) return true;
+    }
+    return false;
 }
 
-int m_anal_f_f_p(const proper&, const uchar*, std::vector<factor_code>&, unsigned&, int, int,
-                 const int*) {
-    return 0;
+bool list_has_fr(const std::vector<factor_code>& fun_vect, unsigned num, int curfr) {
+    const std::size_t n = std::min<std::size_t>(fun_vect.size(), num);
+    for (std::size_t i = 0; i < n; ++i) {
+        int fr, fun, pr;
+        calc_ffp(fun_vect[i], &fr, &fun, &pr);
+        if (fr == curfr) return true;
+    }
+    return false;
 }
 
-int m_anal_mod(redtxt1&, markbl&, const proper&, seq_dat&, calc&, res_1&, const uchar*, uchar*,
-               const double*, const uchar*, const uchar*, uchar, std::vector<factor_code>&,
-               unsigned&, uchar&, const int*, std::string&, std::string&, std::string&,
-               const std::string&, const int*, const int*) {
-    return 0;
+bool has_site_factor(const std::vector<factor_code>& fun_vect, unsigned num) {
+    const std::size_t n = std::min<std::size_t>(fun_vect.size(), num);
+    for (std::size_t i = 0; i < n; ++i) {
+        int fr, fun, pr;
+        calc_ffp(fun_vect[i], &fr, &fun, &pr);
+        if (fun >= 12) return true;
+    }
+    return false;
 }
 
-int m_anal_func(redtxt1&, markbl&, const proper&, seq_dat&, calc&, res_1&, const uchar*, uchar*,
-                const double*, const uchar*, const uchar*, uchar, std::vector<factor_code>&,
-                unsigned&, uchar&, const int*, std::string&, std::string&, std::string&,
-                const std::string&, const int*, const int*) {
-    return 0;
+// The 37-character name record of function fun, its 0 bytes shown as blanks.
+std::string fun_name(const uchar* nam_fun, int fun) {
+    std::string s(NAM_FUN_RECORD, ' ');
+    for (int i = 0; i < NAM_FUN_RECORD; ++i) {
+        const uchar c = nam_fun[fun * NAM_FUN_RECORD + i];
+        if (c != 0) s[i] = static_cast<char>(c);
+    }
+    return s;
 }
 
-int proc_anal_mod(redtxt1&, markbl&, const proper&, seq_dat&, calc&, res_1&, const uchar*, uchar*,
-                  const double*, const uchar*, const uchar*, uchar, std::vector<factor_code>&,
-                  unsigned&, uchar&, const int*, std::string&, std::string&, std::string&,
-                  const std::string&, const int*, const int*, int) {
-    return 0;
+// A label of exactly width characters: text cut or padded with blanks.
+std::string fit(std::string s, std::size_t width) {
+    s.resize(width, ' ');
+    return s;
 }
 
-int anal_group_check(const markbl&, int, std::string& msg) {
+// The window of a list: cleared in grey on grey, single frame one cell outside in black on grey.
+void list_window(int lf, int tp, int rt, int dn) {
+    fulwind(lf, tp, rt, dn, ' ', 7, 7);
+    ramputtext(lf - 1, tp - 1, rt + 1, dn + 1, 179, 196, 218, 191, 192, 217, 0, 7);
+}
+
+// Help of a menu that first makes the program directory current; false when that fails.
+bool help_in_prog_dir(const std::string& path_prog, int topic) {
+    if (setdrivdir(path_prog) != 0) return false;
+    help_run(topic);
+    return true;
+}
+
+// The common arguments of the analysis commands.
+struct anal_args {
+    redtxt1& v1;
+    markbl& m;
+    const proper& ppt;
+    seq_dat& sd;
+    calc& clc;
+    res_1& res;
+    const uchar* nam_fun;
+    uchar* text_ali;
+    const double* action;
+    const uchar* text_nams;
+    const uchar* text_3str;
+    std::vector<factor_code>& fun_vect;
+    unsigned& num_fun_vect;
+    uchar& flag_fun_vect;
+    std::string& path_res;
+    const std::string& path_prog;
+    const int* color_sn;
+};
+
+// The enumeration with code n_stat; -1000 (interrupted) counts as a normal end.
+int run_calc(const anal_args& a, double* prop_rel, const factor_code* list, unsigned num,
+             int n_stat, int flag_calc, const std::string& path_run) {
+    const int st = calc_var_fact(a.action, prop_rel, list, num, a.text_ali, a.text_nams,
+                                 a.text_3str, a.nam_fun, a.v1.nstrf, a.v1.colf, n_stat, flag_calc,
+                                 a.color_sn, a.path_res, path_run, a.ppt, a.m, a.clc, a.res, a.sd);
+    return st == STAT_INTERRUPTED ? 0 : st;
+}
+
+// " Automatic" / " Hand" after making the program directory current. Sets *flag_calc and, for a
+// search, empties the store under code n_stat. Returns 1 to run, 0 after Esc, -1 on failure.
+int ask_mode(const anal_args& a, int n_stat, int* flag_calc) {
+    if (setdrivdir(a.path_prog) != 0) return -1;
+    const int ans = prterr_1("Your choice ?", " Automatic", " Hand");
+    if (ans < 0) return -1;
+    if (ans == KEY_ESC) return 0;
+    if (ans == 1) {
+        a.res.n_stat = n_stat;
+        a.res.r_numst = 0;
+        *flag_calc = 1;
+    } else {
+        *flag_calc = 0;
+    }
+    return 1;
+}
+
+// The refusals of the factor analyses (regression, discriminant) before the calculation: the
+// list, the groups (code 50) and the structure. Returns 1 to go on, else 0 after a refusal.
+int check_factor_anal(const anal_args& a, int n_stat, const char* no_3d_msg) {
+    if (a.flag_fun_vect == 0 || a.num_fun_vect == 0) {
+        prterr("The function or property was not defind");
+        return 0;
+    }
+    if (n_stat == N_STAT_DISCRIMINANT) {
+        std::string msg;
+        const int g = anal_group_check(a.m, a.v1.nstrf, msg);
+        if (g != 0) {
+            if (g > 0) prterr(msg);
+            return 0;
+        }
+    }
+    if (has_site_factor(a.fun_vect, a.num_fun_vect) && flag_3d_str() == 0) {
+        prterr(no_3d_msg);
+        return 0;
+    }
+    return 1;
+}
+
+// Regression or discriminant analysis. detail: the detail runner (no question, no wait box).
+int factor_anal(const anal_args& a, int n_stat, bool detail) {
+    if (!check_factor_anal(a, n_stat,
+                           detail && n_stat == N_STAT_REGRESSION
+                               ? "The 3D-struct protein was not defind"
+                               : "The 3-struct protein was not defind"))
+        return 0;
+    double unused_matrix[442] = {};
+    int flag_calc = 0;
+    if (detail) {
+        if (setdrivdir(a.path_prog) != 0) return -1;
+    } else {
+        const int q = ask_mode(a, n_stat, &flag_calc);
+        if (q <= 0) return q;
+        pr_wait("  WAIT !!! \n\r Calculation.");
+    }
+    return run_calc(a, unused_matrix, a.fun_vect.data(), a.num_fun_vect, n_stat, flag_calc,
+                    a.path_prog);
+}
+
+// Cross-group variation (2) or conservation (3): the ".MAT" choice and the run over the windows
+// of the marked fragments, merged. detail: the detail runner.
+int word_anal(const anal_args& a, int n_stat, bool detail) {
+    if (!slot_usable(a.m, 0)) {
+        prterr("The fragments 1 was not defind");
+        return 0;
+    }
+    if (setdrivdir(a.path_prog) != 0) return -1;
+    fragm_keeper keep(a.clc);
+    a.clc.flag_fragm = 0;
+    const factor_code placeholder = make_code(0, PLACEHOLDER_FUN, 0);
+
+    std::vector<double> mat;
+    try {
+        mat.assign(MAT_BUF_DOUBLES, 0.0);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    std::string name, ext = ".MAT";
+    int flgs = SN_MAT;
+    {
+        screen_keeper scr;
+        if (!scr.ok) return -2;
+        const int d = setdrivdir(a.path_prog);
+        if (d != 0) return d;
+        const int r = snortali(scr.cells.data(), name, flgs, ext, a.color_sn);
+        if (r < 0) return r;
+    }
+    if (flgs != 0 || name.empty()) return 0;
+    std::string drive, dir;
+    if (getdrivdir(drive, dir) != 0) return -1;
+    const std::string path_mat = drive + dir + name;
+
+    int n = 0, m = 0;
+    if (chk_mat(path_mat, n, m) < 0) return 0;
+    if (n != MAT_SIZE || m != MAT_SIZE) {
+        prterr("Uncorrect matrix property");
+        return 0;
+    }
+    std::string head1, head2;
+    if (read_mat_rel(std::span<double>(mat), path_mat, head1, head2, n, m) < 0) return 0;
+    if (n != MAT_SIZE || m != MAT_SIZE) return -1;
+
+    int flag_calc = 0;
+    if (!detail) {
+        const int q = ask_mode(a, n_stat, &flag_calc);
+        if (q <= 0) return q;
+        pr_wait("  WAIT !!! \n\r Calculation.");
+    }
+    return run_calc(a, mat.data(), &placeholder, 1, n_stat, flag_calc, path_mat);
+}
+
+// A submenu of analyses: the items (36 characters each) in the framed window lf..rt x tp..dn.
+// Returns the key that ended it and the 0-based item in *item.
+int submenu(const std::vector<const char*>& items, int tp, int dn, int topic,
+            const std::string& path_prog, const int* color, int* item) {
+    std::string labels;
+    std::vector<char> status;
+    try {
+        for (const char* s : items)
+            labels += fit(s, 36);
+        status.assign(items.size(), 1);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    int nwhite = 1;
+    for (;;) {
+        list_window(40, tp, 76, dn);
+        std::string keyword;
+        int nkey = 0;
+        const int key = menu(keyword, labels, static_cast<int>(items.size()), nwhite, 36, nkey,
+                             status.data(), 40, tp, 76, dn, color);
+        nwhite = nkey + 1;
+        if (key == KEY_F1) {
+            if (!help_in_prog_dir(path_prog, topic)) return 0;
+            continue;
+        }
+        *item = nkey;
+        return key;
+    }
+}
+
+} // namespace
+
+int anal_group_check(const markbl& m, int nstrf, std::string& msg) {
     msg.clear();
+    const int n_lines = std::clamp(nstrf, 0, MAX_PROTEINS);
+    std::vector<int> g;
+    try {
+        g.assign(m.marklin, m.marklin + n_lines);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    std::sort(g.begin(), g.end());
+    int groups = 0, items = 0;
+    for (int i = 0; i < n_lines; ++i) {
+        if (i == 0 || g[i] != g[i - 1]) ++groups;
+        if (g[i] != 0) ++items;
+    }
+    if (n_lines > 0 && g[0] == 0) --groups; // 0 is "no group"
+    if (groups < 2) {
+        msg = "Number group < 2 ";
+        return 1;
+    }
+    if (groups + 1 >= items) {
+        msg = "Number group >= number items";
+        return 1;
+    }
+    for (int i = 0; i < n_lines;) {
+        int j = i;
+        while (j < n_lines && g[j] == g[i])
+            ++j;
+        if (g[i] != 0 && j - i < groups) {
+            char buf[80];
+            std::snprintf(buf, sizeof buf, "Number observations\n\r in group %d < number groups",
+                          g[i]);
+            msg = buf;
+            return 1;
+        }
+        i = j;
+    }
     return 0;
+}
+
+int m_anal_f_f_p(const proper& ppt, const uchar* nam_fun, std::vector<factor_code>& fun_vect,
+                 unsigned& num_fun_vect, int curfr, int curfun, const int* color) {
+    if (ppt.nsprt <= 0) {
+        prterr("  Undefind property.");
+        return 0;
+    }
+    const int k1 = ppt.nsprt;
+    constexpr int W = 60;
+    std::string labels;
+    std::vector<char> status;
+    try {
+        labels.assign(static_cast<std::size_t>(k1) * W, ' ');
+        status.assign(static_cast<std::size_t>(k1), 1);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    const std::string title = fun_name(nam_fun, curfun);
+    int nwhite = 1;
+    for (;;) {
+        for (int p = 0; p < k1; ++p) {
+            char* item = &labels[static_cast<std::size_t>(p) * W];
+            for (int i = 0; i < W; ++i) {
+                const std::size_t at = static_cast<std::size_t>(p) * SCALE_NAME_SIZE + i;
+                const char c = at < ppt.nprt.size() ? ppt.nprt[at] : 0;
+                item[i] = (c == 0 || c == '\n' || c == '\r') ? ' ' : c;
+            }
+            const bool on = list_has(fun_vect, num_fun_vect, make_code(curfr, curfun, p));
+            std::copy_n(on ? "On " : "Off", 3, item + 54);
+        }
+        list_window(15, 10, 75, 21);
+        ptxtcenr(15, 75, 9, 15, 1, title);
+        std::string keyword;
+        int nkey = 0;
+        const int key =
+            menu(keyword, labels, k1, nwhite, W, nkey, status.data(), 15, 10, 75, 21, color);
+        if (key < 0) return key;
+        nwhite = nkey + 1;
+        switch (key) {
+            case KEY_ESC:
+                return 0;
+            case KEY_LEFT:
+            case KEY_RIGHT:
+                return key;
+            case KEY_F1:
+                help_run(HELP_TOPIC_PROPERTIES);
+                break;
+            case KEY_ENTER: {
+                const int st = toggle_code(fun_vect, num_fun_vect, make_code(curfr, curfun, nkey));
+                if (st < 0) return st;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+int m_anal_f_f(const markbl& m, const proper& ppt, const calc& clc, const uchar* nam_fun,
+               std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, uchar& flag_fun_vect,
+               const int* fun_no_p, int curfr, const int* color) {
+    if (flag_fun_vect == 0) {
+        prterr("  Undefind function or fragments.");
+        return 0;
+    }
+    int funs[N_FUNCTIONS];
+    int k1 = 0;
+    for (int f = 0; f < N_FUNCTIONS; ++f)
+        if (clc.flag_fun[f]) funs[k1++] = f;
+    if (k1 == 0) {
+        prterr("  Undefind functions.");
+        return 0;
+    }
+    constexpr int W = 43;
+    std::string labels;
+    std::vector<char> status;
+    try {
+        labels.assign(static_cast<std::size_t>(k1) * W, ' ');
+        status.assign(static_cast<std::size_t>(k1), 1);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    char title[64];
+    if (clc.flag_fragm == 0)
+        std::snprintf(title, sizeof title, "Merge fragments");
+    else
+        std::snprintf(title, sizeof title, "Fragment %2d pos%4d- %4d", curfr + 1, m.markcol1[curfr],
+                      m.markcol2[curfr]);
+    int nwhite = 1;
+    for (;;) {
+        for (int i = 0; i < k1; ++i) {
+            const int f = funs[i];
+            const bool on = is_no_p(fun_no_p, f)
+                                ? list_has(fun_vect, num_fun_vect, make_code(curfr, f, PR_NONE))
+                                : list_has_fun(fun_vect, num_fun_vect, curfr, f);
+            labels.replace(static_cast<std::size_t>(i) * W, W,
+                           fit(fun_name(nam_fun, f) + (on ? "On " : "Off"), W));
+        }
+        list_window(28, 8, 71, 20);
+        ptxtcenr(28, 71, 7, 15, 1, title);
+        std::string keyword;
+        int nkey = 0;
+        const int key =
+            menu(keyword, labels, k1, nwhite, W, nkey, status.data(), 28, 8, 71, 20, color);
+        if (key < 0) return key;
+        nwhite = nkey + 1;
+        switch (key) {
+            case KEY_ESC:
+                return 0;
+            case KEY_LEFT:
+            case KEY_RIGHT:
+                return key;
+            case KEY_F1:
+                help_run(HELP_TOPIC_FUNCTIONS);
+                break;
+            case KEY_ENTER: {
+                const int f = funs[nkey];
+                int st;
+                if (is_no_p(fun_no_p, f)) {
+                    st = toggle_code(fun_vect, num_fun_vect, make_code(curfr, f, PR_NONE));
+                } else {
+                    screen_keeper scr;
+                    if (!scr.ok) return -2;
+                    st = m_anal_f_f_p(ppt, nam_fun, fun_vect, num_fun_vect, curfr, f, color);
+                }
+                if (st < 0) return st;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+int m_anal_f(const markbl& m, const proper& ppt, const calc& clc, const uchar* nam_fun,
+             std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, uchar& flag_fun_vect,
+             const int* fun_no_p, const int* color) {
+    const int nmcol = std::clamp(m.nmcol, 0, MAX_FRAGMENTS);
+    bool any = false;
+    for (int i = 0; i < nmcol; ++i)
+        any = any || slot_usable(m, i);
+    // Also refused when several slots exist and none holds a range: the list would offer nothing.
+    if ((m.nmcol == 1 && m.cmcolm[0] == 0) || !any) {
+        prterr("The fragment was not defind");
+        return 0;
+    }
+    if (flag_fun_vect == 0) {
+        prterr("The functions or property was not defind");
+        return 0;
+    }
+    if (clc.flag_fragm == 0) {
+        if (!slot_usable(m, 0)) {
+            prterr("The fragments 1 was not defind");
+            return 0;
+        }
+        screen_keeper scr;
+        if (!scr.ok) return -2;
+        return m_anal_f_f(m, ppt, clc, nam_fun, fun_vect, num_fun_vect, flag_fun_vect, fun_no_p, 0,
+                          color);
+    }
+
+    constexpr int W = 37;
+    std::string labels;
+    std::vector<char> status;
+    try {
+        labels.assign(static_cast<std::size_t>(nmcol) * W, ' ');
+        status.assign(static_cast<std::size_t>(nmcol), 0);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    int nwhite = 1;
+    for (;;) {
+        for (int i = 0; i < nmcol; ++i) {
+            char item[64];
+            if (slot_usable(m, i)) {
+                const bool on = list_has_fr(fun_vect, num_fun_vect, i);
+                std::snprintf(item, sizeof item, "Fragmen %2d pos.%4d -%4d      %s", i + 1,
+                              m.markcol1[i], m.markcol2[i], on ? "On " : "Off");
+                status[i] = 1;
+            } else {
+                std::snprintf(item, sizeof item, "Fragmen %2d pos.   undefind  ", i + 1);
+                status[i] = 0;
+            }
+            labels.replace(static_cast<std::size_t>(i) * W, W, fit(item, W));
+        }
+        list_window(36, 5, 73, 15);
+        std::string keyword;
+        int nkey = 0;
+        const int key =
+            menu(keyword, labels, nmcol, nwhite, W, nkey, status.data(), 36, 5, 73, 15, color);
+        if (key < 0) return key;
+        nwhite = nkey + 1;
+        switch (key) {
+            case KEY_ESC:
+                return 0;
+            case KEY_F1:
+                help_run(HELP_TOPIC_FRAGMENTS);
+                break;
+            case KEY_ENTER: {
+                screen_keeper scr;
+                if (!scr.ok) return -2;
+                const int st = m_anal_f_f(m, ppt, clc, nam_fun, fun_vect, num_fun_vect,
+                                          flag_fun_vect, fun_no_p, nkey, color);
+                if (st < 0) return st;
+                break;
+            }
+            default:
+                return key; // Left, Right and any other key that ended the list
+        }
+    }
+}
+
+int m_anal_mod(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
+               const uchar* nam_fun, uchar* text_ali, const double* action, const uchar* text_nams,
+               const uchar* text_3str, uchar flag_3str, std::vector<factor_code>& fun_vect,
+               unsigned& num_fun_vect, uchar& flag_fun_vect, const int* fun_no_p,
+               std::string& path_ali, std::string& path_ppt, std::string& path_res,
+               const std::string& path_prog, const int* color, const int* color_sn) {
+    (void)flag_3str, (void)fun_no_p, (void)path_ali, (void)path_ppt;
+    const anal_args a{
+        v1,       m,         ppt,       sd,        clc,      res,          nam_fun,
+        text_ali, action,    text_nams, text_3str, fun_vect, num_fun_vect, flag_fun_vect,
+        path_res, path_prog, color_sn};
+    int item = 0;
+    const int key = submenu(
+        {"Multiple regression analysis", "Discriminant analysis       ", "Cross groups variation"},
+        8, 11, HELP_TOPIC_STRUCT_ACT, path_prog, color, &item);
+    if (key != KEY_ENTER) return key == KEY_ESC ? 0 : key;
+    switch (item) {
+        case 0:
+            return factor_anal(a, N_STAT_REGRESSION, false);
+        case 1:
+            return factor_anal(a, N_STAT_DISCRIMINANT, false);
+        default:
+            return word_anal(a, N_STAT_CROSS_GROUPS, false);
+    }
+}
+
+int m_anal_func(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
+                const uchar* nam_fun, uchar* text_ali, const double* action, const uchar* text_nams,
+                const uchar* text_3str, uchar flag_3str, std::vector<factor_code>& fun_vect,
+                unsigned& num_fun_vect, uchar& flag_fun_vect, const int* fun_no_p,
+                std::string& path_ali, std::string& path_ppt, std::string& path_res,
+                const std::string& path_prog, const int* color, const int* color_sn) {
+    (void)flag_3str, (void)fun_no_p, (void)path_ali, (void)path_ppt;
+    const anal_args a{
+        v1,       m,         ppt,       sd,        clc,      res,          nam_fun,
+        text_ali, action,    text_nams, text_3str, fun_vect, num_fun_vect, flag_fun_vect,
+        path_res, path_prog, color_sn};
+    int item = 0;
+    const int key = submenu({"Amino acid conservation"}, 8, 13, HELP_TOPIC_FUNC_CENTER, path_prog,
+                            color, &item);
+    if (key != KEY_ENTER) return key == KEY_ESC ? 0 : key;
+    return word_anal(a, N_STAT_CONSERVATION, false);
+}
+
+int proc_anal_mod(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
+                  const uchar* nam_fun, uchar* text_ali, const double* action,
+                  const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
+                  std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, uchar& flag_fun_vect,
+                  const int* fun_no_p, std::string& path_ali, std::string& path_ppt,
+                  std::string& path_res, const std::string& path_prog, const int* color,
+                  const int* color_sn, int flg_stat) {
+    (void)flag_3str, (void)fun_no_p, (void)path_ali, (void)path_ppt, (void)color;
+    const anal_args a{
+        v1,       m,         ppt,       sd,        clc,      res,          nam_fun,
+        text_ali, action,    text_nams, text_3str, fun_vect, num_fun_vect, flag_fun_vect,
+        path_res, path_prog, color_sn};
+    switch (flg_stat) {
+        case N_STAT_REGRESSION:
+        case N_STAT_DISCRIMINANT:
+            return factor_anal(a, flg_stat, true);
+        case N_STAT_CROSS_GROUPS:
+        case N_STAT_CONSERVATION:
+            return word_anal(a, flg_stat, true);
+        default:
+            return 0;
+    }
+}
+
+int men_analysis(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
+                 const uchar* nam_fun, uchar* text_ali, const double* action,
+                 const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
+                 const double* vect, std::vector<factor_code>& fun_vect, unsigned& num_fun_vect,
+                 uchar& flag_fun_vect, const int* fun_no_p, std::string& path_ali,
+                 std::string& path_ppt, std::string& path_res, std::string& path_rab,
+                 const std::string& path_prog, std::string& path_3str, uchar* motifs,
+                 int* num_motif, const int* color, const int* color_sn) {
+    (void)vect, (void)path_rab, (void)path_3str; // for the motif and profile dialogues
+    std::string labels;
+    std::vector<char> status;
+    try {
+        for (const char* s : PULLDOWN_LABELS)
+            labels += fit(s, PULLDOWN_WIDTH);
+        status.assign(PULLDOWN_SLOTS, 1);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    const int pr = redef_fun(m, ppt, clc, fun_vect, num_fun_vect, flag_fun_vect);
+    if (pr < 0) return pr;
+
+    int nwhite = 1;
+    for (;;) {
+        for (int i : {1, 5, 7})
+            status[i] = 2;
+        status[8] = status[9] = res.r_numst > 0 ? 1 : 0;
+        std::string keyword;
+        int nkey = 0;
+        const int key = menu_v1(keyword, labels, PULLDOWN_SLOTS, nwhite, PULLDOWN_WIDTH, nkey,
+                                status.data(), 37, 3, color, color[0]);
+        if (key < 0) return key;
+        nwhite = nkey + 2 > PULLDOWN_SLOTS ? nkey + 1 : nkey + 2;
+        switch (key) {
+            case KEY_ESC:
+                return 0;
+            case KEY_LEFT:
+            case KEY_RIGHT:
+                return key;
+            case KEY_F1:
+                nwhite = nkey + 1;
+                if (!help_in_prog_dir(path_prog, HELP_TOPIC_ANALYSIS)) return 0;
+                continue;
+            case KEY_ENTER:
+                break;
+            default:
+                return key;
+        }
+
+        screen_keeper scr;
+        if (!scr.ok) return -2;
+        int st = 0;
+        switch (nkey) {
+            case 0:
+                if (setdrivdir(path_prog) != 0) return 0;
+                st = m_anal_f(m, ppt, clc, nam_fun, fun_vect, num_fun_vect, flag_fun_vect, fun_no_p,
+                              color);
+                break;
+            case 2:
+                st = m_anal_mod(v1, m, ppt, sd, clc, res, nam_fun, text_ali, action, text_nams,
+                                text_3str, flag_3str, fun_vect, num_fun_vect, flag_fun_vect,
+                                fun_no_p, path_ali, path_ppt, path_res, path_prog, color, color_sn);
+                nwhite = 3;
+                break;
+            case 3:
+                st =
+                    m_anal_func(v1, m, ppt, sd, clc, res, nam_fun, text_ali, action, text_nams,
+                                text_3str, flag_3str, fun_vect, num_fun_vect, flag_fun_vect,
+                                fun_no_p, path_ali, path_ppt, path_res, path_prog, color, color_sn);
+                nwhite = 4;
+                break;
+            case 4: // "Motifs search": its dialogue is not part of this build yet
+            case 6: // "Profile analysis": likewise
+                nwhite = 7;
+                break;
+            case 8:
+                st = m_anal_save_r(m, ppt, clc, v1, sd, res, nam_fun, fun_no_p, color_sn, path_res,
+                                   path_prog, motifs);
+                nwhite = 9;
+                break;
+            case 9:
+                st = m_anal_view(v1, m, ppt, sd, clc, res, nam_fun, text_ali, action, text_nams,
+                                 text_3str, flag_3str, fun_vect, num_fun_vect, flag_fun_vect,
+                                 fun_no_p, path_ali, path_ppt, path_res, path_prog, motifs,
+                                 num_motif, color, color_sn);
+                nwhite = 10;
+                break;
+            default:
+                break;
+        }
+        if (st < 0) return st;
+    }
 }
