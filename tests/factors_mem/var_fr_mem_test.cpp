@@ -1,13 +1,16 @@
 // The search allocates nothing per variant or per protein: this program counts every call of
 // the global operator new around whole enumerations (split and merge mode, fragment functions
-// and the moments), so it is a test program of its own.
+// and the moments, site functions, the dipole and the energies), so it is a test program of its
+// own.
 #include "factors/fact_code.h"
 #include "factors/var_fr.h"
+#include "data/structure.h"
 #include "platform/headless.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -117,4 +120,40 @@ TEST(var_fr_mem, no_allocation_per_variant) {
         ASSERT_EQ(s.run(), 0);
         EXPECT_EQ(g_news.load() - before, 0) << "a repeated search reuses them";
     }
+}
+
+// Site, dipole and energy factors on a small Calpha trace: the site lists, the trace and the
+// distance caches grow to the widest window once; a repeated search takes nothing.
+TEST(var_fr_mem, no_allocation_per_variant_for_spatial_factors) {
+    headless_set_throw_on_out_of_keys(true);
+    headless_start("");
+    std::vector<float> x, y, z;
+    std::vector<int> num;
+    std::vector<char> aa, kind;
+    for (int c = 0; c < 40; ++c) { // a helix-like coil, 3.8 A between neighbours
+        x.push_back(static_cast<float>(2.3 * std::cos(c * 1.75)));
+        y.push_back(static_cast<float>(2.3 * std::sin(c * 1.75)));
+        z.push_back(static_cast<float>(1.5 * c));
+        num.push_back(c + 1);
+        aa.push_back('A');
+        kind.push_back(1);
+    }
+    ASSERT_EQ(set_3d_str(40, x.data(), y.data(), z.data(), num.data(), aa.data(), kind.data()), 0);
+    for (int merge : {1, 0}) {
+        SCOPED_TRACE(merge ? "split" : "merge");
+        search s;
+        s.clc.flag_fragm = static_cast<uchar>(merge);
+        s.clc.radius = 6.0;
+        s.clc.atom = 1;
+        s.clc.max_n_fact = 1;
+        s.clc.max_fr = 3;
+        s.list = {code(0, 12, 0), code(0, 15, 1), code(0, 17, 1), code(0, 18, 50),
+                  code(0, 21, 50), code(1, 22, 50)};
+        ASSERT_EQ(s.run(), 0);
+        ASSERT_GT(var_fr_count(), 50u);
+        long before = g_news.load();
+        ASSERT_EQ(s.run(), 0);
+        EXPECT_EQ(g_news.load() - before, 0) << "a repeated search reuses the buffers";
+    }
+    free_3d_str();
 }
