@@ -191,6 +191,7 @@ class TermFrontend final : public Frontend {
     std::vector<unsigned char> inbuf_;
     std::int64_t last_input_ms_ = 0;
     std::int64_t last_poll_ms_ = 0;
+    std::int64_t last_present_ms_ = 0;
     std::deque<KeyEvent> queue_;
 
     std::array<Cell, SCREEN_COLS * SCREEN_ROWS> shadow_{};
@@ -459,9 +460,19 @@ void TermFrontend::present() {
         present_graphics();
         return;
     }
+    last_present_ms_ = steady_ms();
     const Cell* cells = scr_cells();
     std::uint64_t gen = scr_generation();
     bool full = !shadow_valid_;
+    int vis = scr_cursor_is_visible() ? 1 : 0;
+    int row = scr_cursor_row() - 1, col = scr_cursor_col() - 1;
+    if (row < 0 || row >= SCREEN_ROWS)
+        row = SCREEN_ROWS - 1;
+    if (col < 0 || col >= SCREEN_COLS)
+        col = SCREEN_COLS - 1;
+    if (!full && gen == shadow_gen_ && vis == cursor_vis_ && row == cursor_row_ &&
+        col == cursor_col_)
+        return; // nothing changed since the last time
     if (full) {
         attrset(A_NORMAL);
         erase();
@@ -478,16 +489,10 @@ void TermFrontend::present() {
         shadow_gen_ = gen;
         shadow_valid_ = true;
     }
-    int vis = scr_cursor_is_visible() ? 1 : 0;
     if (vis != cursor_vis_) {
         curs_set(vis);
         cursor_vis_ = vis;
     }
-    int row = scr_cursor_row() - 1, col = scr_cursor_col() - 1;
-    if (row < 0 || row >= SCREEN_ROWS)
-        row = SCREEN_ROWS - 1;
-    if (col < 0 || col >= SCREEN_COLS)
-        col = SCREEN_COLS - 1;
     move(row, col);
     cursor_row_ = row;
     cursor_col_ = col;
@@ -495,6 +500,7 @@ void TermFrontend::present() {
 }
 
 void TermFrontend::present_graphics() {
+    last_present_ms_ = steady_ms();
     std::uint64_t gen = gfx_generation();
     if (gfx_valid_ && gen == gfx_gen_)
         return;
@@ -619,6 +625,10 @@ bool TermFrontend::key_waiting() {
     if (inbuf_.empty() && now - last_poll_ms_ < 10)
         return false;
     last_poll_ms_ = now;
+    // The PC showed screen writes at once; here a computation that only polls the keyboard
+    // (behind a wait box) gets its screen shown ten times a second.
+    if (now - last_present_ms_ >= 100)
+        present();
     return poll_keys();
 }
 

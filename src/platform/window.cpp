@@ -127,6 +127,7 @@ class WindowFrontend final : public Frontend {
     int drawn_cursor_ = -1;
     std::int64_t start_ms_ = 0;
     std::int64_t last_pump_ms_ = 0;
+    std::int64_t last_present_ms_ = 0;
 };
 
 bool WindowFrontend::start() {
@@ -260,6 +261,7 @@ void WindowFrontend::render_graphics() {
 void WindowFrontend::present() {
     if (!renderer_)
         return;
+    last_present_ms_ = steady_ms();
     int phase = int((steady_ms() - start_ms_) / BLINK_MS);
     int cursor = scr_cursor_is_visible() ? scr_cursor_row() * 100 + scr_cursor_col() : -1;
     bool changed = dirty_;
@@ -356,6 +358,9 @@ bool WindowFrontend::key_waiting() {
     if (steady_ms() - last_pump_ms_ < 10)
         return false;
     pump(0);
+    // A computation that only polls the keyboard (behind a wait box) gets its screen shown.
+    if (steady_ms() - last_present_ms_ >= 100)
+        present();
     return !queue_.empty();
 }
 
