@@ -1,0 +1,518 @@
+// The result store: ranked insertion (orders, ties, the upper tail of regression hypotheses, a
+// full store), the report of the stored list against expected files written from the layout
+// rules, the list items, the screen position of a window, applying a hypothesis to the marks and
+// the factor list, the factor-list rebuilders, and the list window through the headless front
+// end.
+#include "analysis/m_anal1.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "factors/fact_code.h"
+#include "platform/headless.h"
+#include "platform/screen.h"
+#include "support/screen_assert.h"
+#include "ui/keys.h"
+
+namespace {
+
+factor_code code(int fr, int fun, int pr) {
+    factor_code c = 0;
+    calc_n_fact(&c, fr, fun, pr);
+    return c;
+}
+
+res_1 store(int amount) {
+    calc clc;
+    clc.amount = amount;
+    res_1 res;
+    EXPECT_EQ(alloc_res1(res, clc), 0);
+    return res;
+}
+
+calc settings(int amount) {
+    calc clc;
+    clc.amount = amount;
+    return clc;
+}
+
+// Offers a hypothesis identified by its statistic, with one window and one factor.
+void offer(res_1& res, const calc& clc, double st, double sign, int n_stat, double tail = -1) {
+    const int fr1[1] = {static_cast<int>(st)}, fr2[1] = {static_cast<int>(st) + 1};
+    const factor_code f[1] = {code(0, 0, 0)};
+    put_res1(res, clc, st, sign, fr1, fr2, 1, f, 1, n_stat, tail);
+}
+
+std::vector<double> stats(const res_1& res) {
+    return std::vector<double>(res.st.begin(), res.st.begin() + res.r_numst);
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line))
+        out.push_back(line);
+    return out;
+}
+
+// Two scales, "Hydrophobicity" and "Volume", in 80-character records padded with 0.
+proper two_scales() {
+    proper ppt;
+    ppt.nsprt = 2;
+    ppt.nprt.assign(2 * SCALE_NAME_SIZE, 0);
+    std::memcpy(ppt.nprt.data(), "Hydrophobicity\nsecond line", 26);
+    std::memcpy(ppt.nprt.data() + SCALE_NAME_SIZE, "Volume", 6);
+    ppt.vprt.assign(40, 1.0);
+    return ppt;
+}
+
+std::vector<uchar> names() {
+    std::vector<uchar> nam(NAM_FUN_SIZE);
+    int fun_no_p[8];
+    def_nam_fun(nam.data(), fun_no_p);
+    return nam;
+}
+
+// The two regression hypotheses of the expected report LIST_REG.RES.
+res_1 regression_store() {
+    res_1 res = store(5);
+    calc clc = settings(5);
+    const int a1[2] = {10, 40}, a2[2] = {19, 45};
+    const factor_code fa[2] = {code(0, 0, 1), code(1, 18, PR_NONE)};
+    put_res1(res, clc, 12.5, 0.999, a1, a2, 2, fa, 2, 1);
+    const int b1[1] = {5}, b2[1] = {9};
+    // The second factor's scale is not loaded: it is left out of the factor lines.
+    const factor_code fb[2] = {code(0, 9, 0), code(0, 6, 7)};
+    put_res1(res, clc, 3.25, 0.9, b1, b2, 1, fb, 2, 1);
+    res.n_stat = 1;
+    return res;
+}
+
+// Keeps the current directory of the test program: the commands make other directories current.
+struct keep_cwd {
+    std::filesystem::path dir = std::filesystem::current_path();
+    ~keep_cwd() { std::filesystem::current_path(dir); }
+};
+
+struct scratch {
+    std::filesystem::path dir;
+    scratch() {
+        std::string t = (std::filesystem::temp_directory_path() / "tessarin-res-XXXXXX").string();
+        if (char* p = mkdtemp(t.data())) dir = p;
+    }
+    ~scratch() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string path() const { return dir.string() + "/"; }
+};
+
+void start(const std::string& script) {
+    headless_set_throw_on_out_of_keys(true);
+    headless_start(script);
+}
+
+const int COLOR[6] = {0, 7, 15, 0, 8, 7};
+const int COLOR_SN[4] = {0, 7, 15, 0};
+
+} // namespace
+
+TEST(m_anal1, put_res1_orders_by_code_and_keeps_earlier_equals_first) {
+    struct Case {
+        int n_stat;
+        std::vector<std::pair<double, double>> offers; // (st, sign)
+        std::vector<double> expect;                    // statistics stored, best first
+    };
+    const Case cases[] = {
+        // Significances 0.5, 0.9, 0.7, 0.9, 0.2 with room for three: both 0.9 (the first
+        // offered ahead), then 0.7.
+        {1, {{1, 0.5}, {2, 0.9}, {3, 0.7}, {4, 0.9}, {5, 0.2}}, {2, 4, 3}},
+        // Cross-group variation: smaller statistics first; an equal one goes behind.
+        {2, {{5, 0}, {3, 0}, {4, 0}, {3, 0}, {1, 0}}, {1, 3, 3}},
+        {0, {{5, 0}, {3, 0}, {4, 0}}, {3, 4, 5}},
+        // Conservation: larger first.
+        {3, {{5, 0}, {3, 0}, {6, 0}, {5, 0}}, {6, 5, 5}},
+        // Codes above 3 are not stored.
+        {4, {{5, 0}}, {}},
+        {30, {{5, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n_stat);
+        res_1 res = store(3);
+        const calc clc = settings(3);
+        for (auto [st, sign] : c.offers)
+            offer(res, clc, st, sign, c.n_stat);
+        EXPECT_EQ(stats(res), c.expect);
+    }
+}
+
+TEST(m_anal1, put_res1_full_store_drops_the_last_and_refuses_an_equal_last) {
+    res_1 res = store(2);
+    const calc clc = settings(2);
+    offer(res, clc, 1, 0.9, 1);
+    offer(res, clc, 2, 0.8, 1);
+    offer(res, clc, 3, 0.8, 1); // equal to the last: not stored
+    EXPECT_EQ(stats(res), (std::vector<double>{1, 2}));
+    offer(res, clc, 4, 0.85, 1); // outranks the last: the last is dropped
+    EXPECT_EQ(stats(res), (std::vector<double>{1, 4}));
+    offer(res, clc, 5, 0.95, 1);
+    EXPECT_EQ(stats(res), (std::vector<double>{5, 1}));
+    EXPECT_EQ(res.r_numst, 2);
+    // The windows moved with their hypotheses.
+    EXPECT_EQ(res.r_fr1[0], 5);
+    EXPECT_EQ(res.r_fr1[8], 1);
+    EXPECT_EQ(res.r_fr2[8], 2);
+}
+
+TEST(m_anal1, put_res1_ranks_significances_of_one_by_their_upper_tail) {
+    res_1 res = store(4);
+    const calc clc = settings(4);
+    offer(res, clc, 1, 1.0, 1, 1e-20);
+    offer(res, clc, 2, 1.0, 1, 1e-30);
+    offer(res, clc, 3, 1.0, 1, 1e-25);
+    offer(res, clc, 4, 1.0, 1, 1e-30); // equal tail: behind the earlier one
+    EXPECT_EQ(stats(res), (std::vector<double>{2, 4, 3, 1}));
+    EXPECT_EQ(res.r_tail[0], 1e-30);
+    EXPECT_EQ(res.r_tail[3], 1e-20);
+    // The significance stays as offered.
+    EXPECT_EQ(res.sign[0], 1.0);
+    // A significance that differs decides as before; a larger one ranks first whatever its tail.
+    offer(res, clc, 5, 0.999, 1, 1e-3);
+    EXPECT_EQ(stats(res), (std::vector<double>{2, 4, 3, 1}));
+    res_1 r2 = store(3);
+    offer(r2, clc, 1, 0.9, 1);       // tail taken as 1 - 0.9
+    offer(r2, clc, 2, 0.9, 1, 0.05); // same significance, smaller tail
+    offer(r2, clc, 3, 0.95, 1, 0.05);
+    EXPECT_EQ(stats(r2), (std::vector<double>{3, 2, 1}));
+}
+
+TEST(m_anal1, put_res1_writes_windows_and_codes_and_keeps_the_other_slots) {
+    res_1 res = store(2);
+    calc clc = settings(2);
+    clc.flag_fragm = 0;
+    for (int j = 0; j < 8; ++j) {
+        res.r_fr1[j] = 100 + j;
+        res.r_fact[j] = 200 + j;
+    }
+    const int f1[3] = {1, 5, 9}, f2[3] = {2, 6, 10};
+    const factor_code f[2] = {code(0, 1, 0), code(0, 2, 1)};
+    put_res1(res, clc, 7, 0.5, f1, f2, 3, f, 2, 1, 0.5);
+    EXPECT_EQ(res.r_numst, 1);
+    EXPECT_EQ(res.r_numfr[0], 3);
+    EXPECT_EQ(res.r_numfact[0], 2);
+    EXPECT_EQ(res.r_fr1[2], 9);
+    EXPECT_EQ(res.r_fr2[2], 10);
+    EXPECT_EQ(res.r_fr1[3], 103);
+    EXPECT_EQ(res.r_fact[1], code(0, 2, 1));
+    EXPECT_EQ(res.r_fact[2], 202u);
+    EXPECT_EQ(res.r_fragm, 0);
+    // An unallocated store takes nothing.
+    res_1 none;
+    offer(none, clc, 1, 0.5, 1);
+    EXPECT_EQ(none.r_numst, 0);
+}
+
+TEST(m_anal1, write_r_regression_list_matches_the_expected_report) {
+    const res_1 res = regression_store();
+    const proper ppt = two_scales();
+    const std::vector<uchar> nam = names();
+    scratch dir;
+    const std::string out = dir.path() + "out.RES";
+    std::FILE* f = std::fopen(out.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    m_anal_write_r(f, res, ppt, nam.data(), nullptr);
+    std::fclose(f);
+    EXPECT_EQ(lines_of(read_file(out)),
+              lines_of(read_file(TESSARIN_TEST_DATA "/m_anal1/LIST_REG.RES")));
+    EXPECT_EQ(read_file(out), read_file(TESSARIN_TEST_DATA "/m_anal1/LIST_REG.RES"));
+}
+
+TEST(m_anal1, write_r_cross_group_list_numbers_from_one) {
+    res_1 res = store(5);
+    const calc clc = settings(5);
+    const int a1[2] = {3, 20}, a2[2] = {8, 22}, b1[1] = {1}, b2[1] = {4};
+    const factor_code fc[1] = {code(0, 11, 0)};
+    put_res1(res, clc, 7, 0, a1, a2, 2, fc, 1, 2);
+    put_res1(res, clc, 11.5, 0, b1, b2, 1, fc, 1, 2);
+    res.n_stat = 2;
+    scratch dir;
+    const std::string out = dir.path() + "out.RES";
+    std::FILE* f = std::fopen(out.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    m_anal_write_r(f, res, proper{}, names().data(), nullptr);
+    std::fclose(f);
+    EXPECT_EQ(read_file(out), read_file(TESSARIN_TEST_DATA "/m_anal1/LIST_VAR.RES"));
+}
+
+TEST(m_anal1, items_follow_the_list_layouts) {
+    res_1 res = store(3);
+    const calc clc = settings(3);
+    const int f1[6] = {1, 11, 21, 31, 41, 51}, f2[6] = {5, 15, 25, 35, 45, 55};
+    const factor_code f[3] = {code(0, 0, 0), code(1, 0, 0), code(2, 0, 0)};
+    put_res1(res, clc, 12.345, 0.98765, f1, f2, 6, f, 3, 1);
+    res.n_stat = 1;
+    // At most five windows are shown, from character 28 on.
+    std::string want = " 12.35 0.988     3     6";
+    want += std::string(28 - want.size(), ' ');
+    want += "   1-  5  11- 15  21- 25  31- 35  41- 45";
+    want += std::string(70 - want.size(), ' ');
+    EXPECT_EQ(m_anal_item(res, 0), want);
+    res.n_stat = 2;
+    EXPECT_EQ(m_anal_item(res, 0).substr(0, 28), " 12.35                 6    ");
+    res.n_stat = 30;
+    EXPECT_EQ(m_anal_item(res, 0), "12       6 " + std::string(59, ' '));
+}
+
+TEST(m_anal1, mposcrx_keeps_a_window_in_view) {
+    redtxt1 v1;
+    v1.l = 24;
+    v1.r = 79; // 56 columns, half 28
+    v1.colf = 100;
+    EXPECT_EQ(res_mposcrx(v1, 10), 10); // before the half width
+    EXPECT_EQ(res_mposcrx(v1, 50), 28); // in the middle
+    EXPECT_EQ(res_mposcrx(v1, 72), 28); // 72 + 28 = 100: still the middle
+    EXPECT_EQ(res_mposcrx(v1, 90), 46); // near the end: 90 + 56 - 100
+    v1.colf = 40;                       // the whole line fits
+    EXPECT_EQ(res_mposcrx(v1, 30), 30);
+}
+
+TEST(m_anal1, set_marks_puts_the_windows_into_the_slots) {
+    redtxt1 v1;
+    v1.colf = 61;
+    markbl m;
+    m.nmcol = 4;
+    for (int i = 0; i < 4; ++i)
+        m.cmcolm[i] = 1;
+    res_1 res = regression_store();
+    res_set_marks(v1, m, res, 0);
+    EXPECT_EQ(m.nmcol, 2);
+    EXPECT_EQ(m.curmcol, 1);
+    EXPECT_EQ(m.cmcolm[0], 1);
+    EXPECT_EQ(m.cmcolm[1], 1);
+    EXPECT_EQ(m.cmcolm[2], 0);
+    EXPECT_EQ(m.cmcolm[3], 0);
+    EXPECT_EQ(m.markcol1[1], 40);
+    EXPECT_EQ(m.markcol2[1], 45);
+    EXPECT_EQ(m.mposcrx[1], 40);
+}
+
+TEST(m_anal1, put_fun_vect_repacks_split_and_keeps_merge_codes) {
+    res_1 res = store(2);
+    calc clc = settings(2);
+    clc.flag_fun[18] = 1;
+    const int f1[4] = {1, 2, 3, 4}, f2[4] = {1, 2, 3, 4};
+    // Fragment numbers as a split search stores them; the third names an unloaded scale and
+    // the fourth a function that is switched off.
+    const factor_code f[4] = {code(2, 0, 1), code(5, 18, PR_NONE), code(0, 7, 3), code(1, 11, 0)};
+    put_res1(res, clc, 1, 0.5, f1, f2, 4, f, 4, 1);
+    proper ppt = two_scales();
+    markbl m;
+    m.nmcol = 4;
+    std::vector<factor_code> list = {code(0, 1, 1)};
+    unsigned count = 1;
+    ASSERT_EQ(put_fun_vect(m, ppt, clc, res, 0, list, count), 0);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(list, (std::vector<factor_code>{code(0, 0, 1), code(1, 18, PR_NONE)}));
+
+    // Fewer mark slots than windows: nothing changes.
+    m.nmcol = 3;
+    list = {code(0, 1, 1)};
+    count = 1;
+    put_fun_vect(m, ppt, clc, res, 0, list, count);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(list[0], code(0, 1, 1));
+
+    // A merge-mode store keeps every code on fragment 0.
+    res_1 mres = store(2);
+    calc mclc = clc;
+    mclc.flag_fragm = 0;
+    const factor_code g[2] = {code(0, 0, 1), code(0, 9, 0)};
+    put_res1(mres, mclc, 1, 0.5, f1, f2, 3, g, 2, 1);
+    m.nmcol = 3;
+    put_fun_vect(m, ppt, clc, mres, 0, list, count);
+    EXPECT_EQ(list, (std::vector<factor_code>{code(0, 0, 1), code(0, 9, 0)}));
+}
+
+TEST(m_anal1, put_old_fun_restores_within_the_room_of_the_marks) {
+    proper ppt;
+    ppt.nsprt = 1; // room (16 + 8) per active slot
+    markbl m;
+    m.nmcol = 3;
+    calc clc;
+    std::vector<factor_code> old(60);
+    for (int i = 0; i < 60; ++i)
+        old[i] = static_cast<factor_code>(i);
+    std::vector<factor_code> list = {7};
+    unsigned count = 1;
+    uchar flag = 1;
+    // No active slot: no room, nothing changes.
+    EXPECT_EQ(put_old_fun(m, ppt, clc, list, count, flag, old, 60), 0);
+    EXPECT_EQ(count, 1u);
+    m.cmcolm[0] = 1;
+    m.cmcolm[2] = 1;
+    m.markcol1[2] = 5;
+    m.markcol2[2] = 9;
+    EXPECT_EQ(put_old_fun(m, ppt, clc, list, count, flag, old, 60), 0);
+    EXPECT_EQ(count, 48u); // two slots, 24 codes each
+    EXPECT_EQ(list[47], 47u);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(put_old_fun(m, ppt, clc, list, count, flag, old, 5), 0);
+    EXPECT_EQ(count, 5u);
+}
+
+TEST(m_anal1, save_r_appends_the_list_to_the_chosen_report) {
+    keep_cwd cwd;
+    scratch dir;
+    res_1 res = regression_store();
+    const proper ppt = two_scales();
+    const std::vector<uchar> nam = names();
+    markbl m;
+    calc clc;
+    redtxt1 v1;
+    seq_dat sd;
+    int fun_no_p[8] = {};
+    std::string path_res = dir.path();
+    // A name typed on the chooser's command line takes ".RES"; the message box waits for a key.
+    start("\"list.txt\" Enter Enter \"list\" Enter Enter");
+    ASSERT_EQ(m_anal_save_r(m, ppt, clc, v1, sd, res, nam.data(), fun_no_p, COLOR_SN, path_res,
+                            dir.path(), nullptr),
+              0);
+    EXPECT_EQ(path_res, dir.path() + "list.RES");
+    ASSERT_EQ(m_anal_save_r(m, ppt, clc, v1, sd, res, nam.data(), fun_no_p, COLOR_SN, path_res,
+                            dir.path(), nullptr),
+              0);
+    const std::string one = read_file(TESSARIN_TEST_DATA "/m_anal1/LIST_REG.RES");
+    EXPECT_EQ(read_file(dir.path() + "list.RES"), one + one);
+}
+
+TEST(m_anal1, save_r_cancelled_in_the_chooser_writes_nothing) {
+    keep_cwd cwd;
+    scratch dir;
+    res_1 res = regression_store();
+    markbl m;
+    calc clc;
+    redtxt1 v1;
+    seq_dat sd;
+    int fun_no_p[8] = {};
+    std::string path_res = dir.path();
+    start("Esc");
+    EXPECT_EQ(m_anal_save_r(m, proper{}, clc, v1, sd, res, names().data(), fun_no_p, COLOR_SN,
+                            path_res, dir.path(), nullptr),
+              0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.dir));
+    // A result directory that cannot be made current ends the command with -1.
+    std::string gone = dir.path() + "no/such/dir/";
+    EXPECT_EQ(m_anal_save_r(m, proper{}, clc, v1, sd, res, names().data(), fun_no_p, COLOR_SN,
+                            gone, dir.path(), nullptr),
+              -1);
+}
+
+namespace {
+
+struct view_run {
+    redtxt1 v1;
+    markbl m;
+    proper ppt = two_scales();
+    seq_dat sd;
+    calc clc;
+    res_1 res = regression_store();
+    std::vector<uchar> nam = names();
+    std::vector<factor_code> list = {code(0, 1, 1), code(0, 2, 1)};
+    unsigned count = 2;
+    uchar flag = 1;
+    std::string path_ali, path_ppt, path_res;
+    int fun_no_p[8] = {};
+
+    view_run() {
+        v1.colf = 61;
+        v1.l = 24;
+        m.nmcol = 3;
+        m.cmcolm[0] = m.cmcolm[1] = m.cmcolm[2] = 1;
+        m.markcol1[2] = 30;
+        m.markcol2[2] = 35;
+    }
+    int run(const std::string& keys) {
+        start(keys);
+        return m_anal_view(v1, m, ppt, sd, clc, res, nam.data(), nullptr, nullptr, nullptr,
+                           nullptr, 0, list, count, flag, fun_no_p, path_ali, path_ppt, path_res,
+                           "./", nullptr, nullptr, COLOR, COLOR_SN);
+    }
+};
+
+} // namespace
+
+TEST(m_anal1, view_lists_the_stored_hypotheses) {
+    view_run v;
+    EXPECT_EQ(v.run("Esc"), 0);
+    EXPECT_EQ(char_at(4, 6), 218); // frame one cell outside the window
+    EXPECT_EQ(char_at(76, 18), 217);
+    const std::string title = " Multiple regression analysis ";
+    const int tcol = 4 + (73 - static_cast<int>(title.size())) / 2;
+    EXPECT_EQ(cells_text(tcol, 6, static_cast<int>(title.size())), title);
+    EXPECT_EQ(attr_at(tcol, 6), 0x1F);
+    EXPECT_EQ(cells_text(6, 7, 53), "   St    Sign  N_fact N_frag       Position fragments");
+    EXPECT_TRUE(attrs_are(6, 7, 69, 0x8E));
+    EXPECT_EQ(cells_text(5, 8, 70), m_anal_item(v.res, 0));
+    EXPECT_EQ(cells_text(5, 9, 70), m_anal_item(v.res, 1));
+    EXPECT_EQ(cells_text(5, 10, 70), std::string(70, ' '));
+    // Nothing applied.
+    EXPECT_EQ(v.m.nmcol, 3);
+    EXPECT_EQ(v.count, 2u);
+    EXPECT_EQ(v.run("Right"), KEY_RIGHT);
+    EXPECT_EQ(v.run("Left"), KEY_LEFT);
+}
+
+TEST(m_anal1, view_enter_applies_marks_and_factors) {
+    view_run v;
+    v.clc.flag_fun[18] = 1;
+    EXPECT_EQ(v.run("Enter"), 0);
+    EXPECT_EQ(v.m.nmcol, 2);
+    EXPECT_EQ(v.m.markcol1[0], 10);
+    EXPECT_EQ(v.m.markcol2[1], 45);
+    EXPECT_EQ(v.m.cmcolm[2], 0);
+    EXPECT_EQ(v.list, (std::vector<factor_code>{code(0, 0, 1), code(1, 18, PR_NONE)}));
+    EXPECT_EQ(v.count, 2u);
+
+    view_run w;
+    EXPECT_EQ(w.run("Down Enter"), 0);
+    EXPECT_EQ(w.m.nmcol, 1);
+    EXPECT_EQ(w.m.markcol1[0], 5);
+    EXPECT_EQ(w.list, (std::vector<factor_code>{code(0, 9, 0)}));
+}
+
+TEST(m_anal1, view_enter_on_a_merge_hypothesis_sets_merge_mode) {
+    view_run v;
+    v.res.r_fragm = 0;
+    v.clc.flag_fun[18] = 1;
+    EXPECT_EQ(v.run("Enter"), 0);
+    EXPECT_EQ(v.clc.flag_fragm, 0);
+    EXPECT_EQ(v.list, (std::vector<factor_code>{code(0, 0, 1), code(1, 18, PR_NONE)}));
+}
+
+TEST(m_anal1, view_enter_on_cross_group_results_sets_only_the_marks) {
+    view_run v;
+    v.res.n_stat = 2;
+    v.res.r_fragm = 0;
+    EXPECT_EQ(v.run("Enter"), 0);
+    EXPECT_EQ(v.m.nmcol, 2);
+    EXPECT_EQ(v.clc.flag_fragm, 1);
+    EXPECT_EQ(v.count, 2u);
+    EXPECT_EQ(v.list[0], code(0, 1, 1));
+}
