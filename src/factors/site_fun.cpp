@@ -141,21 +141,28 @@ int coord_profile(const uchar* text_ali, int nstr, int ncol, const int* markcl1,
                   double* vect_prof, bool count)
 {
     for (int k = 0; k < nstr; ++k) out_value[k] = 0.0;
+    // The profile loop calls this once per window: the site list and the counters are the
+    // module's buffers, grown once to the alignment width.
     if (!reserve(ncol)) return -2;
-    std::vector<int> amino, counter;
     try {
-        amino.resize(static_cast<size_t>(ncol) + 10);
-        if (count) counter.assign(static_cast<size_t>(ncol) + 10, 0);
+        if (count && S.counter.size() < S.amino.size()) S.counter.resize(S.amino.size());
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    int na = build_site(0, 1, markcl1, markcl2, numfr, ind_fr, ncol, clc, amino.data());
-    coord_pairs(text_ali, nstr, ncol, amino.data(), na, prop_rel, mb, clc, flg_gap, vect_prof,
-                count ? counter.data() : nullptr);
+    int* amino = S.amino.data();
+    int na = build_site(0, 1, markcl1, markcl2, numfr, ind_fr, ncol, clc, amino);
+    int* counter = nullptr;
+    if (count) {
+        counter = S.counter.data();
+        std::fill(counter, counter + na, 0);
+    }
+    coord_pairs(text_ali, nstr, ncol, amino, na, prop_rel, mb, clc, flg_gap, vect_prof, counter);
     if (count)
         for (int i = 0; i < na; ++i) {
             double& v = vect_prof[amino[i]];
-            if (counter[i] > static_cast<long>(std::trunc(v))) v = counter[i];
+            // Compared as doubles: a profile value far outside the integer range (or not a
+            // number) is never converted.
+            if (counter[i] > std::trunc(v)) v = counter[i];
         }
     return 0;
 }

@@ -4,6 +4,7 @@
 // own.
 #include "factors/fact_code.h"
 #include "factors/var_fr.h"
+#include "factors/site_fun.h"
 #include "data/structure.h"
 #include "platform/headless.h"
 
@@ -122,15 +123,12 @@ TEST(var_fr_mem, no_allocation_per_variant) {
     }
 }
 
-// Site, dipole and energy factors on a small Calpha trace: the site lists, the trace and the
-// distance caches grow to the widest window once; a repeated search takes nothing.
-TEST(var_fr_mem, no_allocation_per_variant_for_spatial_factors) {
-    headless_set_throw_on_out_of_keys(true);
-    headless_start("");
+// A Calpha coil of 40 residues, 3.8 A between neighbours.
+static void load_coil() {
     std::vector<float> x, y, z;
     std::vector<int> num;
     std::vector<char> aa, kind;
-    for (int c = 0; c < 40; ++c) { // a helix-like coil, 3.8 A between neighbours
+    for (int c = 0; c < 40; ++c) {
         x.push_back(static_cast<float>(2.3 * std::cos(c * 1.75)));
         y.push_back(static_cast<float>(2.3 * std::sin(c * 1.75)));
         z.push_back(static_cast<float>(1.5 * c));
@@ -139,6 +137,14 @@ TEST(var_fr_mem, no_allocation_per_variant_for_spatial_factors) {
         kind.push_back(1);
     }
     ASSERT_EQ(set_3d_str(40, x.data(), y.data(), z.data(), num.data(), aa.data(), kind.data()), 0);
+}
+
+// Site, dipole and energy factors on a small Calpha trace: the site lists, the trace and the
+// distance caches grow to the widest window once; a repeated search takes nothing.
+TEST(var_fr_mem, no_allocation_per_variant_for_spatial_factors) {
+    headless_set_throw_on_out_of_keys(true);
+    headless_start("");
+    load_coil();
     for (int merge : {1, 0}) {
         SCOPED_TRACE(merge ? "split" : "merge");
         search s;
@@ -155,5 +161,39 @@ TEST(var_fr_mem, no_allocation_per_variant_for_spatial_factors) {
         ASSERT_EQ(s.run(), 0);
         EXPECT_EQ(g_news.load() - before, 0) << "a repeated search reuses the buffers";
     }
+    free_3d_str();
+}
+
+// The coordinated-substitution profiles run once per window of a profile: after the first
+// window they take nothing either.
+TEST(var_fr_mem, coordinated_profiles_reuse_their_buffers) {
+    load_coil();
+    search s;
+    s.clc.radius = 6.0;
+    s.clc.atom = 1;
+    for (int p = 0; p < s.nstr; ++p)
+        s.m.marklin[p] = 1;
+    std::vector<double> rel(442, 0.0), prof(static_cast<std::size_t>(s.ncol), 0.0),
+        out(static_cast<std::size_t>(s.nstr));
+    for (int i = 0; i < 21; ++i)
+        rel[static_cast<std::size_t>(i) * 22] = 1.0;
+    rel[441] = 10.0;
+    std::vector<uchar> fl(static_cast<std::size_t>(s.nstr));
+    int m1[MAX_FRAGMENTS] = {2, 20}, m2[MAX_FRAGMENTS] = {9, 25}, ind[MAX_FRAGMENTS] = {0, 1};
+    auto both = [&] {
+        EXPECT_EQ(calc_fun_coord_3str(s.ali.data(), nullptr, s.nstr, s.ncol, m1, m2, 2, ind,
+                                      rel.data(), s.m, s.clc, out.data(), fl.data(), prof.data(),
+                                      0),
+                  0);
+        EXPECT_EQ(calc_fun_coord2_3str(s.ali.data(), nullptr, s.nstr, s.ncol, m1, m2, 2, ind,
+                                       rel.data(), s.m, s.clc, out.data(), fl.data(),
+                                       prof.data(), 0),
+                  0);
+    };
+    both();
+    long before = g_news.load();
+    m2[0] = 5; // another window
+    both();
+    EXPECT_EQ(g_news.load() - before, 0);
     free_3d_str();
 }
