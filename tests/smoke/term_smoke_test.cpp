@@ -45,13 +45,14 @@ std::string run(const std::string& cmd) {
 
 // One tmux server of our own; killed whatever happens to the test.
 struct TmuxSession {
-    std::string socket;
-    std::filesystem::path dir;
+    std::filesystem::path dir;    // the program's working directory, removed at the end
+    std::filesystem::path socket; // the server's socket lives there too
 
     TmuxSession() {
-        socket = "tessarin-smoke-" + std::to_string(getpid());
-        dir = std::filesystem::temp_directory_path() / socket;
+        dir = std::filesystem::temp_directory_path() /
+              ("tessarin-smoke-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
+        socket = dir / "tmux.sock";
     }
     ~TmuxSession() {
         run(tmux("kill-server"));
@@ -59,7 +60,7 @@ struct TmuxSession {
         std::filesystem::remove_all(dir, ec);
     }
     std::string tmux(const std::string& args) const {
-        return "tmux -L " + quote(socket) + " -f /dev/null " + args;
+        return "tmux -S " + quote(socket.string()) + " -f /dev/null " + args;
     }
     std::string capture(bool escapes = false) const {
         return run(tmux(std::string("capture-pane -p") + (escapes ? " -e" : "") + " -t smoke"));
