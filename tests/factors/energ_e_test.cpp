@@ -470,3 +470,55 @@ TEST_F(energ_e_fn, setting_names_the_parameter_file)
     EXPECT_TRUE(msg.empty());
     EXPECT_EQ(aa_p1(), static_cast<double>(4.329f));
 }
+
+// Functions 18-22 on the real site of window 10..12 of 1HPV (CA filter, radius 6.5: columns
+// 10 11 12 8 9 21 22 23 24 13 20), for the structure's own sequence and a variant with a gap,
+// a foreign letter and other residue types. Reference values: the formulas and tables
+// transcribed afresh, with their own PDB reading, in tests/factors/energ_site_reference.py.
+TEST_F(energ_e_fn, real_site_of_1hpv_from_the_formulas)
+{
+    ASSERT_EQ(read_coord_range(std::string(TESSARIN_TEST_DATA) + "/pdb/1hpv_a1-30.pdb", 1, 0,
+                               25000),
+              0);
+    calc clc;
+    clc.atom = 1;
+    clc.radius = 6.5;
+    proper ppt;
+    int m1[8] = {10, 1, 1, 1, 1, 1, 1, 1}, m2[8] = {12, 1, 1, 1, 1, 1, 1, 1}, ind[8] = {0};
+    std::vector<std::string> r = {"PQITLWQRPLVTIKIGGQLKEALLDTGADD",
+                                  "PQITLWQ-PLVTIKIGGQLKEXLLDTGCDY"};
+    std::vector<uchar> text;
+    for (const auto& s : r) text.insert(text.end(), s.begin(), s.end());
+    const double expect[2][3] = {{-305.54203814821966, -301.05043966368567, -4.491598484534199},
+                                 {-301.56991507887085, -297.9973684950917, -3.5725465837794315}};
+    for (int fun = 18; fun <= 20; ++fun) {
+        double v[2] = {1, 1};
+        uchar g[2] = {9, 9};
+        ASSERT_EQ(calc_fact_site(fun, 0, 50, text.data(), nullptr, 2, 30, m1, m2, 1, ind, ppt, clc,
+                                 v, g),
+                  0);
+        for (int p = 0; p < 2; ++p) {
+            // The loader centres the coordinates in single precision: about 1e-7 relative.
+            EXPECT_NEAR(v[p], expect[p][fun - 18], 1e-6 * std::fabs(expect[p][fun - 18]))
+                << fun << " " << p;
+            EXPECT_EQ(g[p], 0);
+        }
+    }
+    // The seven positions of the site members (the rest of the trace stays put).
+    const double f21[2] = {0.03402108167384061, 0.018635040874806795};
+    const double f22[2] = {-4.4945618236352, -3.5730756993654196};
+    double v21[2], v22[2];
+    uchar g[2];
+    ASSERT_EQ(calc_fact_site(21, 0, 50, text.data(), nullptr, 2, 30, m1, m2, 1, ind, ppt, clc, v21,
+                             g),
+              0);
+    ASSERT_EQ(calc_fact_site(22, 0, 50, text.data(), nullptr, 2, 30, m1, m2, 1, ind, ppt, clc, v22,
+                             g),
+              0);
+    // The shifts are added to single-precision coordinates a few A from the origin, which
+    // rounds them by up to 1e-6 A: the energies move by about 1e-6.
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_NEAR(v21[p], f21[p], 1e-5) << p;
+        EXPECT_NEAR(v22[p], f22[p], 5e-6) << p;
+    }
+}
