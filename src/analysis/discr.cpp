@@ -8,14 +8,7 @@
 
 #include "analysis/m_anal1.h"
 #include "analysis/mult_reg.h"
-#if __has_include("analysis/rab001.h")
 #include "analysis/rab001.h"
-#else
-// The matrix kernels until their module is in place.
-int mat_sobzn9(const double* b, const double* w, int n, double* l, double* u);
-int sort0_d(double* x, int n, int* p);
-int pirs(const double* x, const double* y, int n, double* r);
-#endif
 #include "factors/fact_code.h"
 #include "factors/site_fun.h"
 #include "platform/os.h"
