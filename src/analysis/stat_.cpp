@@ -4,6 +4,7 @@
 #include "analysis/stat_.h"
 
 #include "analysis/anal_f_.h"
+#include "analysis/discr.h"
 #include "analysis/mult_reg.h"
 #include "factors/word_fun.h"
 
@@ -57,7 +58,10 @@ static int run_analysis(double* mat_val, const double* action, double* prop_rel,
             return mult_reg(mat_val, action, nstr, ncolf, nam_fun, markcl1, markcl2, v_fact, n_fact,
                             ind_fr, n_actfr, text_ali, text_nams, text_3str, flg_gap, flag_calc,
                             color_sn, path_res, path_prog, ppt, clc, res, m, sd);
-        case N_STAT_DISCRIMINANT: // discr_anal
+        case N_STAT_DISCRIMINANT:
+            return discr_anal(mat_val, action, nstr, ncolf, nam_fun, markcl1, markcl2, v_fact,
+                              n_fact, ind_fr, n_actfr, text_ali, text_nams, text_3str, flg_gap,
+                              flag_calc, color_sn, path_res, path_prog, ppt, clc, res, m, sd);
         default:
             return 0;
     }
