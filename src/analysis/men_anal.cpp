@@ -411,7 +411,8 @@ int m_anal_f_f_p(const proper& ppt, const uchar* nam_fun, std::vector<factor_cod
                 item[i] = (c == 0 || c == '\n' || c == '\r') ? ' ' : c;
             }
             const bool on = list_has(fun_vect, num_fun_vect, make_code(curfr, curfun, p));
-            std::copy_n(on ? "On " : "Off", 3, item + 54);
+            // The state from character 54 on: a name shows at most 54 characters.
+            std::copy_n(on ? "On    " : "Off   ", 6, item + 54);
         }
         list_window(15, 10, 75, 21);
         ptxtcenr(15, 75, 9, 15, 1, title);
