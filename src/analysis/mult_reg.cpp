@@ -11,6 +11,7 @@
 #include "analysis/mult_reg.h"
 
 #include "analysis/m_anal1.h"
+#include "analysis/reg_lib.h"
 #include "analysis/stat_.h"
 #include "factors/fact_code.h"
 #include "factors/site_fun.h"
@@ -36,13 +37,14 @@ constexpr double LEVEL = 0.95;  // confidence level of the limits
 constexpr int PIECE_BLOCK = 60; // columns per block of the aligned fragments in the report
 
 // Working arrays of the search, kept between calls.
-struct reg_work {
+struct search_work {
     std::vector<double> act; // activities of the proteins taking part
     std::vector<double> mat; // their factor values, k rows of n
     std::vector<double> YY;  // fitted activities
     double B[MAXK + 1], B1[MAXK + 1], B2[MAXK + 1], H[MAXK + 1], P[MAXK + 1];
 };
-reg_work s_w;
+search_work s_w;
+reg_work s_fit; // the regression library's own working block
 
 template <class T> bool ensure(std::vector<T>& v, std::size_t n) {
     if (v.size() >= n) return true;
@@ -578,9 +580,11 @@ int printbar_reg() {
 int con1(const double* mat_val, const double* act, double p, double* YY, double* B, double* B1,
          double* B2, double* H, double* P, double* h0, double* p0, int nstr, int ncol,
          double* tail) {
-    (void)mat_val, (void)act, (void)p, (void)YY, (void)B, (void)B1, (void)B2, (void)H, (void)P;
-    (void)h0, (void)p0, (void)nstr, (void)ncol, (void)tail;
-    return 1;
+    if (ncol < 1 || ncol > MAXK) return 1;
+    const double* X[MAXK];
+    for (int i = 0; i < ncol; ++i)
+        X[i] = mat_val + static_cast<std::size_t>(i) * static_cast<std::size_t>(nstr);
+    return reg_fit(nstr, ncol, p, X, act, YY, B, B1, B2, H, P, h0, p0, tail, &s_fit);
 }
 
 int mult_reg(double* mat_val1, const double* action, int nstr, int ncolf, const uchar* nam_fun,
