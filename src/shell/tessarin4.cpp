@@ -6,6 +6,7 @@
 
 #include <new>
 
+#include "analysis/men_anal.h"
 #include "data/structure.h"
 #include "factors/energ_e.h"
 #include "platform/os.h"
@@ -56,8 +57,16 @@ int call_block2(main_state &) {
 }
 
 // Analysis menu: factor list, searches, profiles, motifs, stored results.
-int call_men_analysis(main_state &) {
-    return 0;
+int call_men_analysis(main_state &s) {
+    unsigned num_fun_vect = static_cast<unsigned>(s.num_fun_vect);
+    const int r = men_analysis(s.v1, s.m, s.ppt, s.sd, s.clc, s.res, s.nam_fun.data(),
+                               s.text_ali.data(), s.action.data(), s.text_nams.data(),
+                               s.text_3str.data(), s.flag_3str, s.vect.data(), s.fun_vect,
+                               num_fun_vect, s.flag_fun_vect, s.fun_no_p, s.path_ali, s.path_ppt,
+                               s.path_res, s.path_rab, s.path_prog, s.path_3str, s.motifs.data(),
+                               s.num_motif.data(), s.color, s.color_sn);
+    s.num_fun_vect = static_cast<int>(num_fun_vect);
+    return r;
 }
 
 // 3D viewer; its result is not used.
