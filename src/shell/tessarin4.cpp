@@ -7,6 +7,8 @@
 #include <new>
 
 #include "analysis/men_anal.h"
+#include "data/block2.h"
+#include "data/menu_.h"
 #include "data/structure.h"
 #include "factors/energ_e.h"
 #include "platform/os.h"
@@ -42,8 +44,10 @@ enum bar_item {
 
 // File menu: loads the protein set, scales, structure; may replace any buffer and flag.
 int call_men_file(main_state &s) {
-    s.flag_argc = 0; // the File menu consumes the command-line alignment
-    return 0;
+    return men_file(s.v1, s.m, s.ppt, s.sd, s.clc, s.text_ali, s.action, s.text_nams, s.vect,
+                    s.text_3str, s.path_ali, s.path_ppt, s.path_res, s.path_rab, s.path_prog,
+                    s.path_3str, s.color_sn, s.color, s.flag_ali, s.flag_act, s.flag_nams,
+                    s.flag_vect, s.flag_seq, s.flag_3str, s.flag_argc);
 }
 
 // Options menu: display and calculation settings; may reallocate the result store.
@@ -52,8 +56,9 @@ int call_men_option(main_state &) {
 }
 
 // Protein window: loads the alignment, names and activities when flag_ali is clear.
-int call_block2(main_state &) {
-    return 0;
+int call_block2(main_state &s) {
+    return block2(s.path_ali, s.path_prog, s.v1, s.m, s.sd, s.ppt, s.action, s.text_ali,
+                  s.text_nams, s.vect, s.flag_ali, s.flag_act, s.flag_nams, s.num_motif);
 }
 
 // Analysis menu: factor list, searches, profiles, motifs, stored results.
