@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,7 @@
 
 #include "analysis/m_anal1.h"
 #include "factors/fact_code.h"
+#include "factors/var_fr.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
 #include "support/screen_assert.h"
@@ -638,6 +640,8 @@ TEST(discr_anal, detail_screen_shows_the_report_and_serves_its_keys) {
     EXPECT_EQ(row_text(w + 1).substr(0, wilks.size()), wilks);
     EXPECT_EQ(row_text(w + 3).substr(0, 8), " 1) 2-4:");
     EXPECT_TRUE(attrs_are(1, 2, 80, 0x0F));
+    EXPECT_EQ(cells_text(2, 25, 2), "F1");
+    EXPECT_EQ(cells_text(4, 25, 5), "-Help");
     // F1 runs the help topic of the screen.
     bool help = false;
     for (const std::string& c : headless_commands())
@@ -726,6 +730,190 @@ TEST(discr_anal, f5_draws_the_scores_and_comes_back_to_the_report) {
     EXPECT_EQ(d.run(0), 0);
     // The report screen is back after the graph.
     EXPECT_EQ(row_text(2).substr(0, 24), " _____Mean values______ ");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The search over the example data set: the first 40 proteins of examples/HIVPR (lopinavir
+// classes S, I, R as groups 1, 2, 3, sorted by group as "Sort by groups" leaves them), two
+// fragments, Kyte-Doolittle and Hopp-Woods averages, one or two factors per hypothesis.
+
+struct example_search {
+    int nstr = 0, ncol = 0;
+    std::vector<uchar> ali, names;
+    std::vector<double> action;
+    std::vector<uchar> nam_fun = std::vector<uchar>(NAM_FUN_SIZE, 0);
+    int fun_no_p[8];
+    std::vector<double> prop_rel = std::vector<double>(442, 1.0);
+    int color_sn[4] = {0, 7, 15, 0};
+    std::string path_res, path_prog = "./";
+    proper ppt;
+    markbl m;
+    calc clc;
+    res_1 res;
+    seq_dat sd;
+    std::vector<factor_code> list;
+
+    example_search() {
+        const std::string ex = std::string(TESSARIN_SOURCE_DIR) + "/examples/";
+        std::ifstream a(ex + "HIVPR.ALI"), q(ex + "HIVPR.SEQ"), c(ex + "HIVPR.ACT"),
+            sc(ex + "SCALES.PPT");
+        std::string line;
+        std::getline(a, line); // header
+        std::vector<std::string> rows, cls;
+        std::vector<double> act;
+        while (rows.size() < 40 && std::getline(a, line))
+            rows.push_back(line);
+        while (cls.size() < 40 && std::getline(q, line))
+            if (line.rfind("DE ", 0) == 0) {
+                std::istringstream ls(line.substr(3));
+                std::string id, k;
+                ls >> id >> k;
+                cls.push_back(k);
+            }
+        double v = 0;
+        while (act.size() < 40 && c >> v)
+            act.push_back(v);
+        EXPECT_EQ(rows.size(), 40u);
+        EXPECT_EQ(cls.size(), 40u);
+        EXPECT_EQ(act.size(), 40u);
+        nstr = int(rows.size());
+        ncol = int(rows[0].size()) + 1;
+        for (const char* k : {"S", "I", "R"})
+            for (int p = 0; p < nstr; ++p) {
+                if (cls[p] != k) continue;
+                const int grp = std::string("SIR").find(k[0]) + 1;
+                m.marklin[int(action.size())] = grp;
+                ali.insert(ali.end(), rows[p].begin(), rows[p].end());
+                ali.push_back('\n');
+                action.push_back(act[p]);
+                std::string name = cls[p] + std::to_string(p + 1);
+                name.resize(12, ' ');
+                names.insert(names.end(), name.begin(), name.end());
+            }
+        // The first two scales (Kyte-Doolittle, Hopp-Woods): name line, source line, values.
+        ppt.nsprt = 2;
+        ppt.nprt.assign(2 * SCALE_NAME_SIZE, 0);
+        for (int s = 0; s < 2; ++s) {
+            std::string name, src, v1, v2;
+            std::getline(sc, name);
+            std::getline(sc, src);
+            std::getline(sc, v1);
+            std::getline(sc, v2);
+            std::memcpy(ppt.nprt.data() + s * SCALE_NAME_SIZE, name.data(),
+                        std::min<std::size_t>(name.size(), SCALE_NAME_SIZE - 1));
+            std::istringstream vs(v1 + " " + v2);
+            double x;
+            while (vs >> x)
+                ppt.vprt.push_back(x);
+        }
+        EXPECT_EQ(ppt.vprt.size(), 40u);
+        def_nam_fun(nam_fun.data(), fun_no_p);
+        sd.colf = 12;
+        sd.size = unsigned(12 * nstr);
+        // Fragments 80-86 and 44-50; windows of 3 and 4 residues.
+        m.nmcol = 2;
+        m.markcol1[0] = 80, m.markcol2[0] = 86, m.cmcolm[0] = 1;
+        m.markcol1[1] = 44, m.markcol2[1] = 50, m.cmcolm[1] = 1;
+        clc.min_fr = 3;
+        clc.max_fr = 4;
+        clc.min_n_fact = 1;
+        clc.max_n_fact = 2;
+        clc.amount = 10;
+        alloc_res1(res, clc);
+        list = {code(0, 0, 0), code(1, 0, 0), code(0, 0, 1)};
+    }
+
+    int run(int flag_calc) {
+        res.n_stat = 50;
+        res.r_numst = 0;
+        return calc_var_fact(action.data(), prop_rel.data(), list.data(), unsigned(list.size()),
+                             ali.data(), names.data(), nullptr, nam_fun.data(), nstr, ncol, 50,
+                             flag_calc, color_sn, path_res, path_prog, ppt, m, clc, res, sd);
+    }
+
+    // The mean of scale pr over columns c1..c2 of protein p.
+    double mean(int p, int pr, int c1, int c2) const {
+        double s = 0;
+        for (int c = c1; c <= c2; ++c) {
+            const char r = char(ali[std::size_t(p) * ncol + c - 1]);
+            s += ppt.vprt[std::size_t(pr) * 20 + std::string(AMINO_ALPHABET).find(r)];
+        }
+        return s / (c2 - c1 + 1);
+    }
+
+    // Wilks lambda of every computable hypothesis, worked out here: every combination of the
+    // list, every window of 3 or 4 columns in each fragment the combination uses.
+    std::vector<double> all_lambdas() const {
+        struct win {
+            int c1, c2;
+        };
+        std::vector<win> wins[2];
+        for (int f = 0; f < 2; ++f)
+            for (int len = 3; len <= 4; ++len)
+                for (int c = m.markcol1[f]; c + len - 1 <= m.markcol2[f]; ++c)
+                    wins[f].push_back({c, c + len - 1});
+        struct fac {
+            int fr, pr;
+        };
+        const fac facs[] = {{0, 0}, {1, 0}, {0, 1}};
+        const std::vector<std::vector<int>> combs = {{0}, {1}, {2}, {0, 1}, {0, 2}, {1, 2}};
+        std::vector<double> out;
+        for (const auto& cb : combs) {
+            const bool two_fragments = cb.size() == 2 && facs[cb[0]].fr != facs[cb[1]].fr;
+            const std::size_t n0 = wins[facs[cb[0]].fr].size();
+            const std::size_t n1 = two_fragments ? wins[1].size() : 1;
+            for (std::size_t a = 0; a < n0; ++a)
+                for (std::size_t b = 0; b < n1; ++b) {
+                    obs_set s;
+                    for (int p = 0; p < nstr; ++p) {
+                        s.group.push_back(m.marklin[p]);
+                        std::vector<double> x;
+                        for (int i : cb) {
+                            const win w = facs[i].fr == 0 ? wins[0][a] : wins[1][two_fragments ? b : a];
+                            x.push_back(mean(p, facs[i].pr, w.c1, w.c2));
+                        }
+                        s.x.push_back(x);
+                    }
+                    block bl = make_block(s);
+                    const run_out r = run_discr(bl);
+                    if (r.st == 0) out.push_back(r.lamb0);
+                }
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST(discr_search, automatic_lists_the_smallest_wilks_lambda_first) {
+    headless_set_throw_on_out_of_keys(true);
+    headless_start("");
+    example_search e;
+    ASSERT_EQ(e.run(1), 0);
+    const std::vector<double> want = e.all_lambdas();
+    ASSERT_GE(want.size(), 10u);
+    ASSERT_EQ(e.res.r_numst, 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_NEAR(e.res.st[i], want[i], 1e-12) << i;
+        if (i > 0) {
+            EXPECT_LE(e.res.st[i - 1], e.res.st[i]);
+        }
+    }
+    EXPECT_LT(e.res.st[0], 1.0);
+}
+
+TEST(discr_search, hand_shows_a_report_for_each_variant_and_esc_ends_the_run) {
+    example_search e;
+    std::string script;
+    for (int i = 0; i < 3; ++i)
+        script += " Enter";
+    start(script + " Esc");
+    EXPECT_EQ(e.run(0), -1000);
+    EXPECT_EQ(var_fr_count(), 4u);
+    // The report on the screen is that of the fourth variant: the first factor over the fourth
+    // window of three columns of fragment 80-86.
+    EXPECT_NE(find_row(" _____Mean values______ "), 0);
+    EXPECT_NE(find_row(" 1) 83-85:"), 0);
+    EXPECT_EQ(e.res.r_numst, 0);
 }
 
 } // namespace
