@@ -437,6 +437,12 @@ TEST(discr, degenerate_within_scatter_is_refused) {
          {{1, 1, 1, 2, 2, 2},
           {{1.1, 0.7}, {2.9, 0.7}, {5.3, 0.7}, {4.2, 0.7}, {8.8, 0.7}, {6.1, 0.7}}},
          DISCR_W_RANK_DEFICIENT},
+        // the same, where the group means of the constant factor are off by rounding (three
+        // times 0.1 over 3 is 0.10000000000000002): its W is about 6e-34, not 0
+        {"constant factor, rounding noise",
+         {{1, 1, 1, 2, 2, 2},
+          {{1.1, 0.1}, {2.9, 0.1}, {5.3, 0.1}, {4.2, 0.1}, {8.8, 0.1}, {6.1, 0.1}}},
+         DISCR_W_RANK_DEFICIENT},
         // constant within each group, different between the groups
         {"separating constant",
          {{1, 1, 1, 2, 2, 2},
@@ -452,6 +458,11 @@ TEST(discr, degenerate_within_scatter_is_refused) {
         block b = make_block(c.s);
         EXPECT_EQ(run_discr(b).st, c.st) << c.what;
     }
+    // The noise case really is noise, not an exact 0 that any test would catch.
+    block b = make_block(cases[2].s);
+    run_discr(b);
+    EXPECT_GT(discr_last().W[3], 0.0);
+    EXPECT_LT(discr_last().W[3], 1e-30);
 }
 
 // ---------------------------------------------------------------------------------------------
