@@ -26,21 +26,21 @@
 #include <cstring>
 #include <new>
 
-const double DISCR_CHI2_95[31] = {
-    3.841,  5.991,  7.815,  9.488,  11.070, 12.592, 14.067, 15.507, 16.919, 18.307, 19.675,
-    21.026, 22.362, 23.685, 24.996, 26.296, 27.587, 28.869, 30.144, 31.410, 32.671, 33.924,
-    35.172, 36.415, 37.652, 38.885, 40.113, 41.337, 42.557, 43.773, 99999.0};
-const double DISCR_CHI2_99[31] = {
-    6.635,  9.210,  11.345, 13.277, 15.086, 16.812, 18.475, 20.090, 21.666, 23.209, 24.725,
-    26.217, 27.688, 29.141, 30.578, 32.000, 33.409, 34.805, 36.191, 37.566, 38.932, 40.289,
-    41.638, 42.980, 44.314, 45.642, 46.963, 48.278, 49.588, 50.892, 99999.0};
+const double DISCR_CHI2_95[31] = {3.841,  5.991,  7.815,  9.488,  11.070, 12.592, 14.067, 15.507,
+                                  16.919, 18.307, 19.675, 21.026, 22.362, 23.685, 24.996, 26.296,
+                                  27.587, 28.869, 30.144, 31.410, 32.671, 33.924, 35.172, 36.415,
+                                  37.652, 38.885, 40.113, 41.337, 42.557, 43.773, 99999.0};
+const double DISCR_CHI2_99[31] = {6.635,  9.210,  11.345, 13.277, 15.086, 16.812, 18.475, 20.090,
+                                  21.666, 23.209, 24.725, 26.217, 27.688, 29.141, 30.578, 32.000,
+                                  33.409, 34.805, 36.191, 37.566, 38.932, 40.289, 41.638, 42.980,
+                                  44.314, 45.642, 46.963, 48.278, 49.588, 50.892, 99999.0};
 
 namespace {
 
 constexpr int SCREEN_SAVE_BYTES = 4010;
-constexpr int BLOCK = 60;         // columns of one block of the aligned fragments
-constexpr int TITLE_LEN = 80;     // bytes of one graph title
-constexpr int MAX_PANELS = 4;     // graf_ draws at most four panels
+constexpr int BLOCK = 60;     // columns of one block of the aligned fragments
+constexpr int TITLE_LEN = 80; // bytes of one graph title
+constexpr int MAX_PANELS = 4; // graf_ draws at most four panels
 constexpr double PERTURB_SUM = 0.01;
 
 // Rank test of the within-group scatter (not for the perturbed block, which keeps the old rule):
@@ -241,7 +241,9 @@ struct hypothesis {
     int n, g;
 };
 
-int group_of(const markbl& m, int p) { return p >= 0 && p < MAX_PROTEINS ? m.marklin[p] : 0; }
+int group_of(const markbl& m, int p) {
+    return p >= 0 && p < MAX_PROTEINS ? m.marklin[p] : 0;
+}
 
 // Builds the data block of the observations from the compacted matrix (runs in order).
 void build_block(const hypothesis& h) {
@@ -358,8 +360,7 @@ int write_body(std::FILE* f, const hypothesis& h) {
         calc_ffp(h.v_fact[i], &fr, &fun, &pr);
         if (pr != PR_NONE && pr >= 0 && pr < h.ppt->nsprt &&
             h.ppt->nprt.size() >= std::size_t(pr + 1) * SCALE_NAME_SIZE) {
-            write_field(f, h.ppt->nprt.data() + std::size_t(pr) * SCALE_NAME_SIZE,
-                        SCALE_NAME_SIZE);
+            write_field(f, h.ppt->nprt.data() + std::size_t(pr) * SCALE_NAME_SIZE, SCALE_NAME_SIZE);
             std::fputc(',', f);
         }
         if (fun >= 0 && fun < N_FUNCTIONS && h.nam_fun)
@@ -405,9 +406,8 @@ int write_body(std::FILE* f, const hypothesis& h) {
     build_block(h);
     double lamb0 = 1.0;
     int np1 = 0;
-    const int st =
-        discr(f, AW.nk.data(), AW.vfunc.data(), AW.dat.data(), &lamb0, AW.nfun1.data(), &np1,
-              h.g, h.k, 2);
+    const int st = discr(f, AW.nk.data(), AW.vfunc.data(), AW.dat.data(), &lamb0, AW.nfun1.data(),
+                         &np1, h.g, h.k, 2);
     return st == -2 ? -2 : 0;
 }
 
@@ -478,20 +478,21 @@ int draw_graphs(const hypothesis& h, const std::string& path_prog) {
                 if (group_of(*h.m, AW.obs[q]) == grp && x[q] == x[o]) ++later;
             y[o] = grp + double(later) / m;
         }
-        std::snprintf(titles.data() + std::size_t(i) * TITLE_LEN, TITLE_LEN, " Function %d",
-                      i + 1);
+        std::snprintf(titles.data() + std::size_t(i) * TITLE_LEN, TITLE_LEN, " Function %d", i + 1);
     }
     static std::uint8_t screen[SCREEN_SAVE_BYTES];
     scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen);
-    const int gr = graf_(Z.data(), X.data(), Y.data(), h.n, panels, titles.data(), 3, 50,
-                         h.clc->coord);
+    const int gr =
+        graf_(Z.data(), X.data(), Y.data(), h.n, panels, titles.data(), 3, 50, h.clc->coord);
     scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen);
     return gr < 0 ? gr : 0;
 }
 
 } // namespace
 
-const discr_res& discr_last() { return R; }
+const discr_res& discr_last() {
+    return R;
+}
 
 double discr_crit95(double freed) {
     const int d = freed >= 1.0 && freed < 31.0 ? int(freed) : 31;
@@ -590,8 +591,8 @@ int matrt(const double* dat, double* mat, int g, int np, const int* nk) {
     return 0;
 }
 
-int coefd(const double* dat, const double* v, const double* W, double* c, double* s, int g,
-          int np, const int* nk) {
+int coefd(const double* dat, const double* v, const double* W, double* c, double* s, int g, int np,
+          const int* nk) {
     double gm[64];
     std::vector<double> big;
     double* m = gm;
@@ -667,8 +668,8 @@ int strcoef(const double* vfunc, const double* dat, const int* nk, int np, int g
     return 0;
 }
 
-int lambuilk(int np, int g, const int* nk, int* nfun, const double* l, double* lamb,
-             double* chiq, double* freed) {
+int lambuilk(int np, int g, const int* nk, int* nfun, const double* l, double* lamb, double* chiq,
+             double* freed) {
     const int n = total_obs(nk, g);
     try {
         fit(DW.lsort, std::size_t(np));
@@ -797,8 +798,7 @@ int discr(std::FILE* prn, const int* nk, double* vfunc, double* dat, double* lam
         R.u[0] = 1.0;
     }
 
-    if (coefd(dat, R.u.data(), R.W.data(), R.coef.data(), R.stdc.data(), g, k, nk) != 0)
-        return -2;
+    if (coefd(dat, R.u.data(), R.W.data(), R.coef.data(), R.stdc.data(), g, k, nk) != 0) return -2;
     dfunc(dat, vfunc, R.coef.data(), g, k, nk);
     int st = strcoef(vfunc, dat, nk, k, g, R.strc.data());
     if (st != 0) return st;
@@ -817,11 +817,11 @@ int discr(std::FILE* prn, const int* nk, double* vfunc, double* dat, double* lam
 }
 
 int discr_anal(double* mat_val, const double* action, int nstr, int ncolf, const uchar* nam_fun,
-               int* markcl1, int* markcl2, factor_code* v_fact, int ncol, int* ind_fr,
-               int n_actfr, const uchar* text_ali, const uchar* text_nams,
-               const uchar* text_3str, uchar* flg_gap, int flag_calc, const int* color_sn,
-               std::string& path_res, const std::string& path_prog, const proper& ppt,
-               calc& clc, res_1& res, markbl& m, seq_dat& sd) {
+               int* markcl1, int* markcl2, factor_code* v_fact, int ncol, int* ind_fr, int n_actfr,
+               const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
+               uchar* flg_gap, int flag_calc, const int* color_sn, std::string& path_res,
+               const std::string& path_prog, const proper& ppt, calc& clc, res_1& res, markbl& m,
+               seq_dat& sd) {
     (void)text_3str; // the loaded structure is read through the structure module
     n_actfr = std::clamp(n_actfr, 0, MAX_FRAGMENTS);
     const int k = ncol;
@@ -863,8 +863,8 @@ int discr_anal(double* mat_val, const double* action, int nstr, int ncolf, const
             AW.comp[std::size_t(i) * n + o] = mat_val[std::size_t(i) * nstr + p];
         ++o;
     }
-    const hypothesis h{action, nstr, ncolf, nam_fun,   markcl1,   markcl2, v_fact, k, ind_fr,
-                       n_actfr, text_ali, text_nams, &clc, &m, &sd, &ppt, n, g};
+    const hypothesis h{action,  nstr,     ncolf,     nam_fun, markcl1, markcl2, v_fact, k, ind_fr,
+                       n_actfr, text_ali, text_nams, &clc,    &m,      &sd,     &ppt,   n, g};
     build_block(h);
 
     const bool search = flag_calc == 1;

@@ -38,14 +38,14 @@ extern const double DISCR_CHI2_99[31];
 // groups (runs), n observations.
 struct discr_res {
     int k = 0, g = 0, n = 0;
-    int perturbed = 0;       // 1 when the data block was perturbed (degenerate W)
-    std::vector<double> xik; // group means, k x g: variable i of group r at i * g + r
-    std::vector<double> gm;  // grand means, k
-    std::vector<double> W;   // within-group scatter, k x k
-    std::vector<double> T;   // total scatter about the grand means, k x k
-    std::vector<double> B;   // between-group scatter T - W, k x k
-    std::vector<double> l;   // eigenvalues in solver order, k
-    std::vector<double> u;   // eigenvectors, k x k: column a is function a
+    int perturbed = 0;        // 1 when the data block was perturbed (degenerate W)
+    std::vector<double> xik;  // group means, k x g: variable i of group r at i * g + r
+    std::vector<double> gm;   // grand means, k
+    std::vector<double> W;    // within-group scatter, k x k
+    std::vector<double> T;    // total scatter about the grand means, k x k
+    std::vector<double> B;    // between-group scatter T - W, k x k
+    std::vector<double> l;    // eigenvalues in solver order, k
+    std::vector<double> u;    // eigenvectors, k x k: column a is function a
     std::vector<double> coef; // raw coefficients, (k + 1) x k: row 0 constants, row b + 1
                               // variable b; column a function a (solver order)
     std::vector<double> stdc; // standardized coefficients, k x k (row variable, column function)
@@ -68,11 +68,11 @@ const discr_res& discr_last();
 // a failed detailed computation, -1000 after Esc, -2 when memory runs out, -1 or the status of
 // a directory change or of the file chooser when the report cannot be started.
 int discr_anal(double* mat_val, const double* action, int nstr, int ncolf, const uchar* nam_fun,
-               int* markcl1, int* markcl2, factor_code* v_fact, int ncol, int* ind_fr,
-               int n_actfr, const uchar* text_ali, const uchar* text_nams,
-               const uchar* text_3str, uchar* flg_gap, int flag_calc, const int* color_sn,
-               std::string& path_res, const std::string& path_prog, const proper& ppt,
-               calc& clc, res_1& res, markbl& m, seq_dat& sd);
+               int* markcl1, int* markcl2, factor_code* v_fact, int ncol, int* ind_fr, int n_actfr,
+               const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
+               uchar* flg_gap, int flag_calc, const int* color_sn, std::string& path_res,
+               const std::string& path_prog, const proper& ppt, calc& clc, res_1& res, markbl& m,
+               seq_dat& sd);
 
 // The computation on a data block of g runs of nk[r] observations and np variables (run r,
 // then variable i, then its nk[r] values; run r starts at np x (nk[0] + ... + nk[r-1])). The
@@ -91,8 +91,8 @@ int matrt(const double* dat, double* mat, int g, int np, const int* nk);
 // Raw coefficients c ((np + 1) x np, row 0 the constants) = eigenvector component x
 // sqrt(n - g), constants -(coefficients . grand means); standardized coefficients s (np x np)
 // = component x sqrt(W[b][b]). v: eigenvectors (column a function a). Returns 0.
-int coefd(const double* dat, const double* v, const double* W, double* c, double* s, int g,
-          int np, const int* nk);
+int coefd(const double* dat, const double* v, const double* W, double* c, double* s, int g, int np,
+          const int* nk);
 // Scores vfunc (laid out like dat) of every observation for every function of the raw
 // coefficients c. Returns 0.
 int dfunc(const double* dat, double* vfunc, const double* c, int g, int np, const int* nk);
@@ -103,8 +103,8 @@ int strcoef(const double* vfunc, const double* dat, const int* nk, int np, int g
 // Wilks statistics: nfun the solver index at each position of the decreasing eigenvalue order
 // of l; per position d, lamb = prod over v >= d of 1 / (1 + lambda_v), chiq = (1 + (g + np) / 2
 // - n) ln lamb, freed = (np - d)(g - d - 1) or 0. Returns 0 or -2.
-int lambuilk(int np, int g, const int* nk, int* nfun, const double* l, double* lamb,
-             double* chiq, double* freed);
+int lambuilk(int np, int g, const int* nk, int* nfun, const double* l, double* lamb, double* chiq,
+             double* freed);
 
 // The screen report (pr_res) and the file report (pr_res1) of the results r to prn (nullptr:
 // the text screen). Return 0.

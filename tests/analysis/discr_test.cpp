@@ -75,8 +75,8 @@ struct run_out {
 
 run_out run_discr(block& b, std::FILE* prn = nullptr, int level = 0) {
     run_out r{0, 0.0, -1};
-    r.st = discr(prn, b.nk.data(), b.vfunc.data(), b.dat.data(), &r.lamb0, b.nfun1.data(),
-                 &r.np1, b.g, b.k, level);
+    r.st = discr(prn, b.nk.data(), b.vfunc.data(), b.dat.data(), &r.lamb0, b.nfun1.data(), &r.np1,
+                 b.g, b.k, level);
     return r;
 }
 
@@ -154,9 +154,9 @@ struct reference {
     int n, g;
     std::vector<double> lam, R, wilks, chi, df;
     std::vector<std::vector<double>> raw, std_, strc; // per significant function (sorted)
-    std::vector<double> constant;                    // per significant function
-    std::vector<std::vector<double>> means;          // per variable, per group
-    std::vector<double> first_scores;                // observation 0, per significant function
+    std::vector<double> constant;                     // per significant function
+    std::vector<std::vector<double>> means;           // per variable, per group
+    std::vector<double> first_scores;                 // observation 0, per significant function
 };
 
 const reference TWO = {
@@ -246,7 +246,9 @@ TEST(discr, two_groups_of_real_data_match_the_reference) {
     EXPECT_EQ(discr_crit99(discr_last().freed[0]), 11.345);
 }
 
-TEST(discr, three_groups_of_real_data_match_the_reference) { check_against("three", THREE); }
+TEST(discr, three_groups_of_real_data_match_the_reference) {
+    check_against("three", THREE);
+}
 
 // ---------------------------------------------------------------------------------------------
 // One variable, worked by hand: groups (1, 2, 3) and (4, 5, 6). Means 2 and 5, grand mean 3.5;
@@ -383,8 +385,8 @@ TEST(discr, critical_values_by_degrees_of_freedom) {
         double df, c95, c99;
     };
     const Case cases[] = {
-        {1, 3.841, 6.635},     {2, 5.991, 9.210},     {3, 7.815, 11.345},
-        {2.7, 5.991, 9.210},   {10, 18.307, 23.209},  {30, 43.773, 50.892},
+        {1, 3.841, 6.635},     {2, 5.991, 9.210},      {3, 7.815, 11.345},
+        {2.7, 5.991, 9.210},   {10, 18.307, 23.209},   {30, 43.773, 50.892},
         {0, 99999.0, 99999.0}, {31, 99999.0, 99999.0}, {-1, 99999.0, 99999.0},
     };
     for (const Case& c : cases) {
@@ -505,8 +507,8 @@ struct dataset {
             for (int i = 0; i < k; ++i)
                 mat_val[std::size_t(i) * nstr + p] = values[p][i];
             action.push_back(0.5 * (p + 1));
-            const std::string row = std::string("ACDEFG").substr(p % 6) +
-                                    std::string("ACDEFG").substr(0, p % 6) + "\n";
+            const std::string row =
+                std::string("ACDEFG").substr(p % 6) + std::string("ACDEFG").substr(0, p % 6) + "\n";
             text_ali.insert(text_ali.end(), row.begin(), row.end());
             std::string name = "P" + std::to_string(p + 1);
             name.resize(8, '\0');
@@ -880,7 +882,8 @@ struct example_search {
                         s.group.push_back(m.marklin[p]);
                         std::vector<double> x;
                         for (int i : cb) {
-                            const win w = facs[i].fr == 0 ? wins[0][a] : wins[1][two_fragments ? b : a];
+                            const win w =
+                                facs[i].fr == 0 ? wins[0][a] : wins[1][two_fragments ? b : a];
                             x.push_back(mean(p, facs[i].pr, w.c1, w.c2));
                         }
                         s.x.push_back(x);
