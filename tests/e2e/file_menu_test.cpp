@@ -1,0 +1,192 @@
+// The File menu end to end: the built tessarin program, run headless in a scratch copy of the
+// example data set. Started with the example's alignment it opens the names editor on the
+// sequence file; the chosen proteins are loaded by "Prepr data" and written by "Save protein"
+// into a data set that the readers load back as the same proteins. The commander runs a typed
+// command and comes back to the same screen; a data set that cannot be opened is named in a
+// message box and the program goes on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/ali_files.h"
+#include "e2e/run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kProgram = TESSARIN_BINARY_DIR "/tessarin";
+const std::string kExamples = TESSARIN_SOURCE_DIR "/examples";
+
+void copy_example_set(const e2e::scratch& tmp) {
+    for (const char* ext : {".ALI", ".SEQ", ".ACT", ".EXP"})
+        fs::copy_file(kExamples + "/HIVPR" + ext, tmp.file(std::string("HIVPR") + ext));
+}
+
+std::vector<std::string> file_lines(const fs::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> v;
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        v.push_back(l);
+    }
+    return v;
+}
+
+std::string rstrip(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\0'))
+        s.pop_back();
+    return s;
+}
+
+// The names of a sequence file, read here without the program's readers: every "DE" line's text
+// from its third character.
+std::vector<std::string> seq_names(const fs::path& p) {
+    std::vector<std::string> v;
+    for (const std::string& l : file_lines(p))
+        if (l.rfind("DE", 0) == 0) v.push_back(rstrip(l.substr(2)));
+    return v;
+}
+
+// Row r (1-based) of a dump: without the frame character at column 1 (three UTF-8 bytes).
+std::string inside(const std::vector<std::string>& screen, int r) {
+    const std::string& row = screen.at(static_cast<std::size_t>(r - 1));
+    return row.substr(3);
+}
+
+} // namespace
+
+TEST(file_menu_e2e, names_editor_selection_and_save_protein_round_trip) {
+    ASSERT_TRUE(fs::exists(kProgram)) << kProgram << " is not built";
+    e2e::scratch tmp;
+    copy_example_set(tmp);
+    // Proteins 1 and 2 into group 1, proteins 4 and 5 into group 2.
+    const std::string script = R"(
+        dump:editor.txt
+        Enter Enter Down Alt+2 Enter Enter
+        dump:marked.txt
+        Esc                               # the selection is made: back to the File pull-down
+        attrs:pulldown.txt
+        Esc                               # to the bar
+        Esc Esc                           # Prepr data loads the set (and Esc leaves its window)
+        Enter                             # File
+        Down Down Down Down Enter         # Save protein
+        "NEWSET" Enter
+        dump:saved.txt x
+        Esc Left Enter                    # leave the pull-down, Quit
+    )";
+    const e2e::run_result r = tmp.run(kProgram, {"HIVPR.ALI"}, script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("ERROR=0"), std::string::npos) << r.out;
+
+    // The names editor came up on HIVPR.SEQ without a file dialog.
+    const auto names = seq_names(tmp.file("HIVPR.SEQ"));
+    ASSERT_GE(names.size(), 5u);
+    const auto editor = tmp.screen("editor.txt");
+    ASSERT_EQ(editor.size(), 25u);
+    EXPECT_EQ(inside(editor, 4).substr(0, 2 + names[0].size()), "0 " + names[0]);
+    EXPECT_EQ(inside(editor, 5).substr(0, 2 + names[1].size()), "0 " + names[1]);
+    const auto marked = tmp.screen("marked.txt");
+    EXPECT_EQ(inside(marked, 4)[0], '1');
+    EXPECT_EQ(inside(marked, 5)[0], '1');
+    EXPECT_EQ(inside(marked, 6)[0], '0');
+    EXPECT_EQ(inside(marked, 7)[0], '2');
+    EXPECT_EQ(inside(marked, 8)[0], '2');
+    // Back in the pull-down, "3D-structure" (row 5) is lit.
+    EXPECT_EQ(tmp.attrs("pulldown.txt").at(4).at(3), 0x0F);
+    bool ok = false;
+    for (const std::string& row : tmp.screen("saved.txt"))
+        ok = ok || row.find("O'K Boss !") != std::string::npos;
+    EXPECT_TRUE(ok);
+
+    // NEWSET holds proteins 1, 2, 4 and 5 of HIVPR, as the source files have them.
+    const std::vector<std::size_t> chosen{0, 1, 3, 4};
+    const auto ali = file_lines(tmp.file("HIVPR.ALI"));
+    const auto act = file_lines(tmp.file("HIVPR.ACT"));
+    markbl all;
+    for (int j = 0; j < 4; ++j)
+        all.marklin1[j] = 1;
+    redtxt1 v;
+    std::vector<uchar> text;
+    const std::string out_ali = tmp.file("NEWSET.ALI").string();
+    ASSERT_EQ(sizali(v, all, out_ali), 0);
+    ASSERT_EQ(readali(v, all, text, out_ali), 0);
+    ASSERT_EQ(v.nstrf, 4);
+    EXPECT_EQ(file_lines(out_ali).at(0), ali.at(0)); // the same header
+    for (int i = 0; i < 4; ++i) {
+        const std::string line(text.begin() + i * v.colf, text.begin() + (i + 1) * v.colf - 1);
+        EXPECT_EQ(line, ali.at(chosen[static_cast<std::size_t>(i)] + 1)) << i;
+    }
+    std::vector<double> values;
+    ASSERT_EQ(readact(v, all, values, tmp.file("NEWSET.ACT").string()), 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(values[static_cast<std::size_t>(i)],
+                    std::strtod(act.at(chosen[static_cast<std::size_t>(i)]).c_str(), nullptr), 5e-7)
+            << i;
+    redtxt1 sv;
+    std::vector<uchar> nams;
+    ASSERT_EQ(readseq(sv, nams, tmp.file("NEWSET.SEQ").string()), 0);
+    ASSERT_EQ(sv.nstrf, 4);
+    std::vector<std::string> got;
+    std::string cur;
+    for (unsigned i = 0; i < sv.size; ++i) {
+        if (nams[i] == '\n') {
+            got.push_back(rstrip(cur));
+            cur.clear();
+        } else {
+            cur += static_cast<char>(nams[i]);
+        }
+    }
+    got.push_back(rstrip(cur));
+    ASSERT_EQ(got.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(got[static_cast<std::size_t>(i)], names[chosen[static_cast<std::size_t>(i)]])
+            << i;
+    // The exposure lines were copied with the set.
+    EXPECT_EQ(file_lines(tmp.file("NEWSET.EXP")), file_lines(tmp.file("HIVPR.EXP")));
+}
+
+TEST(file_menu_e2e, commander_runs_a_typed_command_and_comes_back) {
+    ASSERT_TRUE(fs::exists(kProgram)) << kProgram << " is not built";
+    e2e::scratch tmp;
+    // out.txt is listed before and after alike; the screens go into a directory of their own so
+    // that the listing does not change as they are written.
+    std::ofstream(tmp.file("out.txt")).close();
+    fs::create_directory(tmp.file("shots"));
+    const std::string script = R"(
+        Enter Up Enter                    # File, Commander (Up wraps to the last item)
+        dump:shots/before.txt attrs:shots/before_a.txt
+        "echo hello > out.txt" Enter
+        dump:shots/after.txt attrs:shots/after_a.txt
+        Esc attrs:shots/pulldown.txt
+        Esc Left Enter
+    )";
+    const e2e::run_result r = tmp.run(kProgram, {}, script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(e2e::slurp(tmp.file("out.txt")), "hello\n");
+    const auto before = tmp.screen("shots/before.txt"), after = tmp.screen("shots/after.txt");
+    ASSERT_EQ(before.size(), 25u);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(tmp.attrs("shots/after_a.txt"), tmp.attrs("shots/before_a.txt"));
+    // The commander's key-hint line, and "Commander" lit again in the pull-down.
+    EXPECT_NE(before[24].find("Prompt DOS commands"), std::string::npos);
+    EXPECT_EQ(tmp.attrs("shots/pulldown.txt").at(8).at(3), 0x0F);
+}
+
+TEST(file_menu_e2e, a_data_set_that_cannot_be_opened_is_named_and_the_program_goes_on) {
+    ASSERT_TRUE(fs::exists(kProgram)) << kProgram << " is not built";
+    e2e::scratch tmp;
+    const std::string script = "dump:box.txt x attrs:pulldown.txt Esc Left Enter";
+    const e2e::run_result r = tmp.run(kProgram, {"NOPE.ALI"}, script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("ERROR=0"), std::string::npos) << r.out;
+    bool named = false;
+    for (const std::string& row : tmp.screen("box.txt"))
+        named = named || row.find("NOPE.SEQ") != std::string::npos;
+    EXPECT_TRUE(named);
+    EXPECT_EQ(tmp.attrs("pulldown.txt").at(3).at(3), 0x0F); // still on "Protein"
+}
