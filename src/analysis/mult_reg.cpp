@@ -41,6 +41,7 @@ struct search_work {
     std::vector<double> act; // activities of the proteins taking part
     std::vector<double> mat; // their factor values, k rows of n
     std::vector<double> YY;  // fitted activities
+    std::vector<int> idx;    // the proteins taking part
     double B[MAXK + 1], B1[MAXK + 1], B2[MAXK + 1], H[MAXK + 1], P[MAXK + 1];
 };
 search_work s_w;
@@ -613,18 +614,30 @@ int mult_reg(double* mat_val1, const double* action, int nstr, int ncolf, const 
     if (n < 2) return 0;
 
     const std::size_t nn = static_cast<std::size_t>(nstr);
-    if (!ensure(s_w.act, nn) || !ensure(s_w.mat, nn * MAXK) || !ensure(s_w.YY, nn)) return -2;
+    if (!ensure(s_w.YY, nn)) return -2;
 
-    // Compaction, in protein order.
-    double* act = s_w.act.data();
-    double* mat = s_w.mat.data();
-    int q = 0;
-    for (int p = 0; p < nstr; ++p) {
-        if (flg_gap[p] != PART_FIT) continue;
-        act[q] = action[p];
-        for (int i = 0; i < k; ++i)
-            mat[static_cast<std::size_t>(i) * n + q] = mat_val1[static_cast<std::size_t>(i) * nn + p];
-        ++q;
+    // Compaction, in protein order; when every protein takes part the matrix is used as it is.
+    const double* act = action;
+    const double* mat = mat_val1;
+    if (n < nstr) {
+        if (!ensure(s_w.act, nn) || !ensure(s_w.mat, nn * MAXK) || !ensure(s_w.idx, nn))
+            return -2;
+        int* idx = s_w.idx.data();
+        double* cact = s_w.act.data();
+        double* cmat = s_w.mat.data();
+        int q = 0;
+        for (int p = 0; p < nstr; ++p)
+            if (flg_gap[p] == PART_FIT) idx[q++] = p;
+        for (int j = 0; j < n; ++j)
+            cact[j] = action[idx[j]];
+        for (int i = 0; i < k; ++i) {
+            const double* from = mat_val1 + static_cast<std::size_t>(i) * nn;
+            double* to = cmat + static_cast<std::size_t>(i) * n;
+            for (int j = 0; j < n; ++j)
+                to[j] = from[idx[j]];
+        }
+        act = cact;
+        mat = cmat;
     }
 
     double F = 0, sig = 0, tail = 1;
