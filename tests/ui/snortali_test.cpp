@@ -595,3 +595,21 @@ TEST(snortali, drive_box_letters_enter_and_esc) {
     headless_start("Esc");
     EXPECT_EQ(chdrive(), 0);
 }
+
+TEST(snortali, names_are_shown_in_the_code_page_and_shortened_keeping_their_end) {
+    scratch_cwd d;
+    d.subdir("averyverylongdirectoryname");
+    d.file("caf\xC3\xA9.ALI"); // U+00E9 is 0x82 in code page 437
+    d.file("bad\xFF.ALI");     // not UTF-8
+    d.file("tab\x01name.ALI"); // a control character
+    start("Esc");
+    run r = choose(SN_ALI, ".ALI");
+    EXPECT_EQ(r.ret, KEY_ESC);
+    EXPECT_EQ(cells_text(4, 5, 13), "averyverylo~/");
+    EXPECT_EQ(cells_text(4, 6, 13), "bad?.ALI     ");
+    EXPECT_EQ(cells_text(4, 7, 13), "caf\x82.ALI     ");
+    EXPECT_EQ(cells_text(4, 8, 13), "tab?name.ALI ");
+    start("Down Down Down Down Enter");
+    r = choose(SN_ALI, ".ALI");
+    EXPECT_EQ(r.name, "caf\xC3\xA9.ALI"); // the name as the file system has it
+}
