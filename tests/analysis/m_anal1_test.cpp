@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "factors/fact_code.h"
+#include "factors/var_fr.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
 #include "support/screen_assert.h"
@@ -515,4 +517,135 @@ TEST(m_anal1, view_enter_on_cross_group_results_sets_only_the_marks) {
     EXPECT_EQ(v.clc.flag_fragm, 1);
     EXPECT_EQ(v.count, 2u);
     EXPECT_EQ(v.list[0], code(0, 1, 1));
+}
+
+namespace {
+
+// A small data set on which a search fills the store, for the detailed analysis (F3).
+struct search_set {
+    static constexpr int N = 10, COLF = 13;
+    redtxt1 v1;
+    markbl m;
+    proper ppt;
+    seq_dat sd;
+    calc clc;
+    res_1 res;
+    std::vector<uchar> nam = names();
+    std::vector<uchar> ali, nams;
+    std::vector<double> action;
+    std::vector<factor_code> list = {code(0, 0, 0), code(1, 9, 1), code(0, 7, 1)};
+    unsigned count = 3;
+    uchar flag = 1;
+    std::string path_ali, path_ppt, path_res = "./";
+    int fun_no_p[8] = {};
+
+    search_set() {
+        const char* rows[N] = {"ACDEFGHIKLMN", "RCDEYGHIKLMN", "ACWEFGHIKLMW", "WCDEFGHIKLMN",
+                               "ACDEFGHVKLMN", "ACDEFGHIKRMN", "ACDQFGHIKLMN", "ACDEFGLIKLMS",
+                               "TCDEFGHIKLMN", "AKDEFGHIKLMN"};
+        for (const char* r : rows) {
+            ali.insert(ali.end(), r, r + 12);
+            ali.push_back('\n');
+        }
+        ali.push_back(0);
+        nams.assign(N * 8, 'p');
+        sd.colf = 8;
+        for (int p = 0; p < N; ++p) {
+            action.push_back(0.3 * p + std::cos(p));
+            m.marklin[p] = 1 + p % 2;
+        }
+        ppt = two_scales();
+        for (int i = 0; i < 40; ++i)
+            ppt.vprt[i] = std::sin(1.3 * i) + 0.1 * i;
+        v1.nstrf = N;
+        v1.colf = COLF;
+        v1.l = 24;
+        m.nmcol = 2;
+        m.cmcolm[0] = m.cmcolm[1] = 1;
+        m.markcol1[0] = 1, m.markcol2[0] = 6;
+        m.markcol1[1] = 7, m.markcol2[1] = 12;
+        clc.min_fr = 2, clc.max_fr = 4;
+        clc.min_n_fact = 1, clc.max_n_fact = 2;
+        clc.amount = 10;
+        alloc_res1(res, clc);
+    }
+    void search() {
+        std::vector<double> prop_rel(442, 0.0);
+        res.n_stat = 1;
+        res.r_numst = 0;
+        start("");
+        ASSERT_EQ(calc_var_fact(action.data(), prop_rel.data(), list.data(), count, ali.data(),
+                                nams.data(), nullptr, nam.data(), N, COLF, 1, 1, COLOR_SN,
+                                path_res, "./", ppt, m, clc, res, sd),
+                  0);
+        ASSERT_GT(res.r_numst, 0);
+    }
+    int view(const std::string& keys) {
+        start(keys);
+        return m_anal_view(v1, m, ppt, sd, clc, res, nam.data(), ali.data(), action.data(),
+                           nams.data(), nullptr, 0, list, count, flag, fun_no_p, path_ali,
+                           path_ppt, path_res, "./", nullptr, nullptr, COLOR, COLOR_SN);
+    }
+};
+
+// The F statistic shown on a dumped report screen.
+double dumped_F(const std::string& dump) {
+    const std::string key = " F-test statistic for H0 = ";
+    const std::size_t at = dump.find(key);
+    if (at == std::string::npos) return -1;
+    return std::stod(dump.substr(at + key.size(), 20));
+}
+
+std::string fmt_f(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%f", v);
+    return b;
+}
+
+} // namespace
+
+TEST(m_anal1, view_f3_analyses_the_hypothesis_again_and_puts_everything_back) {
+    keep_cwd cwd;
+    scratch dir;
+    search_set s;
+    s.search();
+    const markbl marks = s.m;
+    const calc settings = s.clc;
+    const std::vector<factor_code> list = s.list;
+    const std::string dump = dir.path() + "detail.txt";
+    // The second stored hypothesis, in detail (F9, ignored there, lets the report be drawn before
+    // the dump); then the list again, left with Esc.
+    EXPECT_EQ(s.view("Down F3 F9 dump:" + dump + " Enter Esc"), 0);
+    const double F = dumped_F(read_file(dump));
+    EXPECT_EQ(fmt_f(F), fmt_f(s.res.st[1]));
+    EXPECT_EQ(s.list, list);
+    EXPECT_EQ(s.count, 3u);
+    EXPECT_EQ(s.m.nmcol, marks.nmcol);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(s.m.markcol1[i], marks.markcol1[i]);
+        EXPECT_EQ(s.m.markcol2[i], marks.markcol2[i]);
+        EXPECT_EQ(s.m.cmcolm[i], marks.cmcolm[i]);
+    }
+    EXPECT_EQ(s.clc.min_fr, settings.min_fr);
+    EXPECT_EQ(s.clc.max_fr, settings.max_fr);
+    EXPECT_EQ(s.clc.min_n_fact, settings.min_n_fact);
+    EXPECT_EQ(s.clc.max_n_fact, settings.max_n_fact);
+    EXPECT_EQ(s.res.n_stat, 1); // the store is not touched
+    // The list is on the screen again.
+    EXPECT_EQ(cells_text(5, 8, 70), m_anal_item(s.res, 0));
+}
+
+TEST(m_anal1, view_f3_runs_a_merge_hypothesis_in_merge_mode) {
+    keep_cwd cwd;
+    scratch dir;
+    search_set s;
+    s.clc.flag_fragm = 0; // the search joins both fragments
+    s.search();
+    s.clc.flag_fragm = 1; // the setting changed since
+    const std::string dump = dir.path() + "detail.txt";
+    EXPECT_EQ(s.view("F3 F9 dump:" + dump + " Enter Esc"), 0);
+    const std::string screen = read_file(dump);
+    EXPECT_NE(screen.find(" Merge fragments: "), std::string::npos);
+    EXPECT_EQ(fmt_f(dumped_F(screen)), fmt_f(s.res.st[0]));
+    EXPECT_EQ(s.clc.flag_fragm, 1);
 }
