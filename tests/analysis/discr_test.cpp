@@ -666,6 +666,19 @@ TEST(discr_anal, detail_screen_shows_the_report_and_serves_its_keys) {
     EXPECT_EQ(e.run(0), -1000);
 }
 
+TEST(discr_anal, a_spatial_site_factor_lists_its_residues) {
+    // Function 12 (average over a spatial site): the residues of the site follow the factor's
+    // line, the window's columns first (then any neighbours in a loaded structure).
+    dataset d = one_variable_set();
+    d.v_fact[0] = code(0, 12, 0);
+    start("Enter");
+    EXPECT_EQ(d.run(0), 0);
+    const int row = find_row(" Amino acids residues for ball: ");
+    ASSERT_NE(row, 0);
+    EXPECT_EQ(row_text(row).substr(0, 38), " Amino acids residues for ball: 2 3 4 ");
+    EXPECT_EQ(row_text(row - 1).substr(0, 8), " 1) 2-4:");
+}
+
 TEST(discr_anal, failed_detail_shows_the_status_and_ignores_f2_and_f5) {
     dataset d({1, 1, 2, 2}, {{0}, {0}, {0}, {0}});
     start("F2 F5 Enter");
