@@ -1,0 +1,384 @@
+// The regression statistics library (see reg_lib.h).
+//
+// The incomplete beta function is the continued fraction of I_x(a, b) evaluated by the modified
+// Lentz method, on whichever side of x = (a + 1) / (a + b + 2) it converges fast; the other tail
+// follows by subtraction, which at that point costs at most a digit since both tails are then
+// well away from 0. The leading factor x^a y^b / B(a, b) is formed without cancelling large
+// logarithms: for a, b >= 8 as (x / x0)^a (y / y0)^b about the mean x0 = a / (a + b) with
+// Stirling corrections, for a or b below 8 with ln Gamma(a + b) - ln Gamma(b) from Stirling's
+// series where b >= 8.
+#include "analysis/reg_lib.h"
+
+#include "analysis/rab001.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <new>
+
+static reg_work g_work; // reg_fit's own block when the caller gives none
+
+// 1-based packed lower-triangle index of (i, j), j <= i.
+static inline int pk(int i, int j) {
+    return i * (i - 1) / 2 + j - 1;
+}
+
+int reg_work_take(reg_work& w, int n, int k) {
+    const std::size_t need = static_cast<std::size_t>(n) * (k + 1);
+    if (w.x.size() >= need) return 0;
+    try {
+        w.x.resize(need);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    return 0;
+}
+
+int spd_inv(int n, double* A) {
+    if (n == 1) {
+        if (A[0] == 0.0) return 5;
+        A[0] = 1.0 / A[0];
+        return 0;
+    }
+    const int st = mat_xol1(n, A);
+    if (st != 0) return st;
+    // (L L')^-1 = L^-T L^-1; with a and c ascending every element read is still L^-1.
+    for (int a = 1; a <= n; ++a)
+        for (int c = a; c <= n; ++c) {
+            double s = 0.0;
+            for (int r = c; r <= n; ++r) s += A[pk(r, a)] * A[pk(r, c)];
+            A[pk(c, a)] = s;
+        }
+    return 0;
+}
+
+int reg_lsq(int n, int m, const double* X, const double* Y, double* b, double* S, double* Y1,
+            double* s) {
+    if (m < 1) return 1;
+    if (n < m) return 2;
+    for (int i = 1; i <= m; ++i)
+        for (int j = 1; j <= i; ++j) {
+            double t = 0.0;
+            for (int r = 0; r < n; ++r) t += X[r * m + i - 1] * X[r * m + j - 1];
+            S[pk(i, j)] = t;
+        }
+    if (spd_inv(m, S) != 0) return 3;
+    double g_local[9];
+    std::vector<double> g_heap;
+    double* g = g_local;
+    if (m > 9) {
+        try {
+            g_heap.resize(m);
+        } catch (const std::bad_alloc&) {
+            return -2;
+        }
+        g = g_heap.data();
+    }
+    for (int j = 0; j < m; ++j) {
+        double t = 0.0;
+        for (int r = 0; r < n; ++r) t += X[r * m + j] * Y[r];
+        g[j] = t;
+    }
+    for (int i = 1; i <= m; ++i) {
+        double t = 0.0;
+        for (int j = 1; j <= m; ++j) t += S[i >= j ? pk(i, j) : pk(j, i)] * g[j - 1];
+        b[i - 1] = t;
+    }
+    if (n == m) {
+        for (int r = 0; r < n; ++r) Y1[r] = Y[r];
+        *s = 0.0;
+        return 0;
+    }
+    double q = 0.0;
+    for (int r = 0; r < n; ++r) {
+        double t = 0.0;
+        for (int j = 0; j < m; ++j) t += X[r * m + j] * b[j];
+        Y1[r] = t;
+        const double d = Y[r] - t;
+        q += d * d;
+    }
+    q = q / (n - m);
+    if (q < 0.0) return 4;
+    *s = std::sqrt(q);
+    return 0;
+}
+
+// Two-sided 95% critical values: the normal value, 1..30 degrees of freedom, 40 and 60.
+static const float t95[33] = {1.960f, 12.706f, 4.303f, 3.182f, 2.776f, 2.571f, 2.447f,
+                              2.365f, 2.306f,  2.262f, 2.228f, 2.201f, 2.179f, 2.160f,
+                              2.145f, 2.131f,  2.120f, 2.110f, 2.101f, 2.093f, 2.086f,
+                              2.080f, 2.074f,  2.069f, 2.064f, 2.060f, 2.056f, 2.052f,
+                              2.048f, 2.045f,  2.042f, 2.021f, 2.000f};
+
+int t_crit(int df, double* t) {
+    if (df <= 0)
+        *t = 0.0;
+    else if (df <= 30)
+        *t = t95[df];
+    else if (df <= 34)
+        *t = t95[30];
+    else if (df <= 50)
+        *t = t95[31];
+    else if (df <= 79)
+        *t = t95[32];
+    else
+        *t = t95[0];
+    return 0;
+}
+
+// ---- incomplete beta ----------------------------------------------------------------------
+
+// ln Gamma(z) - ((z - 1/2) ln z - z + ln(2 pi) / 2) for z >= 8: Stirling's series through the
+// z^-17 term, whose remainder there is below 1e-17.
+static double stirling_del(double z) {
+    const double t = 1.0 / (z * z);
+    double s = 43867.0 / 244188.0;
+    s = s * t - 3617.0 / 122400.0;
+    s = s * t + 1.0 / 156.0;
+    s = s * t - 691.0 / 360360.0;
+    s = s * t + 1.0 / 1188.0;
+    s = s * t - 1.0 / 1680.0;
+    s = s * t + 1.0 / 1260.0;
+    s = s * t - 1.0 / 360.0;
+    s = s * t + 1.0 / 12.0;
+    return s / z;
+}
+
+// ln Gamma(a + b) - ln Gamma(b) for b >= 8, free of the cancellation of two large lgammas.
+static double lgamma_ratio(double a, double b) {
+    return a * std::log(b) + (a + b - 0.5) * std::log1p(a / b) - a +
+           (stirling_del(a + b) - stirling_del(b));
+}
+
+// x^a y^b / B(a, b), y = 1 - x, 0 < x < 1.
+static double power_terms(double a, double b, double x, double y) {
+    if (a >= 8.0 && b >= 8.0) {
+        double x0, y0, lambda;
+        if (a > b) {
+            const double h = b / a;
+            x0 = 1.0 / (1.0 + h);
+            y0 = h / (1.0 + h);
+            lambda = (a + b) * y - b;
+        } else {
+            const double h = a / b;
+            x0 = h / (1.0 + h);
+            y0 = 1.0 / (1.0 + h);
+            lambda = a - (a + b) * x;
+        }
+        // a ln(x / x0) + b ln(y / y0) = -(a u + b v) with u = e - ln(1 + e), e = -lambda / a,
+        // and v likewise with e = lambda / b; the terms a e and b e cancel exactly.
+        double e = -lambda / a;
+        const double u = std::fabs(e) > 0.6 ? e - std::log(x / x0) : e - std::log1p(e);
+        e = lambda / b;
+        const double v = std::fabs(e) > 0.6 ? e - std::log(y / y0) : e - std::log1p(e);
+        const double z = std::exp(-(a * u + b * v));
+        const double bcorr = stirling_del(a) + stirling_del(b) - stirling_del(a + b);
+        const double inv_sqrt_2pi = 0.398942280401432677939946059934;
+        return inv_sqrt_2pi * std::sqrt(b * x0) * z * std::exp(-bcorr);
+    }
+    // Take the logarithm of the smaller of x and y directly, of the larger through log1p.
+    const double lx = x <= y ? std::log(x) : std::log1p(-y);
+    const double ly = x <= y ? std::log1p(-x) : std::log(y);
+    double lrb; // -ln B(a, b)
+    if (a < 8.0 && b < 8.0)
+        lrb = std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b);
+    else if (a < 8.0)
+        lrb = lgamma_ratio(a, b) - std::lgamma(a);
+    else
+        lrb = lgamma_ratio(b, a) - std::lgamma(b);
+    return std::exp(a * lx + b * ly + lrb);
+}
+
+// Continued fraction of I_x(a, b) (without the leading factor / a) by the modified Lentz method.
+// Returns false when it has not converged within the iteration limit.
+static bool beta_cf(double a, double b, double x, double* h_out) {
+    const double tiny = 1e-300;
+    const double eps = 4.0 * DBL_EPSILON;
+    const int max_it = 100000;
+    const double qab = a + b, qap = a + 1.0, qam = a - 1.0;
+    double c = 1.0;
+    double d = 1.0 - qab * x / qap;
+    if (std::fabs(d) < tiny) d = tiny;
+    d = 1.0 / d;
+    double h = d;
+    for (int m = 1; m <= max_it; ++m) {
+        const double m2 = 2.0 * m;
+        double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
+        d = 1.0 + aa * d;
+        if (std::fabs(d) < tiny) d = tiny;
+        c = 1.0 + aa / c;
+        if (std::fabs(c) < tiny) c = tiny;
+        d = 1.0 / d;
+        h *= d * c;
+        aa = -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
+        d = 1.0 + aa * d;
+        if (std::fabs(d) < tiny) d = tiny;
+        c = 1.0 + aa / c;
+        if (std::fabs(c) < tiny) c = tiny;
+        d = 1.0 / d;
+        const double del = d * c;
+        h *= del;
+        if (std::fabs(del - 1.0) <= eps) {
+            *h_out = h;
+            return true;
+        }
+    }
+    return false;
+}
+
+static double clamp01(double v) {
+    return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v);
+}
+
+int beta_inc2(double a, double b, double x, double y, double* I, double* Ic) {
+    if (!(a >= 0.5) || !std::isfinite(a)) return 1;
+    if (!(b >= 0.5) || !std::isfinite(b)) return 2;
+    if (!(x >= 0.0 && x <= 1.0 && y >= 0.0 && y <= 1.0)) return 3;
+    if (x == 0.0) {
+        *I = 0.0;
+        *Ic = 1.0;
+        return 0;
+    }
+    if (y == 0.0) {
+        *I = 1.0;
+        *Ic = 0.0;
+        return 0;
+    }
+    const double pre = power_terms(a, b, x, y);
+    double h;
+    if (x < (a + 1.0) / (a + b + 2.0)) {
+        if (!beta_cf(a, b, x, &h)) return 4;
+        const double v = clamp01(pre * h / a);
+        *I = v;
+        *Ic = 1.0 - v;
+    } else {
+        if (!beta_cf(b, a, y, &h)) return 4;
+        const double v = clamp01(pre * h / b);
+        *Ic = v;
+        *I = 1.0 - v;
+    }
+    return 0;
+}
+
+int beta_inc(double a, double b, double x, double* I) {
+    if (!(a >= 0.5) || !std::isfinite(a)) return 1;
+    if (!(b >= 0.5) || !std::isfinite(b)) return 2;
+    if (!(x >= 0.0 && x <= 1.0)) return 3;
+    double ic;
+    return beta_inc2(a, b, x, 1.0 - x, I, &ic);
+}
+
+int beta_inc_c(double a, double b, double x, double* Ic) {
+    if (!(a >= 0.5) || !std::isfinite(a)) return 1;
+    if (!(b >= 0.5) || !std::isfinite(b)) return 2;
+    if (!(x >= 0.0 && x <= 1.0)) return 3;
+    double i;
+    return beta_inc2(a, b, x, 1.0 - x, &i, Ic);
+}
+
+// ---- the fit ----------------------------------------------------------------------------
+
+// The centred factors over the n observations must be usable: none constant (its spread about
+// the mean at rounding level of its size) and their correlation matrix positive definite with
+// every Cholesky pivot at least REG_MIN_PIVOT. The uncentred normal matrix cannot tell this: the
+// intercept column cancels the means there, and a pivot of a few ulps passes its test.
+static bool design_ok(int n, int k, const double* const* X) {
+    double mean[REG_MAX_FACT];
+    double css[REG_MAX_FACT * (REG_MAX_FACT + 1) / 2];
+    for (int i = 0; i < k; ++i) {
+        double t = 0.0;
+        for (int r = 0; r < n; ++r) t += X[i][r];
+        mean[i] = t / n;
+    }
+    for (int i = 1; i <= k; ++i) {
+        const double* xi = X[i - 1];
+        double sq = 0.0;
+        for (int r = 0; r < n; ++r) sq += xi[r] * xi[r];
+        for (int j = 1; j <= i; ++j) {
+            const double* xj = X[j - 1];
+            double t = 0.0;
+            for (int r = 0; r < n; ++r) t += (xi[r] - mean[i - 1]) * (xj[r] - mean[j - 1]);
+            css[pk(i, j)] = t;
+        }
+        if (!(css[pk(i, i)] > REG_FLAT_SHARE * sq)) return false;
+    }
+    double sd[REG_MAX_FACT];
+    for (int i = 1; i <= k; ++i) sd[i - 1] = std::sqrt(css[pk(i, i)]);
+    // Cholesky of the correlation matrix in place of css.
+    for (int i = 1; i <= k; ++i)
+        for (int j = 1; j <= i; ++j)
+            css[pk(i, j)] = i == j ? 1.0 : css[pk(i, j)] / sd[i - 1] / sd[j - 1];
+    for (int i = 1; i <= k; ++i) {
+        double d = css[pk(i, i)];
+        for (int m = 1; m < i; ++m) d -= css[pk(i, m)] * css[pk(i, m)];
+        if (!(d >= REG_MIN_PIVOT)) return false;
+        css[pk(i, i)] = std::sqrt(d);
+        for (int j = i + 1; j <= k; ++j) {
+            double t = css[pk(j, i)];
+            for (int m = 1; m < i; ++m) t -= css[pk(i, m)] * css[pk(j, m)];
+            css[pk(j, i)] = t / css[pk(i, i)];
+        }
+    }
+    return true;
+}
+
+int reg_fit(int n, int k, double p, const double* const* X, const double* Y, double* YY,
+            double* B, double* B1, double* B2, double* H, double* P, double* F, double* sig,
+            double* tail, reg_work* w) {
+    (void)p; // the critical values are tabulated for 0.95 only
+    if (k < 1 || k > REG_MAX_FACT || !(k + 1 < n)) return 1;
+    if (!design_ok(n, k, X)) return 1;
+    reg_work& ws = w ? *w : g_work;
+    if (reg_work_take(ws, n, k) != 0) return 3;
+    const int m = k + 1;
+    double* x = ws.x.data();
+    for (int r = 0; r < n; ++r) {
+        x[r * m] = 1.0;
+        for (int j = 1; j <= k; ++j) x[r * m + j] = X[j - 1][r];
+    }
+    double S[(REG_MAX_FACT + 1) * (REG_MAX_FACT + 2) / 2];
+    double s = 0.0;
+    if (reg_lsq(n, m, x, Y, B, S, YY, &s) != 0) return 1;
+    const int df = n - k - 1;
+    double t = 0.0;
+    t_crit(df, &t);
+    const double tc = t * s;
+    double mean = 0.0;
+    for (int r = 0; r < n; ++r) mean += Y[r];
+    mean = mean / n;
+    double sst = 0.0;
+    for (int r = 0; r < n; ++r) {
+        const double d = Y[r] - mean;
+        sst += d * d;
+    }
+    const double sse = s * s * df;
+    // An exact fit leaves residuals of rounding size, not 0: refuse it all the same.
+    if (!(sse > REG_EXACT_SHARE * sst)) return 1;
+    // An explained sum of squares at rounding level would give an F made of the last bits.
+    if (!(sst - sse > REG_MIN_EXPLAINED * sst)) return 1;
+    const double f = (sst / sse - 1.0) * df / k;
+    if (!(f > 0.0)) return 1;
+    double a = k / 2.0, b = df / 2.0;
+    if (a < 0.5) a = 0.5;
+    if (b < 0.5) b = 0.5;
+    const double den = df + k * f;
+    double sg = 0.0, tl = 0.0;
+    if (beta_inc2(a, b, k * f / den, df / den, &sg, &tl) != 0) return 1;
+    for (int j = 0; j <= k; ++j) {
+        const double c = S[pk(j + 1, j + 1)];
+        if (!(c > 0.0)) return 1;
+        const double e = std::sqrt(c);
+        if (!(e > 0.0)) return 1;
+        B1[j] = B[j] - tc * e;
+        B2[j] = B[j] + tc * e;
+        const double se = s * e;
+        if (!(se > 0.0)) return 1;
+        H[j] = std::fabs(B[j]) / se;
+        const double h2 = H[j] * H[j];
+        if (beta_inc(0.5, b, h2 / (df + h2), &P[j]) != 0) return 1;
+    }
+    *F = f;
+    *sig = sg;
+    if (tail) *tail = tl;
+    return 0;
+}
