@@ -613,3 +613,20 @@ TEST(snortali, names_are_shown_in_the_code_page_and_shortened_keeping_their_end)
     r = choose(SN_ALI, ".ALI");
     EXPECT_EQ(r.name, "caf\xC3\xA9.ALI"); // the name as the file system has it
 }
+
+TEST(snortali, a_current_directory_that_is_gone_asks_for_the_drive) {
+    scratch_cwd d;
+    d.subdir("gone");
+    fs::current_path(d.dir / "gone");
+    fs::remove(d.dir / "gone");
+    std::string drive, dir;
+    ASSERT_NE(getdrivdir(drive, dir), 0);
+    // Esc in the drive box asks again; Enter takes the drive, whose root becomes current.
+    start("Esc dump:" + (d.dir / "box.txt").string() + " Enter Esc");
+    run r = choose(SN_ALI, ".ALI");
+    EXPECT_EQ(r.ret, KEY_ESC);
+    EXPECT_EQ(fs::current_path(), fs::path("/"));
+    std::ifstream in(d.dir / "box.txt");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("DRIVE C:"), std::string::npos);
+}
