@@ -132,8 +132,8 @@ void BM_fit_and_store(benchmark::State& state) {
                  d.ali.data(), d.names.data(), nullptr, gap.data(), 1, color_sn, path_res,
                  path_prog, d.ppt, clc, res, d.m, sd);
     }
-    state.counters["hyp_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["hyp_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_fit_and_store)->ArgsProduct({{50, 200, 400}, {1, 2, 3}});
 

@@ -56,12 +56,12 @@ int m_anal_write_r(std::FILE* f, const res_1& res, const proper& ppt, const ucha
 // factor list are put back afterwards); F1 shows help 925; any other key is returned. -2 when
 // memory runs out, or the negative status of a detailed analysis.
 int m_anal_view(redtxt1& v1, markbl& mb, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
-                const uchar* nam_fun, uchar* text_ali, const double* action,
-                const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-                std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, uchar& flag_fun_vect,
-                const int* fun_no_p, std::string& path_ali, std::string& path_ppt,
-                std::string& path_res, const std::string& path_prog, uchar* motifs, int* num_motif,
-                const int* color, const int* color_sn);
+                const uchar* nam_fun, uchar* text_ali, const double* action, const uchar* text_nams,
+                const uchar* text_3str, uchar flag_3str, std::vector<factor_code>& fun_vect,
+                unsigned& num_fun_vect, uchar& flag_fun_vect, const int* fun_no_p,
+                std::string& path_ali, std::string& path_ppt, std::string& path_res,
+                const std::string& path_prog, uchar* motifs, int* num_motif, const int* color,
+                const int* color_sn);
 
 // The list item of stored hypothesis k for the store's n_stat (70 characters). For 30 the motif
 // text is not available here and is left blank.

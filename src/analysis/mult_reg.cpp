@@ -318,8 +318,7 @@ void write_report(const reg_view& v, std::FILE* f) {
         if (v.code[p] == PART_OUT) continue;
         const double t = fitted(v, p);
         const int group = p < MAX_PROTEINS ? v.m->marklin[p] : 0;
-        appendf(out, "%4d.%4d %6.2f %6.2f %6.2f ", ++row, group, v.action[p], t,
-                v.action[p] - t);
+        appendf(out, "%4d.%4d %6.2f %6.2f %6.2f ", ++row, group, v.action[p], t, v.action[p] - t);
         for (int j = 0; j < v.k; ++j)
             appendf(out, "%6.2f ", v.mat_val1[static_cast<std::size_t>(j) * v.nstr + p]);
         // The name record in full; its 0 padding is written as blanks so the report stays text.
@@ -620,8 +619,7 @@ int mult_reg(double* mat_val1, const double* action, int nstr, int ncolf, const 
     const double* act = action;
     const double* mat = mat_val1;
     if (n < nstr) {
-        if (!ensure(s_w.act, nn) || !ensure(s_w.mat, nn * MAXK) || !ensure(s_w.idx, nn))
-            return -2;
+        if (!ensure(s_w.act, nn) || !ensure(s_w.mat, nn * MAXK) || !ensure(s_w.idx, nn)) return -2;
         int* idx = s_w.idx.data();
         double* cact = s_w.act.data();
         double* cmat = s_w.mat.data();

@@ -421,8 +421,8 @@ TEST(m_anal1, save_r_cancelled_in_the_chooser_writes_nothing) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.dir));
     // A result directory that cannot be made current ends the command with -1.
     std::string gone = dir.path() + "no/such/dir/";
-    EXPECT_EQ(m_anal_save_r(m, proper{}, clc, v1, sd, res, names().data(), fun_no_p, COLOR_SN,
-                            gone, dir.path(), nullptr),
+    EXPECT_EQ(m_anal_save_r(m, proper{}, clc, v1, sd, res, names().data(), fun_no_p, COLOR_SN, gone,
+                            dir.path(), nullptr),
               -1);
 }
 
@@ -452,9 +452,9 @@ struct view_run {
     }
     int run(const std::string& keys) {
         start(keys);
-        return m_anal_view(v1, m, ppt, sd, clc, res, nam.data(), nullptr, nullptr, nullptr,
-                           nullptr, 0, list, count, flag, fun_no_p, path_ali, path_ppt, path_res,
-                           "./", nullptr, nullptr, COLOR, COLOR_SN);
+        return m_anal_view(v1, m, ppt, sd, clc, res, nam.data(), nullptr, nullptr, nullptr, nullptr,
+                           0, list, count, flag, fun_no_p, path_ali, path_ppt, path_res, "./",
+                           nullptr, nullptr, COLOR, COLOR_SN);
     }
 };
 
@@ -575,16 +575,16 @@ struct search_set {
         res.r_numst = 0;
         start("");
         ASSERT_EQ(calc_var_fact(action.data(), prop_rel.data(), list.data(), count, ali.data(),
-                                nams.data(), nullptr, nam.data(), N, COLF, 1, 1, COLOR_SN,
-                                path_res, "./", ppt, m, clc, res, sd),
+                                nams.data(), nullptr, nam.data(), N, COLF, 1, 1, COLOR_SN, path_res,
+                                "./", ppt, m, clc, res, sd),
                   0);
         ASSERT_GT(res.r_numst, 0);
     }
     int view(const std::string& keys) {
         start(keys);
         return m_anal_view(v1, m, ppt, sd, clc, res, nam.data(), ali.data(), action.data(),
-                           nams.data(), nullptr, 0, list, count, flag, fun_no_p, path_ali,
-                           path_ppt, path_res, "./", nullptr, nullptr, COLOR, COLOR_SN);
+                           nams.data(), nullptr, 0, list, count, flag, fun_no_p, path_ali, path_ppt,
+                           path_res, "./", nullptr, nullptr, COLOR, COLOR_SN);
     }
 };
 

@@ -149,9 +149,9 @@ struct fixture {
         res.n_stat = 1;
     }
     int run(int flag_calc) {
-        return mult_reg(mat.data(), action.data(), NSTR, NCOLF, nam_fun.data(), markcl1, markcl2,
-                        v, k, ind_fr, n_actfr, ali.data(), nams.data(), nullptr, gap.data(),
-                        flag_calc, color_sn, path_res, path_prog, ppt, clc, res, m, sd);
+        return mult_reg(mat.data(), action.data(), NSTR, NCOLF, nam_fun.data(), markcl1, markcl2, v,
+                        k, ind_fr, n_actfr, ali.data(), nams.data(), nullptr, gap.data(), flag_calc,
+                        color_sn, path_res, path_prog, ppt, clc, res, m, sd);
     }
 };
 
@@ -309,7 +309,8 @@ TEST(mult_reg, labels_take_property_and_function_names) {
     std::vector<uchar> nam(NAM_FUN_SIZE);
     int fun_no_p[8];
     def_nam_fun(nam.data(), fun_no_p);
-    std::string want = std::string("Hydrophobicity scale of K") + " :" + "Average for a fragment   ";
+    std::string want =
+        std::string("Hydrophobicity scale of K") + " :" + "Average for a fragment   ";
     want += std::string(61 - want.size(), ' ');
     EXPECT_EQ(mult_reg_label(code(0, 0, 0), nam.data(), ppt), want);
     want = "Empirical potential energy for ss";
@@ -508,9 +509,9 @@ TEST(mult_reg, search_equals_straightforward_evaluation) {
                     for (int p = 0; p < NSTR; ++p)
                         gap[p] = std::max(gap[p], fl[p]);
                 }
-                mult_reg(mat.data(), f.action.data(), NSTR, NCOLF, f.nam_fun.data(), cl1, cl2, v,
-                         n, ind, nfr, f.ali.data(), f.nams.data(), nullptr, gap.data(), 1,
-                         f.color_sn, f.path_res, f.path_prog, f.ppt, clc, want, m, f.sd);
+                mult_reg(mat.data(), f.action.data(), NSTR, NCOLF, f.nam_fun.data(), cl1, cl2, v, n,
+                         ind, nfr, f.ali.data(), f.nams.data(), nullptr, gap.data(), 1, f.color_sn,
+                         f.path_res, f.path_prog, f.ppt, clc, want, m, f.sd);
             }
     }
     ASSERT_GT(want.r_numst, 20);
