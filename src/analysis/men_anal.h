@@ -62,19 +62,17 @@ int m_anal_f_f_p(const proper& ppt, const uchar* nam_fun, std::vector<factor_cod
 // -2 when a buffer cannot be taken; otherwise the calculation's status or the key that closed
 // the submenu.
 int m_anal_mod(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
-               const uchar* nam_fun, uchar* text_ali, const double* action,
-               const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-               std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, uchar& flag_fun_vect,
-               const int* fun_no_p, std::string& path_ali, std::string& path_ppt,
-               std::string& path_res, const std::string& path_prog, const int* color,
-               const int* color_sn);
+               const uchar* nam_fun, uchar* text_ali, const double* action, const uchar* text_nams,
+               const uchar* text_3str, uchar flag_3str, std::vector<factor_code>& fun_vect,
+               unsigned& num_fun_vect, uchar& flag_fun_vect, const int* fun_no_p,
+               std::string& path_ali, std::string& path_ppt, std::string& path_res,
+               const std::string& path_prog, const int* color, const int* color_sn);
 int m_anal_func(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
-                const uchar* nam_fun, uchar* text_ali, const double* action,
-                const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-                std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, uchar& flag_fun_vect,
-                const int* fun_no_p, std::string& path_ali, std::string& path_ppt,
-                std::string& path_res, const std::string& path_prog, const int* color,
-                const int* color_sn);
+                const uchar* nam_fun, uchar* text_ali, const double* action, const uchar* text_nams,
+                const uchar* text_3str, uchar flag_3str, std::vector<factor_code>& fun_vect,
+                unsigned& num_fun_vect, uchar& flag_fun_vect, const int* fun_no_p,
+                std::string& path_ali, std::string& path_ppt, std::string& path_res,
+                const std::string& path_prog, const int* color, const int* color_sn);
 
 // Runs analysis flg_stat (1 regression, 50 discriminant, 2 cross-group variation, 3 conservation;
 // any other code does nothing) in detail mode with the current marks, settings and factor list,
@@ -84,10 +82,10 @@ int m_anal_func(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& cl
 int proc_anal_mod(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
                   const uchar* nam_fun, uchar* text_ali, const double* action,
                   const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-                  std::vector<factor_code>& fun_vect, unsigned& num_fun_vect,
-                  uchar& flag_fun_vect, const int* fun_no_p, std::string& path_ali,
-                  std::string& path_ppt, std::string& path_res, const std::string& path_prog,
-                  const int* color, const int* color_sn, int flg_stat);
+                  std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, uchar& flag_fun_vect,
+                  const int* fun_no_p, std::string& path_ali, std::string& path_ppt,
+                  std::string& path_res, const std::string& path_prog, const int* color,
+                  const int* color_sn, int flg_stat);
 
 // The group check of the discriminant analysis over the first nstrf line groups of m.marklin.
 // Returns 0 when the groups allow it, else writes the refusal text into msg and returns 1
