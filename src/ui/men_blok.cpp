@@ -132,13 +132,16 @@ int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int 
     if (k1 < 0) k1 = 0;
     const int page = nkx * nky;
 
+    // The draw-only form -n places the labels exactly as n does, so that a bar repainted while a
+    // pull-down opens shows the same scroll position as the menu that follows.
+    const int want = nwhite < 0 ? -nwhite : nwhite;
     int key0;
-    if (page >= nwhite)
+    if (page >= want)
         key0 = 0;
-    else if (page > k1 - nwhite)
+    else if (page > k1 - want)
         key0 = k1 - page;
     else
-        key0 = nwhite - 1;
+        key0 = want - 1;
     if (key0 < 0) key0 = 0;
     int cur = start_label(nwhite, k1);
     bool forward = true;

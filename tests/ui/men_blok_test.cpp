@@ -181,6 +181,27 @@ TEST(men_blok, draw_only_modes_return_at_once) {
     EXPECT_TRUE(attrs_are(2, 1, 22, NORMAL));
 }
 
+TEST(men_blok, draw_only_with_negative_nwhite_scrolls_as_for_that_label) {
+    // -n places the list exactly as n does (page 12 of 30): n 20 lies within the last page, so
+    // the top row shows label 18 and label 19 is highlighted in the second row; n 14 starts a
+    // page of its own at label 13.
+    struct Case {
+        int nwhite, top, row;
+    };
+    const Case cases[] = {{-20, 18, 6}, {-14, 13, 5}, {-12, 0, 16}};
+    for (const Case &c : cases) {
+        start(""); // reading a key would throw
+        std::string kw;
+        int nkey = 5;
+        const std::vector<char> st(30, 1);
+        EXPECT_EQ(menu(kw, items(30), 30, c.nwhite, 8, nkey, st.data(), 10, 5, 18, 16, COLORS), 0);
+        EXPECT_EQ(nkey, 0);
+        EXPECT_EQ(cells_text(10, 5, 8), item(c.top)) << c.nwhite;
+        EXPECT_EQ(cells_text(10, c.row, 8), item(-c.nwhite - 1)) << c.nwhite;
+        EXPECT_TRUE(attrs_are(10, c.row, 8, HIGH)) << c.nwhite;
+    }
+}
+
 TEST(men_blok, rectangle_too_small_returns_zero) {
     const std::vector<char> st(7, 1);
     start("");
