@@ -514,6 +514,12 @@ int calc_fact_energ(int fun, const int* amino, int na, const uchar* text_ali, co
 
 int load_i3_table(const std::string& path, std::string& message)
 {
+    // The setting is read first, so that a lazy first read of it cannot later replace a table
+    // loaded here.
+    if (!i3_initialised) {
+        std::string ignored;
+        init_i3_table(ignored);
+    }
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         message = path + ": cannot be opened";

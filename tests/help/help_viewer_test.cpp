@@ -118,7 +118,7 @@ TEST(help_viewer, no_topic_shows_the_overview) {
 TEST(help_viewer, contents_opens_topics_and_esc_goes_back) {
     e2e::scratch tmp;
     // From topic 900: F1 opens the contents (its first entry, "overview", highlighted); Down and
-    // Enter open the next entry, 900; Esc back to the contents, Esc back to 900, Esc leaves.
+    // Enter open the next entry; Esc back to the contents, Esc back to 900, Esc leaves.
     const e2e::run_result r = tmp.run(
         kViewer, {"900"},
         "F1 dump:c.txt attrs:ca.txt Enter dump:o.txt Esc Down Enter dump:m.txt Esc dump:c2.txt "
@@ -135,7 +135,17 @@ TEST(help_viewer, contents_opens_topics_and_esc_goes_back) {
     ASSERT_GE(lit, 0);
     EXPECT_NE(c[lit].find("overview"), std::string::npos) << c[lit];
     EXPECT_TRUE(row_has(tmp.screen("o.txt"), 0, " " + topic_file("overview")[0] + " "));
-    EXPECT_TRUE(row_has(tmp.screen("m.txt"), 0, " " + topic_file("900")[0] + " "));
+    // Down then Enter opens the entry below "overview", whichever topic file sorts first: its
+    // title is the text after the number on that row.
+    ASSERT_LT(lit + 1, 23);
+    std::string below = c[lit + 1];
+    const std::size_t number = below.find_first_of("0123456789");
+    ASSERT_NE(number, std::string::npos) << below;
+    const std::size_t title = below.find_first_not_of("0123456789 ", number);
+    const std::size_t title_end = below.find("  ", title);
+    ASSERT_NE(title, std::string::npos) << below;
+    below = below.substr(title, title_end == std::string::npos ? std::string::npos : title_end - title);
+    EXPECT_TRUE(row_has(tmp.screen("m.txt"), 0, " " + below + " ")) << below;
     EXPECT_TRUE(row_has(tmp.screen("c2.txt"), 0, " Help contents "));
     EXPECT_TRUE(row_has(tmp.screen("back.txt"), 0, " " + topic_file("900")[0] + " "));
     EXPECT_TRUE(row_has(tmp.screen("back.txt"), 24, "Esc-Leave"));

@@ -93,11 +93,11 @@ TEST(tessarin4, argument_path_is_kept_whole_and_made_absolute) {
 }
 
 TEST(tessarin4, argument_opens_the_file_menu_by_itself) {
-    // The File menu is not wired in yet: it only consumes the argument, and the bar comes back
-    // with "File" highlighted.
+    // The File menu opens by itself on the argument; X.SEQ does not exist, so a message box names
+    // it (x closes it), Esc leaves the File menu, and Left, Enter quit from the bar.
     main_state s;
     const std::string arg = "X.ALI";
-    start(s, "Left Enter", &arg);
+    start(s, "x Esc Left Enter", &arg);
     EXPECT_EQ(tessarin_loop(s), 0);
     EXPECT_EQ(s.flag_argc, 0);
     tessarin_end(s);
