@@ -470,7 +470,7 @@ TEST(m_anal1, view_lists_the_stored_hypotheses) {
     EXPECT_EQ(cells_text(tcol, 6, static_cast<int>(title.size())), title);
     EXPECT_EQ(attr_at(tcol, 6), 0x1F);
     EXPECT_EQ(cells_text(6, 7, 53), "   St    Sign  N_fact N_frag       Position fragments");
-    EXPECT_TRUE(attrs_are(6, 7, 69, 0x8E));
+    EXPECT_TRUE(attrs_are(6, 7, 69, 0x7E)); // yellow on the grey of the window
     EXPECT_EQ(cells_text(5, 8, 70), m_anal_item(v.res, 0));
     EXPECT_EQ(cells_text(5, 9, 70), m_anal_item(v.res, 1));
     EXPECT_EQ(cells_text(5, 10, 70), std::string(70, ' '));
