@@ -1,8 +1,9 @@
 // Benchmarks of the alphabet-word analyses: (a) the cross-group word sum of one placement
-// (every protein against every protein of the other groups) for 100 and 400 proteins and words
-// of 5 and 20 residues; (b) whole cross-group and conservation searches in search mode through
-// the enumeration and the analysis step (placements per second), 400 proteins in 4 groups, one
-// fragment of 20 columns, windows of 3 to 8 columns.
+// (every protein against every protein of the other groups) for 100 and 400 proteins, words of 5
+// and 20 residues, and sequences that differ at 17% or at 3% of the positions (many equal
+// words, as in a real family); (b) whole cross-group and conservation searches in search mode
+// through the enumeration and the analysis step (placements per second), 400 proteins in 4 groups,
+// one fragment of 20 columns, windows of 3 to 8 columns.
 #include "analysis/stat_.h"
 #include "factors/fact_code.h"
 #include "factors/var_fr.h"
@@ -23,7 +24,8 @@ struct word_data {
     std::vector<uchar> ali;
     markbl m;
     std::vector<double> mat = std::vector<double>(442, 0.5);
-    explicit word_data(int n) : nstr(n) {
+    // mut: substitutions per 100 residues (realistic families: a few).
+    explicit word_data(int n, unsigned mut = 17) : nstr(n) {
         ali.resize(static_cast<std::size_t>(n) * NCOL + 1);
         std::uint32_t x = 2024;
         for (int p = 0; p < n; ++p) {
@@ -31,7 +33,9 @@ struct word_data {
                 x = x * 1103515245u + 12345u;
                 const unsigned r = (x >> 16) % 100;
                 const char base = AMINO_ALPHABET[(c * 7) % 20];
-                ali[p * NCOL + c] = r < 3 ? '-' : r < 20 ? AMINO_ALPHABET[r % 20] : base;
+                ali[p * NCOL + c] = r < 3 && mut > 3 ? '-'
+                                    : r < mut        ? AMINO_ALPHABET[r % 20]
+                                                     : base;
             }
             ali[p * NCOL + NCOL - 1] = '\n';
             m.marklin[p] = p % 4 + 1;
@@ -41,9 +45,9 @@ struct word_data {
     }
 };
 
-// (a) Arguments: proteins, word length.
+// (a) Arguments: proteins, word length, substitutions per 100 residues.
 static void BM_cross_group_sum(benchmark::State& state) {
-    word_data d(static_cast<int>(state.range(0)));
+    word_data d(static_cast<int>(state.range(0)), static_cast<unsigned>(state.range(2)));
     const int w = static_cast<int>(state.range(1));
     calc clc;
     int cl1[MAX_FRAGMENTS] = {11}, cl2[MAX_FRAGMENTS] = {10 + w};
@@ -59,11 +63,16 @@ static void BM_cross_group_sum(benchmark::State& state) {
     state.counters["ns_per_pair"] = benchmark::Counter(
         pairs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_cross_group_sum)->Args({100, 5})->Args({400, 5})->Args({400, 20});
+BENCHMARK(BM_cross_group_sum)
+    ->Args({100, 5, 17})
+    ->Args({400, 5, 17})
+    ->Args({400, 20, 17})
+    ->Args({400, 5, 3})
+    ->Args({400, 20, 3});
 
-// (b) Argument: analysis code (2 cross-group variation, 3 conservation).
+// (b) Arguments: analysis code (2 cross-group variation, 3 conservation), substitutions per 100.
 static void BM_word_search(benchmark::State& state) {
-    word_data d(400);
+    word_data d(400, static_cast<unsigned>(state.range(1)));
     const int n_stat = static_cast<int>(state.range(0));
     calc clc;
     clc.flag_fragm = 0;
@@ -95,4 +104,9 @@ static void BM_word_search(benchmark::State& state) {
     state.counters["placements_per_s"] =
         benchmark::Counter(static_cast<double>(variants), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_word_search)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_word_search)
+    ->Args({2, 17})
+    ->Args({3, 17})
+    ->Args({2, 3})
+    ->Args({3, 3})
+    ->Unit(benchmark::kMillisecond);

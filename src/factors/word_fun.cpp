@@ -10,14 +10,19 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <vector>
 
 namespace {
 
-std::vector<int> s_cols;          // word columns, 0-based (ncol + 1)
-std::vector<signed char> s_idx;   // nstr rows of n residue indices
-std::vector<unsigned char> s_gap; // 1 when protein p's word holds a '-'
+std::vector<int> s_cols;            // word columns, 0-based (ncol + 1)
+std::vector<signed char> s_idx;     // nstr rows of n residue indices
+std::vector<unsigned char> s_gap;   // 1 when protein p's word holds a '-'
+std::vector<int> s_order, s_id;     // proteins sorted by word; word id of each protein
+std::vector<double> s_sim;          // similarity of word ids (a, b) at a x D + b
+std::vector<unsigned char> s_known; // that similarity computed in this call
+std::vector<int> s_memo;            // cross-group sums: a protein valued with word a, group g
 
 template <class T> bool ensure(std::vector<T>& v, std::size_t n) {
     try {
@@ -95,31 +100,86 @@ inline const signed char* word(int p, int n) {
     return s_idx.data() + static_cast<std::size_t>(p) * n;
 }
 
+// Word ids: equal words get equal ids (0..D-1), so that the similarity of two words is computed
+// once per pair of distinct words. Returns D, or -1 without memory.
+int assign_ids(int nstr, int n) {
+    if (!ensure(s_order, static_cast<std::size_t>(nstr)) ||
+        !ensure(s_id, static_cast<std::size_t>(nstr)))
+        return -1;
+    int* order = s_order.data();
+    for (int p = 0; p < nstr; ++p)
+        order[p] = p;
+    const auto cmp = [n](int a, int b) { return std::memcmp(word(a, n), word(b, n), n); };
+    std::sort(order, order + nstr, [&](int a, int b) {
+        const int c = cmp(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
+    int D = 0;
+    for (int k = 0; k < nstr; ++k) {
+        if (k == 0 || cmp(order[k - 1], order[k]) != 0) ++D;
+        s_id[order[k]] = D - 1;
+    }
+    if (2 * D <= nstr) { // the similarity cache is used (word_sums)
+        const std::size_t pairs = static_cast<std::size_t>(D) * static_cast<std::size_t>(D);
+        if (!ensure(s_sim, pairs) || !ensure(s_known, pairs)) return -1;
+        std::fill_n(s_known.begin(), pairs, 0);
+    }
+    return D;
+}
+
 // The two sums over the prepared words. current = false: partners in other groups; true: the
-// other members of the current group, and only those are valued.
-void word_sums(int nstr, int n, const double* M, const markbl& mb, const calc& clc, bool current,
+// other members of the current group, and only those are valued. Every term is the similarity of
+// the two words and the terms are added in protein order, so the cache of similarities per pair
+// of distinct words and, for the cross-group sum, the reuse of the sum of an earlier protein with
+// the same word and group give exactly the values of the plain double loop.
+bool word_sums(int nstr, int n, const double* M, const markbl& mb, const calc& clc, bool current,
                double* out_value, uchar* flg_gap) {
     const int cur = mb.curmlin;
     for (int p = 0; p < nstr; ++p) {
         out_value[p] = 0.0;
         flg_gap[p] = 2;
     }
+    const int D = assign_ids(nstr, n);
+    if (D < 0) return false;
+    // With mostly distinct words the cache only adds work: the plain loop then.
+    const bool cached = 2 * D <= nstr;
+    constexpr int G = MAX_GROUPS + 1; // groups 0..8 can share a sum
+    if (!current && !ensure(s_memo, static_cast<std::size_t>(D) * G)) return false;
+    if (!current) std::fill_n(s_memo.begin(), static_cast<std::size_t>(D) * G, -1);
+    const auto sim = [&](int p, int q) {
+        if (!cached) return sim_idx(word(p, n), word(q, n), n, M, clc.flag_gaps);
+        const std::size_t k = static_cast<std::size_t>(s_id[p]) * D + s_id[q];
+        if (!s_known[k]) {
+            s_sim[k] = sim_idx(word(p, n), word(q, n), n, M, clc.flag_gaps);
+            s_known[k] = 1;
+        }
+        return s_sim[k];
+    };
     for (int p = 0; p < nstr; ++p) {
         const int gp = mb.marklin[p];
         if (current ? gp != cur : gp == 0) continue;
         flg_gap[p] = word_flag(p, clc.flag_gaps);
         if (flg_gap[p] == 2) continue;
+        int* memo = nullptr;
+        if (!current && gp > 0 && gp < G) {
+            memo = &s_memo[static_cast<std::size_t>(s_id[p]) * G + gp];
+            if (*memo >= 0) {
+                out_value[p] = out_value[*memo];
+                continue;
+            }
+        }
         double sum = 0.0;
-        const signed char* wp = word(p, n);
         for (int q = 0; q < nstr; ++q) {
             const int gq = mb.marklin[q];
             const bool partner = current ? (q != p && gq == cur) : (gq != 0 && gq != gp);
             if (!partner) continue;
             if (clc.flag_gaps == 0 && s_gap[q]) continue; // passed over
-            sum += sim_idx(wp, word(q, n), n, M, clc.flag_gaps);
+            sum += sim(p, q);
         }
         out_value[p] = sum;
+        if (memo) *memo = p;
     }
+    return true;
 }
 
 void word_classes(int nstr, int n, const double* M, const markbl& mb, const calc& clc,
@@ -162,8 +222,8 @@ int run(word_kind kind, bool site, const uchar* text_ali, int nstr, int ncol, co
     if (!ok || !fill_words(text_ali, nstr, ncol, n)) return -2;
     if (kind == KIND_CLASS)
         word_classes(nstr, n, prop_rel, mb, clc, out_value, flg_gap);
-    else
-        word_sums(nstr, n, prop_rel, mb, clc, kind == KIND_CURRENT, out_value, flg_gap);
+    else if (!word_sums(nstr, n, prop_rel, mb, clc, kind == KIND_CURRENT, out_value, flg_gap))
+        return -2;
     return 0;
 }
 

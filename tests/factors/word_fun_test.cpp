@@ -4,6 +4,7 @@
 // out by hand from the matrix entries named in the test.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -277,4 +278,59 @@ TEST_F(word_fun, site_forms_use_the_spatial_site_of_the_windows) {
     EXPECT_EQ(values(), (V{2, 1, 1}));
     ASSERT_EQ(run(ANOVA_3D, r, tm), 0);
     EXPECT_EQ(values(), (V{0, 1, 1}));
+}
+
+// The sums against the plain double loop of the definition (word_similarity over every valued
+// protein and partner, in protein order), bit for bit, on random related words with repeats,
+// gaps and foreign letters, a general matrix, both gap modes and groups 0..3.
+TEST_F(word_fun, sums_equal_the_plain_double_loop) {
+    std::uint32_t x = 7;
+    auto rnd = [&](unsigned m) {
+        x = x * 1103515245u + 12345u;
+        return (x >> 16) % m;
+    };
+    std::vector<double> m(442);
+    for (auto& e : m)
+        e = 0.05 + rnd(1000) / 1000.0;
+    const int nstr = 60, ncol = 9;
+    window(0, 2, 7);
+    for (int trial = 0; trial < 4; ++trial) {
+        std::vector<std::string> r(nstr);
+        for (int p = 0; p < nstr; ++p) {
+            r[p] = "ACDEFGHIK";
+            for (int k = 0; k < 2; ++k) {
+                const unsigned u = rnd(40);
+                r[p][1 + rnd(6)] = u < 2 ? '-' : u < 4 ? 'X' : AMINO_ALPHABET[u % 4];
+            }
+            mb.marklin[p] = static_cast<int>(rnd(4));
+        }
+        clc.flag_gaps = static_cast<uchar>(trial % 2);
+        mb.curmlin = 1 + trial % 3;
+        for (fn f : {NWORD, NWORD3}) {
+            ASSERT_EQ(run(f, r, m), 0);
+            for (int p = 0; p < nstr; ++p) {
+                const int gp = mb.marklin[p];
+                const bool valued = f == NWORD ? gp != 0 : gp == mb.curmlin;
+                const bool gap = r[p].substr(1, 6).find('-') != std::string::npos;
+                double want = 0.0;
+                int want_flag = 2;
+                if (valued) want_flag = !gap ? 0 : clc.flag_gaps == 1 ? 1 : 2;
+                if (valued && want_flag != 2) {
+                    for (int q = 0; q < nstr; ++q) {
+                        const int gq = mb.marklin[q];
+                        const bool partner =
+                            f == NWORD ? gq != 0 && gq != gp : q != p && gq == mb.curmlin;
+                        const bool qgap = r[q].substr(1, 6).find('-') != std::string::npos;
+                        if (!partner || (clc.flag_gaps == 0 && qgap)) continue;
+                        want += word_similarity(reinterpret_cast<const uchar*>(r[p].data()) + 1,
+                                                reinterpret_cast<const uchar*>(r[q].data()) + 1, 6,
+                                                m.data(), clc.flag_gaps);
+                    }
+                }
+                EXPECT_EQ(value[p], want) << "trial " << trial << " fn " << f << " p " << p;
+                EXPECT_EQ(flag[p], want_flag) << "trial " << trial << " fn " << f << " p " << p;
+            }
+        }
+    }
+    (void)ncol;
 }
