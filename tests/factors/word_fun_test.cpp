@@ -282,7 +282,9 @@ TEST_F(word_fun, site_forms_use_the_spatial_site_of_the_windows) {
 
 // The sums against the plain double loop of the definition (word_similarity over every valued
 // protein and partner, in protein order), bit for bit, on random related words with repeats,
-// gaps and foreign letters, a general matrix, both gap modes and groups 0..3.
+// gaps and foreign letters, a general matrix, both gap modes and groups 0..3. The first two
+// trials vary two positions only (few distinct words: the shared-similarity path), the others
+// six (mostly distinct words: the plain path).
 TEST_F(word_fun, sums_equal_the_plain_double_loop) {
     std::uint32_t x = 7;
     auto rnd = [&](unsigned m) {
@@ -300,7 +302,9 @@ TEST_F(word_fun, sums_equal_the_plain_double_loop) {
             r[p] = "ACDEFGHIK";
             for (int k = 0; k < 2; ++k) {
                 const unsigned u = rnd(40);
-                r[p][1 + rnd(6)] = u < 2 ? '-' : u < 4 ? 'X' : AMINO_ALPHABET[u % 4];
+                r[p][1 + rnd(trial < 2 ? 2 : 6)] = u < 2   ? '-'
+                                                   : u < 4 ? 'X'
+                                                           : AMINO_ALPHABET[u % 4];
             }
             mb.marklin[p] = static_cast<int>(rnd(4));
         }
