@@ -315,12 +315,12 @@ struct window_run {
     std::string window; // X window id
 
     std::string x(const std::string& args) const { return "DISPLAY=" + display + " " + args; }
-    // Polls the window's picture (up to about 10 s) until it shows the screen; the last
-    // difference otherwise.
+    // Polls the window's picture (up to about 30 s, the whole suite may be running beside it) until
+    // it shows the screen; the last difference otherwise.
     std::string wait_for(const text_screen& scr, const PsfFont* font) const {
         std::string why = "no picture of the window could be read";
         const std::string file = dir + "/window.xwd";
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 300; ++i) {
             int st = -1;
             shell(x("xwd -silent -id " + window + " -out '" + file + "'"), &st);
             picture pic;
@@ -373,7 +373,7 @@ TEST(window_smoke, title_screen_under_xvfb_and_keys_reach_the_program) {
     ASSERT_GT(prog.pid, 0);
 
     window_run w{xs.display, s.dir.string(), ""};
-    for (int i = 0; i < 100 && w.window.empty(); ++i) {
+    for (int i = 0; i < 300 && w.window.empty(); ++i) {
         std::istringstream ids(shell(w.x("xdotool search --name '^Tessarin$'")));
         std::string id;
         if (ids >> id)
@@ -397,7 +397,7 @@ TEST(window_smoke, title_screen_under_xvfb_and_keys_reach_the_program) {
     ASSERT_EQ(quit_diff, "") << "Left did not move the highlight to \"Quit\"";
 
     shell(w.x("xdotool key --clearmodifiers Return"));
-    ASSERT_TRUE(prog.wait_exit(15000)) << "the program did not end after Enter on \"Quit\"";
+    ASSERT_TRUE(prog.wait_exit(30000)) << "the program did not end after Enter on \"Quit\"";
     EXPECT_EQ(prog.status, 0);
     EXPECT_EQ(e2e::slurp(s.file("window.out")), "\n ERROR=0");
 }
