@@ -596,19 +596,20 @@ int mult_reg(double* mat_val1, const double* action, int nstr, int ncolf, const 
     const int k = ncol;
     if (k < 1 || k > MAXK || nstr <= 0) return 0;
 
-    // Participation codes.
+    // Participation codes: by the gap setting, whether the protein has a group, and its gap
+    // flag (0 clean, 1 a gap met, 2 unusable; anything else is kept).
+    static const uchar CODE[2][2][3] = {
+        {{PART_NO_GROUP, PART_OUT, PART_OUT}, {PART_FIT, PART_OUT, PART_OUT}},      // gaps excluded
+        {{PART_NO_GROUP, PART_NO_GROUP, PART_OUT}, {PART_FIT, PART_FIT, PART_OUT}}, // ignored
+    };
+    const int ignore = clc.flag_gaps != 0 ? 1 : 0;
     int n = 0;
     for (int p = 0; p < nstr; ++p) {
-        const bool grouped = p < MAX_PROTEINS && m.marklin[p] != 0;
-        uchar& c = flg_gap[p];
-        if (clc.flag_gaps != 0) {
-            if (!grouped && c < 2) c = PART_NO_GROUP;
-            if (c == 1) c = PART_FIT;
-        } else {
-            if (!grouped && c == 0) c = PART_NO_GROUP;
-            if (c == 1) c = PART_OUT;
-        }
-        if (c == PART_FIT) ++n;
+        const int grouped = p < MAX_PROTEINS && m.marklin[p] != 0 ? 1 : 0;
+        const uchar c = flg_gap[p];
+        const uchar code = c <= 2 ? CODE[ignore][grouped][c] : c;
+        flg_gap[p] = code;
+        n += code == PART_FIT ? 1 : 0;
     }
     if (n < 2) return 0;
 
