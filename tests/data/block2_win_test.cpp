@@ -15,10 +15,13 @@
 #include "data/block2.h"
 #include "data_test_util.h"
 #include "platform/headless.h"
+#include "platform/keyboard.h"
 #include "platform/os.h"
 #include "platform/screen.h"
+#include "platform/term_keys.h"
 #include "shell/init_d.h"
 #include "support/screen_assert.h"
+#include "ui/keys.h"
 #include "ui/snortali.h"
 
 namespace {
@@ -600,6 +603,96 @@ TEST(block2_win, word_search_with_a_matrix) {
     EXPECT_EQ(w.line(0), "AGCSgQsKLM");
     EXPECT_EQ(w.v1.poscrx, 1);
     setdrivdir(cwd);
+}
+
+TEST(block2_win, sort_menu_reorders_the_shown_proteins) {
+    win w({"AAAA", "CCCC", "DDDD"}, {" a", " c", " d"}, {1.0, 2.0, 3.0});
+    w.m.marklin[0] = 0;
+    w.m.marklin[1] = 2;
+    w.m.marklin[2] = 1;
+    // "Sort by groups", highest group first.
+    EXPECT_EQ(w.run("Alt+S Down Enter"), 283);
+    EXPECT_EQ(w.line(0), "CCCC");
+    EXPECT_EQ(w.line(1), "DDDD");
+    EXPECT_EQ(w.line(2), "AAAA");
+    EXPECT_EQ(cells_text(2, T, 3), " c ");
+    EXPECT_EQ(cells_text(15, T + 2, 6), "1.000 ");
+    EXPECT_EQ(cells_text(L - 2, T, 6), "2 CCCC");
+    EXPECT_EQ(cells_text(L, T + 1, 4), "DDDD");
+    EXPECT_EQ(cells_text(10, 25, 5), "Alt S") << "the hint line is back";
+    EXPECT_EQ(find_row("Sort by groups"), 0) << "the menu is gone";
+}
+
+// Every Alt, Ctrl and Ctrl+Alt key of the window as xterm-compatible terminals and tmux send it:
+// the classic ESC-prefixed and control-character forms, and the extended reports (xterm's
+// modifyOtherKeys, which tmux with extended-keys sends too, and the kitty protocol) that the
+// terminal front end asks for. The window picks its table by the Alt and Ctrl bits.
+TEST(block2_win, terminal_sends_every_window_key) {
+    constexpr unsigned A = SHIFT_ALT, C = SHIFT_CTRL;
+    struct {
+        std::string bytes;
+        int code;
+        unsigned shift;
+    } cases[] = {
+        {"\x1b"
+         "b",
+         KEY_ALT_B, A},
+        {"\x1b"
+         "e",
+         KEY_ALT_E, A},
+        {"\x1b"
+         "c",
+         KEY_ALT_C, A},
+        {"\x1b"
+         "s",
+         KEY_ALT_S, A},
+        {"\x1b"
+         "d",
+         KEY_ALT_D, A},
+        {"\x1b"
+         "n",
+         KEY_ALT_N, A},
+        {"\x1b[98;3u", KEY_ALT_B, A},
+        {"\x1b[27;3;115~", KEY_ALT_S, A},
+        {"\x1b\x09", KEY_ALT_I, A | C},
+        {"\x1b\x03", KEY_ALT_C, A | C},
+        {"\x1b[27;7;105~", KEY_ALT_I, A | C},
+        {"\x1b[99;7u", KEY_ALT_C, A | C},
+        {std::string("\x1b\0", 2), key_alt_digit(2), A | C},
+        {"\x1b\x1c", key_alt_digit(4), A | C},
+        {"\x1b\x1d", key_alt_digit(5), A | C},
+        {"\x1b\x1e", key_alt_digit(6), A | C},
+        {"\x1b\x1f", key_alt_digit(7), A | C},
+        {"\x1b[5;5~", KEY_CTRL_PGUP, C},
+        {"\x1b[1;5H", KEY_CTRL_HOME, C},
+        {"\x1b[1;5F", KEY_CTRL_END, C},
+        {"\x19", KEY_CTRL_Y, C},
+        {"\x1b[18~", KEY_F7, 0},
+        {"\x1b[19~", KEY_F8, 0},
+        {"\x1b[20~", KEY_F9, 0},
+        {"\x1b[21~", KEY_F10, 0},
+        {"\x1bOS", KEY_F4, 0},
+    };
+    auto check = [](const std::string& bytes, int code, unsigned shift) {
+        const TermDecoded d = term_decode(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                          bytes.size(), false, {});
+        EXPECT_EQ(d.consumed, bytes.size());
+        EXPECT_TRUE(d.has_key);
+        EXPECT_EQ(d.key.code, code) << std::hex << d.key.code;
+        EXPECT_EQ(d.key.shift & (SHIFT_ALT | SHIFT_CTRL), shift);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(&c - cases));
+        check(c.bytes, c.code, c.shift);
+    }
+    for (int g = 1; g <= 8; ++g) {
+        SCOPED_TRACE(g);
+        const std::string digit(1, static_cast<char>('0' + g));
+        check("\x1b" + digit, key_alt_digit(g), A);
+        check("\x1b[" + std::to_string('0' + g) + ";3u", key_alt_digit(g), A);
+        check("\x1b[27;7;" + std::to_string('0' + g) + "~", key_alt_digit(g), A | C);
+        check("\x1b[" + std::to_string('0' + g) + ";7u", key_alt_digit(g), A | C);
+    }
 }
 
 TEST(block2_win, edits_saved_with_save_protein_load_back_unchanged) {
