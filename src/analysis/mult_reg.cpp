@@ -642,6 +642,7 @@ int mult_reg(double* mat_val1, const double* action, int nstr, int ncolf, const 
     double F = 0, sig = 0, tail = 1;
     const int fit = con1(mat, act, LEVEL, s_w.YY.data(), s_w.B, s_w.B1, s_w.B2, s_w.H, s_w.P, &F,
                          &sig, n, k, &tail);
+    if (fit == 3) return -2; // the library's working block could not grow
     if (flag_calc == 1) {
         if (fit != 0) return 0;
         int fr1[MAXK], fr2[MAXK], numfr;
