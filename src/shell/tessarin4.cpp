@@ -8,6 +8,7 @@
 
 #include "analysis/men_anal.h"
 #include "data/block2.h"
+#include "data/m_option.h"
 #include "data/menu_.h"
 #include "data/structure.h"
 #include "factors/energ_e.h"
@@ -51,8 +52,8 @@ int call_men_file(main_state &s) {
 }
 
 // Options menu: display and calculation settings; may reallocate the result store.
-int call_men_option(main_state &) {
-    return 0;
+int call_men_option(main_state &s) {
+    return men_option(s.v1, s.m, s.ppt, s.sd, s.clc, s.res, s.nam_fun.data(), s.color);
 }
 
 // Protein window: loads the alignment, names and activities when flag_ali is clear.
