@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -528,5 +529,73 @@ TEST(mult_reg, search_equals_straightforward_evaluation) {
         }
         for (int j = 0; j < want.r_numfact[i]; ++j)
             EXPECT_EQ(f.res.r_fact[i * 8 + j], want.r_fact[i * 8 + j]);
+    }
+}
+
+// The aligned fragments of the report: the windows joined per protein in blocks of 60 columns,
+// a window that would make the piece longer than a line left out.
+TEST(mult_reg, report_fragments_come_in_blocks_of_sixty) {
+    struct Case {
+        int a1, a2, b1, b2;
+        std::vector<int> block_widths;
+    };
+    const Case cases[] = {
+        {1, 50, 31, 80, {60, 40}}, // 100 columns of a 100-column line: two blocks
+        {1, 60, 31, 90, {60}},     // the second window would pass the line: left out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a2);
+        keep_cwd cwd;
+        scratch dir;
+        constexpr int N = 6, COLF = 101;
+        std::vector<uchar> ali;
+        for (int p = 0; p < N; ++p) {
+            for (int col = 0; col < 100; ++col)
+                ali.push_back(static_cast<uchar>(AMINO_ALPHABET[(p + col) % 20]));
+            ali.push_back('\n');
+        }
+        std::vector<double> action = {1.0, 2.5, 2.0, 4.5, 4.0, 6.5};
+        std::vector<double> mat = {1, 2, 3, 4, 5, 6, 2, 1, 4, 3, 6, 5};
+        std::vector<uchar> gap(N, 0), nams(N * 4, 'n'), nam(NAM_FUN_SIZE);
+        int fun_no_p[8];
+        def_nam_fun(nam.data(), fun_no_p);
+        markbl m;
+        for (int p = 0; p < N; ++p)
+            m.marklin[p] = 1;
+        seq_dat sd;
+        sd.colf = 4;
+        calc clc;
+        res_1 res;
+        proper ppt;
+        int cl1[MAX_FRAGMENTS] = {c.a1, c.b1}, cl2[MAX_FRAGMENTS] = {c.a2, c.b2};
+        int ind[MAX_FRAGMENTS] = {0, 1};
+        factor_code v[2] = {code(0, 10, PR_NONE), code(1, 10, PR_NONE)};
+        std::string path_res = dir.path(), path_prog = dir.path();
+        const int color_sn[4] = {0, 7, 15, 0};
+        start("F2 \"blocks\" Enter Enter Enter");
+        ASSERT_EQ(mult_reg(mat.data(), action.data(), N, COLF, nam.data(), cl1, cl2, v, 2, ind, 2,
+                           ali.data(), nams.data(), nullptr, gap.data(), 0, color_sn, path_res,
+                           path_prog, ppt, clc, res, m, sd),
+                  0);
+        const std::vector<std::string> lines = lines_of(read_file(dir.path() + "blocks.RES"));
+        auto at = std::find(lines.begin(), lines.end(), "   N Group  Aligment sequence:");
+        ASSERT_NE(at, lines.end());
+        ++at;
+        for (std::size_t b = 0; b < c.block_widths.size(); ++b) {
+            ASSERT_EQ(*at++, ""); // each block opens with an empty line
+            for (int p = 0; p < N; ++p, ++at) {
+                char prefix[16];
+                std::snprintf(prefix, sizeof prefix, "%4d. %4d ", p + 1, 1);
+                // The piece: the first window, then the second where it fits.
+                std::string piece;
+                const uchar* row = ali.data() + p * COLF;
+                piece.append(reinterpret_cast<const char*>(row) + c.a1 - 1, c.a2 - c.a1 + 1);
+                if ((c.a2 - c.a1 + 1) + (c.b2 - c.b1 + 1) <= COLF)
+                    piece.append(reinterpret_cast<const char*>(row) + c.b1 - 1, c.b2 - c.b1 + 1);
+                EXPECT_EQ(*at, prefix + piece.substr(60 * b, c.block_widths[b]));
+            }
+        }
+        EXPECT_EQ(*at++, "");
+        EXPECT_EQ(at->substr(0, 3), " Y="); // the equation follows the last block
     }
 }
