@@ -16,7 +16,8 @@ int mat_mult(const double* a, const double* b, double* c, int m, int n, int l) {
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < l; ++j) {
             double s = 0.0;
-            for (int k = 0; k < n; ++k) s += a[i * n + k] * b[k * l + j];
+            for (int k = 0; k < n; ++k)
+                s += a[i * n + k] * b[k * l + j];
             c[i * l + j] = s;
         }
     return 0;
@@ -27,17 +28,20 @@ int mat_xol1(int n, double* A) {
     if (A[0] < 0.0) return MAT_NOT_PD;
     A[0] = std::sqrt(A[0]);
     if (A[0] == 0.0) return MAT_ZERO_FACTOR;
-    for (int i = 2; i <= n; ++i) A[pk(i, 1)] = A[pk(i, 1)] / A[0];
+    for (int i = 2; i <= n; ++i)
+        A[pk(i, 1)] = A[pk(i, 1)] / A[0];
     for (int i = 2; i <= n; ++i) {
         double d = A[pk(i, i)];
-        for (int m = 1; m < i; ++m) d -= A[pk(i, m)] * A[pk(i, m)];
+        for (int m = 1; m < i; ++m)
+            d -= A[pk(i, m)] * A[pk(i, m)];
         if (d < 0.0) return MAT_NOT_PD;
         A[pk(i, i)] = std::sqrt(d);
         // Order 2 has no row below to divide; its zero diagonal is caught at the inversion.
         if (A[pk(i, i)] == 0.0 && n != 2) return MAT_ZERO_FACTOR;
         for (int j = i + 1; j <= n; ++j) {
             double s = A[pk(j, i)];
-            for (int m = 1; m < i; ++m) s -= A[pk(i, m)] * A[pk(j, m)];
+            for (int m = 1; m < i; ++m)
+                s -= A[pk(i, m)] * A[pk(j, m)];
             A[pk(j, i)] = s / A[pk(i, i)];
         }
     }
@@ -49,7 +53,8 @@ int mat_xol1(int n, double* A) {
     for (int i = n; i >= 2; --i)
         for (int j = i - 1; j >= 1; --j) {
             double s = 0.0;
-            for (int m = j + 1; m <= i; ++m) s += A[pk(m, j)] * A[pk(i, m)];
+            for (int m = j + 1; m <= i; ++m)
+                s += A[pk(m, j)] * A[pk(i, m)];
             A[pk(i, j)] = -A[pk(j, j)] * s;
         }
     return 0;
@@ -68,7 +73,8 @@ static int jacobi(double* a, double e, int n, double* res, double* v) {
     if (n < 1) return 0;
     if (v)
         for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) v[i * n + j] = i == j ? 1.0 : 0.0;
+            for (int j = 0; j < n; ++j)
+                v[i * n + j] = i == j ? 1.0 : 0.0;
     double h = 0.0;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
@@ -76,8 +82,8 @@ static int jacobi(double* a, double e, int n, double* res, double* v) {
     const double a1 = e * std::sqrt(h) / n;
     double r = std::sqrt(h) / n;
     // The sweep limit n^4 wraps in 16 bits, as the counter does.
-    const std::uint16_t limit = static_cast<std::uint16_t>(
-        static_cast<std::uint32_t>(n) * n * n * n);
+    const std::uint16_t limit =
+        static_cast<std::uint16_t>(static_cast<std::uint32_t>(n) * n * n * n);
     std::uint16_t sweeps = 0;
     int status = 0;
     for (;;) {
@@ -132,7 +138,8 @@ static int jacobi(double* a, double e, int n, double* res, double* v) {
         }
         if (!rotated) r = r / n / n;
     }
-    for (int i = 0; i < n; ++i) res[i] = a[i * n + i];
+    for (int i = 0; i < n; ++i)
+        res[i] = a[i * n + i];
     return status;
 }
 
@@ -149,7 +156,8 @@ int mat_linurg(double* a, double* b, double* x, int n) {
     for (int k = 0; k < n - 1; ++k) {
         if (a[k * n + k] == 0.0) {
             int m = k + 1;
-            while (m < n && a[m * n + k] == 0.0) ++m;
+            while (m < n && a[m * n + k] == 0.0)
+                ++m;
             if (m == n) return MAT_SINGULAR;
             for (int j = 0; j < n; ++j) {
                 const double t = a[k * n + j];
@@ -177,7 +185,8 @@ int mat_linurg(double* a, double* b, double* x, int n) {
     for (int k = n - 2; k >= 0; --k) {
         const double akk = a[k * n + k];
         double s = 0.0;
-        for (int j = k + 1; j < n; ++j) s += a[k * n + j] / akk * x[j];
+        for (int j = k + 1; j < n; ++j)
+            s += a[k * n + j] / akk * x[j];
         x[k] = b[k] / akk - s;
     }
     return 0;
@@ -197,7 +206,8 @@ int mat_sobzn9(const double* b, const double* w, int n, double* l, double* u) {
         return -2;
     }
     for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= i; ++j) tri[pk(i, j)] = w[(i - 1) * n + j - 1];
+        for (int j = 1; j <= i; ++j)
+            tri[pk(i, j)] = w[(i - 1) * n + j - 1];
     int st = mat_xol1(n, tri.data());
     if (st != 0) return st;
     // L' (lower, zero above the diagonal) and its transpose; C = L' b L'^T has the eigenvalues.
@@ -207,7 +217,8 @@ int mat_sobzn9(const double* b, const double* w, int n, double* l, double* u) {
             lf[(i - 1) * n + j - 1] = tri[pk(i, j)];
         }
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) lt[i * n + j] = lf[j * n + i];
+        for (int j = 0; j < n; ++j)
+            lt[i * n + j] = lf[j * n + i];
     mat_mult(lf.data(), b, tmp.data(), n, n, n);
     mat_mult(tmp.data(), lt.data(), c.data(), n, n, n);
     st = jacobi(c.data(), 1e-6, n, l, v.data());
@@ -221,21 +232,25 @@ int mat_sobzn9(const double* b, const double* w, int n, double* l, double* u) {
         double norm = 0.0;
         for (int k = 0; k < n; ++k) {
             double s = 0.0;
-            for (int m = k; m < n; ++m) s += lf[m * n + k] * v[m * n + i];
+            for (int m = k; m < n; ++m)
+                s += lf[m * n + k] * v[m * n + i];
             tmp[k] = s;
             norm += s * s;
         }
         norm = std::sqrt(norm);
         int last = n - 1;
-        while (last > 0 && tmp[last] == 0.0) --last;
+        while (last > 0 && tmp[last] == 0.0)
+            --last;
         const double scale = tmp[last] < 0.0 ? -1.0 / norm : 1.0 / norm;
-        for (int k = 0; k < n; ++k) u[k * n + i] = tmp[k] * scale;
+        for (int k = 0; k < n; ++k)
+            u[k * n + i] = tmp[k] * scale;
     }
     return 0;
 }
 
 int sort0_d(double* x, int n, int* p) {
-    for (int i = 0; i < n; ++i) p[i] = i;
+    for (int i = 0; i < n; ++i)
+        p[i] = i;
     for (int i = 0; i < n; ++i) {
         int best = i;
         for (int j = i + 1; j < n; ++j)

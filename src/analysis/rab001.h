@@ -14,16 +14,16 @@
 #pragma once
 
 // Statuses of the kernels (0 is success everywhere).
-constexpr int MAT_NOT_PD = 1;          // mat_xol1: negative radicand on the diagonal
-constexpr int MAT_ZERO_FACTOR = 2;     // mat_xol1: a diagonal element of L is 0
-constexpr int MAT_ZERO_INVERSE = 3;    // mat_xol1: a diagonal element is 0 at the inversion step
-constexpr int MAT_BAD_ORDER = 4;       // mat_xol1: n < 1
-constexpr int MAT_SINGULAR = 1;        // mat_linurg: no usable pivot
-constexpr int MAT_LIN_BAD_ORDER = 19;  // mat_linurg: n < 1
-constexpr int MAT_ROT_DENOM = 2;       // mat_sobzn3: a rotation angle cannot be formed
-constexpr int MAT_ROT_ROOT = 3;        // mat_sobzn3: negative value under a rotation root
-constexpr int MAT_ITER_LIMIT = 30;     // mat_sobzn3: sweep counter reached n^4 (mod 65536)
-constexpr int MAT_NO_SPREAD = 40;      // pirs: a standard deviation is 0
+constexpr int MAT_NOT_PD = 1;         // mat_xol1: negative radicand on the diagonal
+constexpr int MAT_ZERO_FACTOR = 2;    // mat_xol1: a diagonal element of L is 0
+constexpr int MAT_ZERO_INVERSE = 3;   // mat_xol1: a diagonal element is 0 at the inversion step
+constexpr int MAT_BAD_ORDER = 4;      // mat_xol1: n < 1
+constexpr int MAT_SINGULAR = 1;       // mat_linurg: no usable pivot
+constexpr int MAT_LIN_BAD_ORDER = 19; // mat_linurg: n < 1
+constexpr int MAT_ROT_DENOM = 2;      // mat_sobzn3: a rotation angle cannot be formed
+constexpr int MAT_ROT_ROOT = 3;       // mat_sobzn3: negative value under a rotation root
+constexpr int MAT_ITER_LIMIT = 30;    // mat_sobzn3: sweep counter reached n^4 (mod 65536)
+constexpr int MAT_NO_SPREAD = 40;     // pirs: a standard deviation is 0
 
 // c = a b for a (m x n) and b (n x l); c (m x l) must not overlap a or b. Returns 0.
 int mat_mult(const double* a, const double* b, double* c, int m, int n, int l);

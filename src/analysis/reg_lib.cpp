@@ -16,8 +16,6 @@
 #include <cstddef>
 #include <new>
 
-static reg_work g_work; // reg_fit's own block when the caller gives none
-
 // 1-based packed lower-triangle index of (i, j), j <= i.
 static inline int pk(int i, int j) {
     return i * (i - 1) / 2 + j - 1;
@@ -46,7 +44,8 @@ int spd_inv(int n, double* A) {
     for (int a = 1; a <= n; ++a)
         for (int c = a; c <= n; ++c) {
             double s = 0.0;
-            for (int r = c; r <= n; ++r) s += A[pk(r, a)] * A[pk(r, c)];
+            for (int r = c; r <= n; ++r)
+                s += A[pk(r, a)] * A[pk(r, c)];
             A[pk(c, a)] = s;
         }
     return 0;
@@ -56,13 +55,9 @@ int reg_lsq(int n, int m, const double* X, const double* Y, double* b, double* S
             double* s) {
     if (m < 1) return 1;
     if (n < m) return 2;
-    for (int i = 1; i <= m; ++i)
-        for (int j = 1; j <= i; ++j) {
-            double t = 0.0;
-            for (int r = 0; r < n; ++r) t += X[r * m + i - 1] * X[r * m + j - 1];
-            S[pk(i, j)] = t;
-        }
-    if (spd_inv(m, S) != 0) return 3;
+    // X'X and X'Y in one pass over the rows: every sum still runs over r in order, but the
+    // m (m + 3) / 2 chains of additions no longer wait for one another.
+    const int ns = m * (m + 1) / 2;
     double g_local[9];
     std::vector<double> g_heap;
     double* g = g_local;
@@ -74,25 +69,41 @@ int reg_lsq(int n, int m, const double* X, const double* Y, double* b, double* S
         }
         g = g_heap.data();
     }
-    for (int j = 0; j < m; ++j) {
-        double t = 0.0;
-        for (int r = 0; r < n; ++r) t += X[r * m + j] * Y[r];
-        g[j] = t;
+    for (int i = 0; i < ns; ++i)
+        S[i] = 0.0;
+    for (int j = 0; j < m; ++j)
+        g[j] = 0.0;
+    for (int r = 0; r < n; ++r) {
+        const double* xr = X + static_cast<std::size_t>(r) * m;
+        const double yr = Y[r];
+        double* row = S;
+        for (int i = 0; i < m; ++i) {
+            const double xi = xr[i];
+            for (int j = 0; j <= i; ++j)
+                row[j] += xi * xr[j];
+            row += i + 1;
+            g[i] += xi * yr;
+        }
     }
+    if (spd_inv(m, S) != 0) return 3;
     for (int i = 1; i <= m; ++i) {
         double t = 0.0;
-        for (int j = 1; j <= m; ++j) t += S[i >= j ? pk(i, j) : pk(j, i)] * g[j - 1];
+        for (int j = 1; j <= m; ++j)
+            t += S[i >= j ? pk(i, j) : pk(j, i)] * g[j - 1];
         b[i - 1] = t;
     }
     if (n == m) {
-        for (int r = 0; r < n; ++r) Y1[r] = Y[r];
+        for (int r = 0; r < n; ++r)
+            Y1[r] = Y[r];
         *s = 0.0;
         return 0;
     }
     double q = 0.0;
     for (int r = 0; r < n; ++r) {
+        const double* xr = X + static_cast<std::size_t>(r) * m;
         double t = 0.0;
-        for (int j = 0; j < m; ++j) t += X[r * m + j] * b[j];
+        for (int j = 0; j < m; ++j)
+            t += xr[j] * b[j];
         Y1[r] = t;
         const double d = Y[r] - t;
         q += d * d;
@@ -104,11 +115,10 @@ int reg_lsq(int n, int m, const double* X, const double* Y, double* b, double* S
 }
 
 // Two-sided 95% critical values: the normal value, 1..30 degrees of freedom, 40 and 60.
-static const float t95[33] = {1.960f, 12.706f, 4.303f, 3.182f, 2.776f, 2.571f, 2.447f,
-                              2.365f, 2.306f,  2.262f, 2.228f, 2.201f, 2.179f, 2.160f,
-                              2.145f, 2.131f,  2.120f, 2.110f, 2.101f, 2.093f, 2.086f,
-                              2.080f, 2.074f,  2.069f, 2.064f, 2.060f, 2.056f, 2.052f,
-                              2.048f, 2.045f,  2.042f, 2.021f, 2.000f};
+static const float t95[33] = {
+    1.960f, 12.706f, 4.303f, 3.182f, 2.776f, 2.571f, 2.447f, 2.365f, 2.306f, 2.262f, 2.228f,
+    2.201f, 2.179f,  2.160f, 2.145f, 2.131f, 2.120f, 2.110f, 2.101f, 2.093f, 2.086f, 2.080f,
+    2.074f, 2.069f,  2.064f, 2.060f, 2.056f, 2.052f, 2.048f, 2.045f, 2.042f, 2.021f, 2.000f};
 
 int t_crit(int df, double* t) {
     if (df <= 0)
@@ -277,80 +287,198 @@ int beta_inc_c(double a, double b, double x, double* Ic) {
 }
 
 // ---- the fit ----------------------------------------------------------------------------
+//
+// reg_fit computes exactly what reg_lsq gives for the design matrix with its column of ones, but
+// without building that matrix: every product with the 1 column is the other factor itself, and
+// every sum runs over the observations in the same order, so the bits are the same. The passes
+// are instantiated for each number of factors, so that their sums stay in registers and the
+// chains of additions run side by side.
 
-// The centred factors over the n observations must be usable: none constant (its spread about
-// the mean at rounding level of its size) and their correlation matrix positive definite with
-// every Cholesky pivot at least REG_MIN_PIVOT. The uncentred normal matrix cannot tell this: the
-// intercept column cancels the means there, and a pivot of a few ulps passes its test.
-static bool design_ok(int n, int k, const double* const* X) {
-    double mean[REG_MAX_FACT];
-    double css[REG_MAX_FACT * (REG_MAX_FACT + 1) / 2];
-    for (int i = 0; i < k; ++i) {
-        double t = 0.0;
-        for (int r = 0; r < n; ++r) t += X[i][r];
-        mean[i] = t / n;
-    }
-    for (int i = 1; i <= k; ++i) {
-        const double* xi = X[i - 1];
-        double sq = 0.0;
-        for (int r = 0; r < n; ++r) sq += xi[r] * xi[r];
-        for (int j = 1; j <= i; ++j) {
-            const double* xj = X[j - 1];
-            double t = 0.0;
-            for (int r = 0; r < n; ++r) t += (xi[r] - mean[i - 1]) * (xj[r] - mean[j - 1]);
-            css[pk(i, j)] = t;
+// Sums of one pass over the observations: the factors, their products, their products with
+// the activities, the activities.
+template <int K> struct fit_sums {
+    double sx[K] = {};
+    double sxx[K * (K + 1) / 2] = {}; // (i, j), j <= i, 0-based, at i (i + 1) / 2 + j
+    double sxy[K] = {};
+    double sy = 0.0;
+};
+
+template <int K>
+static void sum_pass(int n, const double* const* X, const double* Y, fit_sums<K>& t) {
+    const double* col[K];
+    for (int i = 0; i < K; ++i)
+        col[i] = X[i];
+    for (int r = 0; r < n; ++r) {
+        double v[K];
+#pragma GCC unroll 8
+        for (int i = 0; i < K; ++i)
+            v[i] = col[i][r];
+        const double y = Y[r];
+#pragma GCC unroll 8
+        for (int i = 0; i < K; ++i) {
+            t.sx[i] += v[i];
+#pragma GCC unroll 8
+            for (int j = 0; j <= i; ++j)
+                t.sxx[i * (i + 1) / 2 + j] += v[i] * v[j];
+            t.sxy[i] += v[i] * y;
         }
-        if (!(css[pk(i, i)] > REG_FLAT_SHARE * sq)) return false;
+        t.sy += y;
     }
-    double sd[REG_MAX_FACT];
-    for (int i = 1; i <= k; ++i) sd[i - 1] = std::sqrt(css[pk(i, i)]);
-    // Cholesky of the correlation matrix in place of css.
-    for (int i = 1; i <= k; ++i)
+}
+
+// The centred factors must be usable: none constant (its spread about the mean at rounding
+// level of its size) and their correlation matrix positive definite with every Cholesky pivot
+// at least REG_MIN_PIVOT. The uncentred normal matrix cannot tell this: the intercept column
+// cancels the means there, and a pivot of a few ulps passes its test. The same pass leaves SST,
+// the activities' sum of squares about their mean.
+template <int K>
+static bool centred_pass(int n, const double* const* X, const double* Y, const fit_sums<K>& t,
+                         double* sst) {
+    double mean[K], css[K * (K + 1) / 2] = {};
+    const double* col[K];
+    for (int i = 0; i < K; ++i) {
+        col[i] = X[i];
+        mean[i] = t.sx[i] / n;
+    }
+    const double ymean = t.sy / n;
+    double st = 0.0;
+    for (int r = 0; r < n; ++r) {
+        const double dy = Y[r] - ymean;
+        st += dy * dy;
+        double dev[K];
+#pragma GCC unroll 8
+        for (int i = 0; i < K; ++i)
+            dev[i] = col[i][r] - mean[i];
+#pragma GCC unroll 8
+        for (int i = 0; i < K; ++i)
+#pragma GCC unroll 8
+            for (int j = 0; j <= i; ++j)
+                css[i * (i + 1) / 2 + j] += dev[i] * dev[j];
+    }
+    *sst = st;
+    double sd[K];
+#pragma GCC unroll 8
+    for (int i = 0; i < K; ++i) {
+        const double c = css[i * (i + 3) / 2];
+        if (!(c > REG_FLAT_SHARE * t.sxx[i * (i + 3) / 2])) return false;
+        sd[i] = std::sqrt(c);
+    }
+    // Cholesky of the correlation matrix in place of css (1-based packed indices from here).
+    for (int i = 1; i <= K; ++i)
         for (int j = 1; j <= i; ++j)
             css[pk(i, j)] = i == j ? 1.0 : css[pk(i, j)] / sd[i - 1] / sd[j - 1];
-    for (int i = 1; i <= k; ++i) {
+    for (int i = 1; i <= K; ++i) {
         double d = css[pk(i, i)];
-        for (int m = 1; m < i; ++m) d -= css[pk(i, m)] * css[pk(i, m)];
+        for (int m = 1; m < i; ++m)
+            d -= css[pk(i, m)] * css[pk(i, m)];
         if (!(d >= REG_MIN_PIVOT)) return false;
         css[pk(i, i)] = std::sqrt(d);
-        for (int j = i + 1; j <= k; ++j) {
-            double t = css[pk(j, i)];
-            for (int m = 1; m < i; ++m) t -= css[pk(i, m)] * css[pk(j, m)];
-            css[pk(j, i)] = t / css[pk(i, i)];
+        for (int j = i + 1; j <= K; ++j) {
+            double u = css[pk(j, i)];
+            for (int m = 1; m < i; ++m)
+                u -= css[pk(i, m)] * css[pk(j, m)];
+            css[pk(j, i)] = u / css[pk(i, i)];
         }
     }
     return true;
 }
 
-int reg_fit(int n, int k, double p, const double* const* X, const double* Y, double* YY,
-            double* B, double* B1, double* B2, double* H, double* P, double* F, double* sig,
-            double* tail, reg_work* w) {
-    (void)p; // the critical values are tabulated for 0.95 only
-    if (k < 1 || k > REG_MAX_FACT || !(k + 1 < n)) return 1;
-    if (!design_ok(n, k, X)) return 1;
-    reg_work& ws = w ? *w : g_work;
-    if (reg_work_take(ws, n, k) != 0) return 3;
-    const int m = k + 1;
-    double* x = ws.x.data();
+// Fitted values YY = X b and the residual sum of squares.
+template <int K>
+static double residual_pass(int n, const double* const* X, const double* Y, const double* b,
+                            double* YY) {
+    const double* col[K];
+    double bj[K + 1];
+    for (int j = 0; j <= K; ++j)
+        bj[j] = b[j];
+    for (int i = 0; i < K; ++i)
+        col[i] = X[i];
+    double q = 0.0;
     for (int r = 0; r < n; ++r) {
-        x[r * m] = 1.0;
-        for (int j = 1; j <= k; ++j) x[r * m + j] = X[j - 1][r];
+        double u = 0.0;
+        u += bj[0];
+#pragma GCC unroll 8
+        for (int j = 1; j <= K; ++j)
+            u += col[j - 1][r] * bj[j];
+        YY[r] = u;
+        const double d = Y[r] - u;
+        q += d * d;
     }
+    return q;
+}
+
+// Steps 1 to 3 of the fit for K factors: design check, normal matrix inverted into S, B, YY
+// and s. Returns 0, or 1 when refused.
+template <int K>
+static int fit_lsq(int n, const double* const* X, const double* Y, double* YY, double* B, double* S,
+                   double* s, double* sst) {
+    fit_sums<K> t;
+    sum_pass<K>(n, X, Y, t);
+    if (!centred_pass<K>(n, X, Y, t, sst)) return 1;
+    constexpr int m = K + 1;
+    S[pk(1, 1)] = static_cast<double>(n); // the sum of n ones, exact
+    for (int i = 2; i <= m; ++i) {
+        S[pk(i, 1)] = t.sx[i - 2];
+        for (int j = 2; j <= i; ++j)
+            S[pk(i, j)] = t.sxx[(i - 2) * (i - 1) / 2 + j - 2];
+    }
+    double gv[m];
+    gv[0] = t.sy;
+    for (int i = 1; i < m; ++i)
+        gv[i] = t.sxy[i - 1];
+    if (spd_inv(m, S) != 0) return 1;
+    for (int i = 1; i <= m; ++i) {
+        double u = 0.0;
+        for (int j = 1; j <= m; ++j)
+            u += S[i >= j ? pk(i, j) : pk(j, i)] * gv[j - 1];
+        B[i - 1] = u;
+    }
+    const double q = residual_pass<K>(n, X, Y, B, YY) / (n - m);
+    if (q < 0.0) return 1;
+    *s = std::sqrt(q);
+    return 0;
+}
+
+int reg_fit(int n, int k, double p, const double* const* X, const double* Y, double* YY, double* B,
+            double* B1, double* B2, double* H, double* P, double* F, double* sig, double* tail,
+            reg_work* w) {
+    (void)p; // the critical values are tabulated for 0.95 only
+    (void)w; // the passes need no working block
+    if (k < 1 || k > REG_MAX_FACT || !(k + 1 < n)) return 1;
     double S[(REG_MAX_FACT + 1) * (REG_MAX_FACT + 2) / 2];
-    double s = 0.0;
-    if (reg_lsq(n, m, x, Y, B, S, YY, &s) != 0) return 1;
+    double s = 0.0, sst = 0.0;
+    int st = 1;
+    switch (k) {
+        case 1:
+            st = fit_lsq<1>(n, X, Y, YY, B, S, &s, &sst);
+            break;
+        case 2:
+            st = fit_lsq<2>(n, X, Y, YY, B, S, &s, &sst);
+            break;
+        case 3:
+            st = fit_lsq<3>(n, X, Y, YY, B, S, &s, &sst);
+            break;
+        case 4:
+            st = fit_lsq<4>(n, X, Y, YY, B, S, &s, &sst);
+            break;
+        case 5:
+            st = fit_lsq<5>(n, X, Y, YY, B, S, &s, &sst);
+            break;
+        case 6:
+            st = fit_lsq<6>(n, X, Y, YY, B, S, &s, &sst);
+            break;
+        case 7:
+            st = fit_lsq<7>(n, X, Y, YY, B, S, &s, &sst);
+            break;
+        case 8:
+            st = fit_lsq<8>(n, X, Y, YY, B, S, &s, &sst);
+            break;
+    }
+    if (st != 0) return 1;
     const int df = n - k - 1;
     double t = 0.0;
     t_crit(df, &t);
     const double tc = t * s;
-    double mean = 0.0;
-    for (int r = 0; r < n; ++r) mean += Y[r];
-    mean = mean / n;
-    double sst = 0.0;
-    for (int r = 0; r < n; ++r) {
-        const double d = Y[r] - mean;
-        sst += d * d;
-    }
     const double sse = s * s * df;
     // An exact fit leaves residuals of rounding size, not 0: refuse it all the same.
     if (!(sse > REG_EXACT_SHARE * sst)) return 1;

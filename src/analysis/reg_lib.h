@@ -4,10 +4,10 @@
 // critical values (t_crit) and the regularized incomplete beta function (beta_inc and its
 // complement, beta_inc_c / beta_inc2, each to full relative precision).
 //
-// Kernel layer: no I/O. reg_fit runs once per hypothesis, so it allocates nothing once its
-// working block has grown to the largest n and k met (a reg_work of the caller's, or the
-// module's own: not re-entrant). Arithmetic is IEEE double in one fixed order; the build
-// forbids fused multiply-add contraction, so equal inputs give equal bits from build to build.
+// Kernel layer: no I/O, no state. reg_fit runs once per hypothesis and allocates nothing: its
+// sums and the normal matrix live in fixed-size locals. Arithmetic is IEEE double in one fixed
+// order; the build forbids fused multiply-add contraction, so equal inputs give equal bits from
+// build to build.
 #pragma once
 
 #include <vector>
@@ -26,24 +26,25 @@ constexpr double REG_EXACT_SHARE = 1e-20;
 // ... and a fit whose explained sum of squares SST - SSE is at most this share of SST.
 constexpr double REG_MIN_EXPLAINED = 1e-12;
 
-// Working block of reg_fit: the design matrix, grown on demand and kept between calls.
+// A working block for callers that build design matrices of their own (n x (k + 1), row
+// order, as reg_lsq takes them). reg_fit needs none and ignores the one it is given.
 struct reg_work {
     std::vector<double> x;
 };
 
-// Grows w for fits of up to n observations and k factors, so that later fits allocate nothing.
-// Returns 0, or -2 when memory runs out.
+// Grows w.x to at least n * (k + 1) values. Returns 0, or -2 when memory runs out.
 int reg_work_take(reg_work& w, int n, int k);
 
 // Least squares with intercept of Y (n values) on the k factor columns X[0..k-1] (n values each)
 // and its tests at the 95% level (p is the level; only 0.95 is tabulated). Outputs, index 0 the
 // intercept and j the factor j: B, B1/B2 (confidence limits), H (|t|), P (significance of t),
 // each k + 1 values; YY (n fitted values), *F and *sig = P(F(k, n-k-1) <= F); when tail is not
-// null, *tail = 1 - *sig computed directly. w: working block, or null for the module's own.
+// null, *tail = 1 - *sig computed directly. The results are those of reg_lsq on the design
+// matrix with its column of ones, bit for bit. w is not used (may be null).
 // Returns 0; 1 refused (k outside 1..8, n <= k + 1, dependent or constant factors, singular
 // normal matrix, exact fit, nothing explained, F <= 0, a failed step); 3 out of memory.
-int reg_fit(int n, int k, double p, const double* const* X, const double* Y, double* YY,
-            double* B, double* B1, double* B2, double* H, double* P, double* F, double* sig,
+int reg_fit(int n, int k, double p, const double* const* X, const double* Y, double* YY, double* B,
+            double* B1, double* B2, double* H, double* P, double* F, double* sig,
             double* tail = nullptr, reg_work* w = nullptr);
 
 // Least squares for the n x m design X (row order): b (m) = S X'Y with S = (X'X)^-1 left in S as

@@ -17,14 +17,16 @@ mat mul(const mat& a, const mat& b, int n) {
     mat c(n * n, 0.0);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
-            for (int k = 0; k < n; ++k) c[i * n + j] += a[i * n + k] * b[k * n + j];
+            for (int k = 0; k < n; ++k)
+                c[i * n + j] += a[i * n + k] * b[k * n + j];
     return c;
 }
 
 mat transpose(const mat& a, int n) {
     mat t(n * n);
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) t[j * n + i] = a[i * n + j];
+        for (int j = 0; j < n; ++j)
+            t[j * n + i] = a[i * n + j];
     return t;
 }
 
@@ -41,7 +43,8 @@ void expect_eigenpairs(const mat& b, const mat& w, int n, const double* l, const
         SCOPED_TRACE(testing::Message() << "eigenpair " << i << " lambda " << l[i]);
         double len = 0.0;
         int last = n - 1;
-        while (last > 0 && u[last * n + i] == 0.0) --last;
+        while (last > 0 && u[last * n + i] == 0.0)
+            --last;
         EXPECT_GT(u[last * n + i], 0.0);
         for (int r = 0; r < n; ++r) {
             double bv = 0.0, wv = 0.0;
@@ -85,7 +88,8 @@ TEST(rab001, mat_xol1_inverts_the_cholesky_factor) {
     const mat G = {p[0], 0, 0, p[1], p[2], 0, p[3], p[4], p[5]};
     const mat I = mul(mul(G, A, 3), transpose(G, 3), 3);
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) EXPECT_NEAR(I[i * 3 + j], i == j ? 1.0 : 0.0, 1e-15);
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(I[i * 3 + j], i == j ? 1.0 : 0.0, 1e-15);
     // By hand: L(3,3) = sqrt(9 - 1 - 25/9) = sqrt(47) / 3.
     EXPECT_DOUBLE_EQ(p[5], 3.0 / std::sqrt(47.0));
 }
@@ -122,7 +126,8 @@ TEST(rab001, mat_sobzn3_finds_known_eigenvalues) {
     const double v[4] = {1, 2, 3, 4};
     mat Q(16), D(16, 0.0);
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) Q[i * 4 + j] = (i == j ? 1.0 : 0.0) - 2.0 * v[i] * v[j] / 30;
+        for (int j = 0; j < 4; ++j)
+            Q[i * 4 + j] = (i == j ? 1.0 : 0.0) - 2.0 * v[i] * v[j] / 30;
     D[0] = 5, D[5] = -1, D[10] = 2, D[15] = 0.5;
     const mat H = mul(mul(Q, D, 4), transpose(Q, 4), 4);
     struct {
@@ -132,7 +137,9 @@ TEST(rab001, mat_sobzn3_finds_known_eigenvalues) {
         std::vector<double> eig; // increasing
     } cases[] = {
         {"((2, 1), (1, 2))", 2, {2, 1, 1, 2}, {1, 3}},
-        {"second difference of order 3", 3, {2, -1, 0, -1, 2, -1, 0, -1, 2},
+        {"second difference of order 3",
+         3,
+         {2, -1, 0, -1, 2, -1, 0, -1, 2},
          {2 - std::sqrt(2.0), 2, 2 + std::sqrt(2.0)}},
         {"reflected diagonal of order 4", 4, H, {-1, 0.5, 2, 5}},
         {"order 1", 1, {7.5}, {7.5}},
@@ -142,7 +149,8 @@ TEST(rab001, mat_sobzn3_finds_known_eigenvalues) {
         std::vector<double> res(c.n, -99.0);
         ASSERT_EQ(mat_sobzn3(c.a.data(), 1e-6, c.n, res.data()), 0);
         const std::vector<double> got = sorted(res.data(), c.n);
-        for (int i = 0; i < c.n; ++i) EXPECT_NEAR(got[i], c.eig[i], 1e-12);
+        for (int i = 0; i < c.n; ++i)
+            EXPECT_NEAR(got[i], c.eig[i], 1e-12);
     }
 }
 
@@ -251,7 +259,8 @@ TEST(rab001, mat_sobzn9_generalized_eigenpairs) {
     }
     const mat WV = mul(W, V, 3);
     const mat R = mul(mul(WV, LDi, 3), transpose(WV, 3), 3);
-    for (int i = 0; i < 9; ++i) EXPECT_NEAR(R[i], B[i], 1e-10) << i;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(R[i], B[i], 1e-10) << i;
 }
 
 TEST(rab001, mat_sobzn9_unit_w_gives_ordinary_eigenvalues_without_negatives) {
@@ -277,7 +286,8 @@ TEST(rab001, mat_sobzn9_repeated_and_zero_last_components) {
     const double g[3] = {1, 2, -1};
     mat B(9);
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) B[i * 3 + j] = g[i] * g[j];
+        for (int j = 0; j < 3; ++j)
+            B[i * 3 + j] = g[i] * g[j];
     double l[3], u[9];
     ASSERT_EQ(mat_sobzn9(B.data(), W.data(), 3, l, u), 0);
     const std::vector<double> got = sorted(l, 3);

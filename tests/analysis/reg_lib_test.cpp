@@ -527,10 +527,17 @@ TEST(reg_lib, beta_inc_ends_and_refusals) {
         int status;
         double I;
     } cases[] = {
-        {2.0, 3.0, 0.0, 0, 0.0}, {2.0, 3.0, 1.0, 0, 1.0}, {0.5, 0.5, 0.0, 0, 0.0},
-        {0.49, 3.0, 0.5, 1, -1}, {2.0, 0.49, 0.5, 2, -1}, {-1.0, -1.0, 0.5, 1, -1},
-        {nan, 3.0, 0.5, 1, -1},  {inf, 3.0, 0.5, 1, -1},  {2.0, inf, 0.5, 2, -1},
-        {2.0, 3.0, -1e-300, 3, -1}, {2.0, 3.0, 1.0000000000000002, 3, -1},
+        {2.0, 3.0, 0.0, 0, 0.0},
+        {2.0, 3.0, 1.0, 0, 1.0},
+        {0.5, 0.5, 0.0, 0, 0.0},
+        {0.49, 3.0, 0.5, 1, -1},
+        {2.0, 0.49, 0.5, 2, -1},
+        {-1.0, -1.0, 0.5, 1, -1},
+        {nan, 3.0, 0.5, 1, -1},
+        {inf, 3.0, 0.5, 1, -1},
+        {2.0, inf, 0.5, 2, -1},
+        {2.0, 3.0, -1e-300, 3, -1},
+        {2.0, 3.0, 1.0000000000000002, 3, -1},
         {2.0, 3.0, nan, 3, -1},
     };
     for (const auto& c : cases) {
@@ -562,8 +569,8 @@ TEST(reg_lib, t_crit_table_and_ranges) {
     struct {
         int df;
         float t;
-    } cases[] = {{0, 0.0f},     {-5, 0.0f},    {31, 2.042f},  {34, 2.042f},   {35, 2.021f},
-                 {50, 2.021f},  {51, 2.000f},  {79, 2.000f},  {80, 1.960f},   {100000, 1.960f}};
+    } cases[] = {{0, 0.0f},    {-5, 0.0f},   {31, 2.042f}, {34, 2.042f}, {35, 2.021f},
+                 {50, 2.021f}, {51, 2.000f}, {79, 2.000f}, {80, 1.960f}, {100000, 1.960f}};
     for (const auto& c : cases) {
         double t = -1.0;
         t_crit(c.df, &t);
@@ -577,7 +584,8 @@ TEST(reg_lib, spd_inv_inverts_packed_triangles) {
     double h[6] = {1.0, 1.0 / 2, 1.0 / 3, 1.0 / 3, 1.0 / 4, 1.0 / 5};
     ASSERT_EQ(spd_inv(3, h), 0);
     const double inv[6] = {9, -36, 192, 30, -180, 180};
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(h[i], inv[i], 1e-11 * 192) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(h[i], inv[i], 1e-11 * 192) << i;
 
     double one[1] = {4.0};
     EXPECT_EQ(spd_inv(1, one), 0);
@@ -633,9 +641,11 @@ fit_out run_fit(const std::vector<std::vector<double>>& cols, const std::vector<
     fit_out o;
     const int n = static_cast<int>(y.size()), k = static_cast<int>(cols.size());
     std::vector<const double*> X;
-    for (const auto& c : cols) X.push_back(c.data());
+    for (const auto& c : cols)
+        X.push_back(c.data());
     o.YY.assign(n, 0.0);
-    for (auto* v : {&o.B, &o.B1, &o.B2, &o.H, &o.P}) v->assign(k + 1, 0.0);
+    for (auto* v : {&o.B, &o.B1, &o.B2, &o.H, &o.P})
+        v->assign(k + 1, 0.0);
     o.status = reg_fit(n, k, 0.95, X.data(), y.data(), o.YY.data(), o.B.data(), o.B1.data(),
                        o.B2.data(), o.H.data(), o.P.data(), &o.F, &o.sig, &o.tail, w);
     return o;
@@ -646,8 +656,7 @@ double noise(int i, int mult, double scale) {
     return ((i * mult % 1000) / 1000.0 - 0.5) * scale;
 }
 
-void expect_coefs(const fit_out& o, const std::vector<coef_ref>& ref, double tol_b,
-                  double tol_p) {
+void expect_coefs(const fit_out& o, const std::vector<coef_ref>& ref, double tol_b, double tol_p) {
     for (std::size_t j = 0; j < ref.size(); ++j) {
         SCOPED_TRACE(testing::Message() << "coefficient " << j);
         EXPECT_LE(rel_err(o.B[j], ref[j].B), tol_b) << o.B[j];
@@ -672,45 +681,46 @@ TEST(reg_lib, reg_fit_longley) {
     const std::vector<double> y = {60323, 61122, 60171, 61187, 63221, 63639, 64989, 63761,
                                    66019, 67857, 68169, 66513, 68655, 69564, 69331, 70551};
     const std::vector<std::vector<double>> cols = {
-        {83.0, 88.5, 88.2, 89.5, 96.2, 98.1, 99.0, 100.0, 101.2, 104.6, 108.4, 110.8, 112.6,
-         114.2, 115.7, 116.9},
+        {83.0, 88.5, 88.2, 89.5, 96.2, 98.1, 99.0, 100.0, 101.2, 104.6, 108.4, 110.8, 112.6, 114.2,
+         115.7, 116.9},
         {234289, 259426, 258054, 284599, 328975, 346999, 365385, 363112, 397469, 419180, 442769,
          444546, 482704, 502601, 518173, 554894},
-        {2356, 2325, 3682, 3351, 2099, 1932, 1870, 3578, 2904, 2822, 2936, 4681, 3813, 3931,
-         4806, 4007},
-        {1590, 1456, 1616, 1650, 3099, 3594, 3547, 3350, 3048, 2857, 2798, 2637, 2552, 2514,
-         2572, 2827},
+        {2356, 2325, 3682, 3351, 2099, 1932, 1870, 3578, 2904, 2822, 2936, 4681, 3813, 3931, 4806,
+         4007},
+        {1590, 1456, 1616, 1650, 3099, 3594, 3547, 3350, 3048, 2857, 2798, 2637, 2552, 2514, 2572,
+         2827},
         {107608, 108632, 109773, 110929, 112075, 113270, 115094, 116219, 117388, 118734, 120445,
          121950, 123366, 125368, 127852, 130081},
-        {1947, 1948, 1949, 1950, 1951, 1952, 1953, 1954, 1955, 1956, 1957, 1958, 1959, 1960,
-         1961, 1962}};
+        {1947, 1948, 1949, 1950, 1951, 1952, 1953, 1954, 1955, 1956, 1957, 1958, 1959, 1960, 1961,
+         1962}};
     const fit_out o = run_fit(cols, y);
     ASSERT_EQ(o.status, 0);
     EXPECT_LE(rel_err(o.F, 330.28533923458831), 1e-9);
     EXPECT_NEAR(o.sig, 0.99999999950159695, 1e-15);
     EXPECT_LE(rel_err(o.tail, 4.9840305287247884e-10), 1e-8);
-    expect_coefs(o, {{-3482258.6345958184, -5496389.6170427477, -1468127.6521488892,
-                      3.9108029181543387, 0.99643959633627377},
-                     {15.061872271373324, -177.01569695749372, 207.13944150024037,
-                      0.17737602822999887, 0.1368591671907857},
-                     {-0.035819179292591022, -0.11157584168408233, 0.039937483098900287,
-                      1.0695163172210479, 0.68731893890728901},
-                     {-2.0202298038168251, -3.1249899247011016, -0.91546968293254866,
-                      4.1364273559407135, 0.99746490826588872},
-                     {-1.033226867173592, -1.5179150422279049, -0.54853869211927914,
-                      4.8219853104454607, 0.99905563323583821},
-                     {-0.05110410565358071, -0.56248170318331412, 0.4602734918761527,
-                      0.22605114466420387, 0.17378820423635311},
-                     {1829.1514646135519, 798.85906132859145, 2859.4438678985123,
-                      4.0158898127097853, 0.99696319665836971}},
+    expect_coefs(o,
+                 {{-3482258.6345958184, -5496389.6170427477, -1468127.6521488892,
+                   3.9108029181543387, 0.99643959633627377},
+                  {15.061872271373324, -177.01569695749372, 207.13944150024037, 0.17737602822999887,
+                   0.1368591671907857},
+                  {-0.035819179292591022, -0.11157584168408233, 0.039937483098900287,
+                   1.0695163172210479, 0.68731893890728901},
+                  {-2.0202298038168251, -3.1249899247011016, -0.91546968293254866,
+                   4.1364273559407135, 0.99746490826588872},
+                  {-1.033226867173592, -1.5179150422279049, -0.54853869211927914,
+                   4.8219853104454607, 0.99905563323583821},
+                  {-0.05110410565358071, -0.56248170318331412, 0.4602734918761527,
+                   0.22605114466420387, 0.17378820423635311},
+                  {1829.1514646135519, 798.85906132859145, 2859.4438678985123, 4.0158898127097853,
+                   0.99696319665836971}},
                  5e-8, 1e-8);
-    const double yy[16] = {60055.659970240279, 61216.01394239884,  60124.712832242473,
-                           61597.114621930909, 62911.28540923977,  63888.311215329723,
-                           65153.048956395604, 63774.18035686637,  66004.69522739995,
-                           67401.605905448143, 68186.268927114831, 66552.055042522694,
-                           68810.549973595319, 69649.671308042128, 68989.068486039227,
-                           70757.757825193738};
-    for (int i = 0; i < 16; ++i) EXPECT_LE(rel_err(o.YY[i], yy[i]), 1e-7) << i;
+    const double yy[16] = {
+        60055.659970240279, 61216.01394239884,  60124.712832242473, 61597.114621930909,
+        62911.28540923977,  63888.311215329723, 65153.048956395604, 63774.18035686637,
+        66004.69522739995,  67401.605905448143, 68186.268927114831, 66552.055042522694,
+        68810.549973595319, 69649.671308042128, 68989.068486039227, 70757.757825193738};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_LE(rel_err(o.YY[i], yy[i]), 1e-7) << i;
 }
 
 TEST(reg_lib, reg_fit_well_conditioned_to_full_precision) {
@@ -724,18 +734,20 @@ TEST(reg_lib, reg_fit_well_conditioned_to_full_precision) {
     EXPECT_LE(rel_err(o.F, 282.20416874324727), 1e-12);
     EXPECT_NEAR(o.sig, 0.99999979651606158, 1e-15);
     EXPECT_LE(rel_err(o.tail, 2.0348393841618394e-7), 1e-11);
-    expect_coefs(o, {{1.257579909644932, 0.44363729879455805, 2.071522520495306,
-                      3.6540371012105912, 0.99186570014550721},
-                     {1.0434887441158891, 0.92255329908331889, 1.1644241891484592,
-                      20.406348933688743, 0.99999982982709667},
-                     {1.2387730891354277, 1.0031057468573187, 1.4744404314135367,
-                      12.43149916020963, 0.99999498547973128}},
+    expect_coefs(o,
+                 {{1.257579909644932, 0.44363729879455805, 2.071522520495306, 3.6540371012105912,
+                   0.99186570014550721},
+                  {1.0434887441158891, 0.92255329908331889, 1.1644241891484592, 20.406348933688743,
+                   0.99999982982709667},
+                  {1.2387730891354277, 1.0031057468573187, 1.4744404314135367, 12.43149916020963,
+                   0.99999498547973128}},
                  1e-12, 1e-14);
     const double yy[10] = {3.1291529471517127, 2.418830931976049,  7.5893277392427576,
                            6.2663258814011993, 8.3331832639275189, 7.629567950653675,
                            12.382669260274027, 11.261658449353828, 9.1105722981213786,
                            14.378711277897855};
-    for (int i = 0; i < 10; ++i) EXPECT_LE(rel_err(o.YY[i], yy[i]), 1e-13) << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_LE(rel_err(o.YY[i], yy[i]), 1e-13) << i;
     // The caller's working block gives the same bits as the module's own.
     reg_work w;
     ASSERT_EQ(reg_work_take(w, 10, 2), 0);
@@ -760,12 +772,13 @@ TEST(reg_lib, reg_fit_near_collinear_design_is_kept) {
     ASSERT_EQ(o.status, 0);
     EXPECT_LE(rel_err(o.F, 3343.1244783938025), 1e-9);
     EXPECT_LE(rel_err(o.tail, 1.1971291480022247e-13), 1e-8);
-    expect_coefs(o, {{-0.18349090909105747, -0.63317122466102933, 0.2661894064789144,
-                      0.92300338127332958, 0.619914978066612},
-                     {-670.70741818194536, -1455.3324251060505, 113.91758874215983,
-                      1.9335863920053674, 0.9148187746969336},
-                     {672.72727272739991, -111.93111042251335, 1457.3856558773132,
-                      1.9393269479364847, 0.91559957620063336}},
+    expect_coefs(o,
+                 {{-0.18349090909105747, -0.63317122466102933, 0.2661894064789144,
+                   0.92300338127332958, 0.619914978066612},
+                  {-670.70741818194536, -1455.3324251060505, 113.91758874215983, 1.9335863920053674,
+                   0.9148187746969336},
+                  {672.72727272739991, -111.93111042251335, 1457.3856558773132, 1.9393269479364847,
+                   0.91559957620063336}},
                  2e-6, 2e-7);
 }
 
@@ -798,12 +811,14 @@ TEST(reg_lib, reg_fit_refuses_unusable_designs) {
     const std::vector<double> y = {2.1, 3.9, 6.2, 7.8, 10.1, 12.2, 13.8, 16.1, 18.0, 19.9};
     auto scaled = [](const std::vector<double>& v, double m, double c) {
         std::vector<double> r;
-        for (double e : v) r.push_back(m * e + c);
+        for (double e : v)
+            r.push_back(m * e + c);
         return r;
     };
     auto diff = [](const std::vector<double>& u, const std::vector<double>& v) {
         std::vector<double> r;
-        for (std::size_t i = 0; i < u.size(); ++i) r.push_back(u[i] - v[i]);
+        for (std::size_t i = 0; i < u.size(); ++i)
+            r.push_back(u[i] - v[i]);
         return r;
     };
     // Exact fits: integer and decimal coefficients leave residuals of rounding size.
@@ -817,17 +832,20 @@ TEST(reg_lib, reg_fit_refuses_unusable_designs) {
     const std::vector<double> ya = {1, -1, 1, -1, 1, -1, 1, -1, 1, -1};
     const std::vector<double> xo = {1, 1, -1, -1, 2, 2, -2, -2, 3, 3};
     std::vector<double> xt;
-    for (int i = 0; i < 10; ++i) xt.push_back(xo[i] + 1e-7 * ya[i]);
+    for (int i = 0; i < 10; ++i)
+        xt.push_back(xo[i] + 1e-7 * ya[i]);
     // Constant factors, exactly and with the rounding noise of a mean.
     const std::vector<double> flat(10, 0.1);
     std::vector<double> noisy;
-    for (int i = 0; i < 10; ++i) noisy.push_back((0.1 * (i + 3)) / (i + 3));
+    for (int i = 0; i < 10; ++i)
+        noisy.push_back((0.1 * (i + 3)) / (i + 3));
     // Only two distinct value pairs among ten observations for two factors.
     const std::vector<double> d1 = {1, 2, 1, 2, 1, 2, 1, 2, 1, 2};
     const std::vector<double> d2 = {5, 7, 5, 7, 5, 7, 5, 7, 5, 7};
     // Nearly collinear beyond the refusal level: correlation 1 - 1e-14 or so.
     std::vector<double> xc;
-    for (int i = 0; i < 10; ++i) xc.push_back(x1[i] + noise(i, 7919, 1e-6));
+    for (int i = 0; i < 10; ++i)
+        xc.push_back(x1[i] + noise(i, 7919, 1e-6));
     const std::vector<double> y3(y.begin(), y.begin() + 3);
     const std::vector<double> y2(y.begin(), y.begin() + 2);
     struct {
@@ -858,6 +876,38 @@ TEST(reg_lib, reg_fit_refuses_unusable_designs) {
     }
     // The orthogonal factor with a real share of the activities mixed in is an ordinary fit.
     std::vector<double> xr;
-    for (int i = 0; i < 10; ++i) xr.push_back(xo[i] + 0.3 * ya[i]);
+    for (int i = 0; i < 10; ++i)
+        xr.push_back(xo[i] + 0.3 * ya[i]);
     EXPECT_EQ(run_fit({xr}, ya).status, 0);
+}
+
+TEST(reg_lib, reg_fit_equals_reg_lsq_on_the_design_matrix_bit_for_bit) {
+    // reg_fit forms the normal equations from sums over the columns without building the
+    // design matrix; the coefficients and fitted values must be exactly those of reg_lsq on
+    // that matrix, for every number of factors.
+    for (int k = 1; k <= REG_MAX_FACT; ++k) {
+        SCOPED_TRACE(testing::Message() << k << " factors");
+        const int n = 40 + 7 * k, m = k + 1;
+        std::vector<std::vector<double>> cols(k, std::vector<double>(n));
+        std::vector<double> y(n), design(n * m);
+        for (int i = 0; i < n; ++i) {
+            double t = 0.0;
+            design[i * m] = 1.0;
+            for (int j = 0; j < k; ++j) {
+                cols[j][i] = noise(i, 7919 + 104 * j, j + 1.0) + 3.0 * j;
+                design[i * m + j + 1] = cols[j][i];
+                t += (j + 0.5) * cols[j][i];
+            }
+            y[i] = t + noise(i, 104729, 0.7) + 10.0;
+        }
+        const fit_out o = run_fit(cols, y);
+        ASSERT_EQ(o.status, 0);
+        std::vector<double> b(m), S(m * (m + 1) / 2), Y1(n);
+        double s = 0.0;
+        ASSERT_EQ(reg_lsq(n, m, design.data(), y.data(), b.data(), S.data(), Y1.data(), &s), 0);
+        EXPECT_EQ(o.B, b);
+        EXPECT_EQ(o.YY, Y1);
+        // |t| of the intercept carries s and the first diagonal element of S.
+        EXPECT_EQ(o.H[0], std::fabs(b[0]) / (s * std::sqrt(S[0])));
+    }
 }
