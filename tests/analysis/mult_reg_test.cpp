@@ -599,3 +599,18 @@ TEST(mult_reg, report_fragments_come_in_blocks_of_sixty) {
         EXPECT_EQ(at->substr(0, 3), " Y="); // the equation follows the last block
     }
 }
+
+// A spatial-site factor lists the residues of its site under its label: with no structure loaded
+// the site is the window's own columns.
+TEST(mult_reg, site_factor_lists_its_residues) {
+    fixture f;
+    f.v[0] = code(0, 12, 0);
+    start("Enter");
+    EXPECT_EQ(f.run(0), 0);
+    EXPECT_EQ(row_text(2).substr(0, 36), " K1) 2-5:Hydrophobicity            :");
+    EXPECT_EQ(row_text(2).substr(36, 31), "Average for a spatial sit      "); // 25 characters
+    std::string want = " Amino acids residues for spatial site: 2 3 4 5 ";
+    want.resize(80, ' ');
+    EXPECT_EQ(row_text(3), want);
+    EXPECT_EQ(row_text(4).substr(0, 10), " K2) 8-10:");
+}
