@@ -269,6 +269,11 @@ TEST(mult_reg, refused_fits_are_skipped_in_search_mode) {
              for (int p = 3; p < NSTR; ++p)
                  f.gap[p] = 2;
          }},
+        {"exact fit",
+         [](fixture& f) {
+             for (int p = 0; p < NSTR; ++p)
+                 f.action[p] = 1 + 2 * f.mat[p] - 0.5 * f.mat[NSTR + p];
+         }},
         {"a constant factor",
          [](fixture& f) {
              for (int p = 0; p < NSTR; ++p)
