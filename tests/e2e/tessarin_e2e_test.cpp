@@ -13,7 +13,7 @@ namespace {
 const std::string kProgram = TESSARIN_BINARY_DIR "/tessarin";
 
 // The seven bar labels, 10 characters each; label k starts at screen column 2 + 11 k.
-const char *const kLabels[7] = {"   File   ", " Options  ", "Prepr data", "  Analysis",
+const char* const kLabels[7] = {"   File   ", " Options  ", "Prepr data", "  Analysis",
                                 "View 3D-st", "   Help   ", "  Quit    "};
 
 // Attributes: bar background 7 on 7, labels 0 on 7, highlighted 15 on 0, disabled 8 on 7; frame
@@ -40,7 +40,7 @@ std::vector<int> bar_attrs(int lit) {
     return a;
 }
 
-std::string centred(const std::string &text) {
+std::string centred(const std::string& text) {
     // Between columns 2 and 79: a text of n characters starts at 2 + (78 - n) / 2.
     const int start = 2 + (78 - static_cast<int>(text.size())) / 2;
     std::string row = "\u2551" + std::string(static_cast<std::size_t>(start - 2), ' ') + text;
@@ -49,7 +49,7 @@ std::string centred(const std::string &text) {
     return row + "\u2551";
 }
 
-std::string padded(const std::string &s) {
+std::string padded(const std::string& s) {
     return s + std::string(80 - s.size(), ' ');
 }
 
@@ -143,6 +143,34 @@ TEST(tessarin_e2e, help_runs_the_viewer_beside_the_program) {
     const auto help = tmp.screen("help.txt");
     ASSERT_EQ(help.size(), 25u);
     EXPECT_EQ(help[24], padded(" This is a short description on system Tessarin"));
+}
+
+TEST(tessarin_e2e, right_in_file_opens_options_left_in_options_opens_file) {
+    e2e::scratch tmp;
+    const e2e::run_result r = tmp.run(kProgram, {},
+                                      "Enter dump:f.txt attrs:f.a Right dump:o.txt attrs:o.a Left "
+                                      "dump:b.txt attrs:b.a Esc dump:e.txt attrs:e.a Left Enter");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "\n ERROR=0");
+    const auto file = tmp.screen("f.txt"), options = tmp.screen("o.txt"),
+               back = tmp.screen("b.txt"), bar = tmp.screen("e.txt");
+    ASSERT_EQ(file.size(), 25u);
+    ASSERT_EQ(options.size(), 25u);
+    ASSERT_EQ(back.size(), 25u);
+    ASSERT_EQ(bar.size(), 25u);
+    // The File pull-down under "File"; Right: the Options pull-down under "Options" with the bar's
+    // highlight moved along; Left there: the File pull-down again, as it first opened.
+    EXPECT_NE(file[2].find("Property"), std::string::npos) << file[2];
+    EXPECT_EQ(tmp.attrs("f.a")[0], bar_attrs(0));
+    EXPECT_EQ(options[2].find("Property"), std::string::npos) << options[2];
+    EXPECT_NE(options[2].find("Calculation"), std::string::npos) << options[2];
+    EXPECT_EQ(tmp.attrs("o.a")[0], bar_attrs(1));
+    EXPECT_EQ(back, file);
+    EXPECT_EQ(tmp.attrs("b.a"), tmp.attrs("f.a"));
+    // Esc in File: the bar alone, "File" highlighted, the title screen whole again.
+    EXPECT_EQ(tmp.attrs("e.a")[0], bar_attrs(0));
+    EXPECT_EQ(bar[2],
+              centred("Tessarin - QUANTITATIVE STRUCTURE-ACTIVITY RELATIONSHIPS (QSAR) IN"));
 }
 
 TEST(tessarin_e2e, esc_without_protein_set_changes_nothing) {

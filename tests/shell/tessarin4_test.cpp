@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/headless.h"
@@ -19,7 +20,7 @@ std::string start_dir() {
 }
 
 // Starts the program's state with a headless script; the caller runs the loop.
-void start(main_state &s, const std::string &script, const std::string *arg = nullptr) {
+void start(main_state& s, const std::string& script, const std::string* arg = nullptr) {
     headless_start(script);
     headless_set_throw_on_out_of_keys(true);
     ASSERT_EQ(tessarin_start(s, arg), 0);
@@ -42,7 +43,7 @@ TEST(tessarin4, start_up_fills_the_data_set) {
     ASSERT_EQ(s.num_motif.size(), 401u);
     for (int i = 0; i < 400; ++i)
         ASSERT_EQ(s.num_motif[i], 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(s.nam_fun.data() + 37)),
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.nam_fun.data() + 37)),
               "Moment, A-helix periodicity");
     EXPECT_EQ(s.fun_no_p[2], 18);
     EXPECT_EQ(s.res.r_flag, 1);
@@ -83,7 +84,7 @@ TEST(tessarin4, argument_path_is_kept_whole_and_made_absolute) {
         {"sub\\dir\\Y.ALI", dir + "sub/dir/Y.ALI"}, // backslashes typed by habit
         {long_name + ".ALI", dir + long_name + ".ALI"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         main_state s;
         start(s, "", &c.arg);
         EXPECT_EQ(s.flag_argc, 1);
@@ -112,7 +113,7 @@ TEST(tessarin4, enable_rules_follow_the_data_flags) {
         {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 1, 1, 0}, {1, 1, 1, 0, 1, 1, 0},
         {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 0, 0, 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         main_state s;
         start(s, "Left Enter");
         s.flag_ali = c.ali;
@@ -143,7 +144,7 @@ TEST(tessarin4, esc_with_a_protein_set_names_the_alignment_file) {
         {"/d/x.tar.seq", "/d/x.ALI"},     // the name is cut at its first dot
         {"/d/", "/d/"},                   // no file yet
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         main_state s;
         start(s, "Esc Left Enter");
         s.flag_seq = 1; // a protein set is chosen; flag_vect clear, so the window stays shut
@@ -204,4 +205,25 @@ TEST(tessarin4, title_and_key_hint_lines) {
     EXPECT_TRUE(attrs_are(33, 25, 3, 0x74));
     EXPECT_TRUE(attrs_are(36, 25, 7, 0x70));
     EXPECT_TRUE(attrs_are(43, 25, 38, 0x7F));
+}
+
+TEST(tessarin4, right_in_file_pauses_100_ms_on_the_bar_before_options_opens) {
+    // Right in the File pull-down shows "Options" on the bar for 100 ms (the headless clock moves
+    // by the pause) and opens Options; going the other way, Left in Options, takes no pause. What
+    // each pull-down shows on the way is checked end to end (tessarin_e2e).
+    struct Case {
+        const char* keys;
+        std::int64_t pause;
+    };
+    const Case cases[] = {{"Enter Esc Left Enter", 0},
+                          {"Enter Right Esc Left Left Enter", 100},
+                          {"Enter Right Left Esc Left Enter", 100}};
+    for (const Case& c : cases) {
+        main_state s;
+        start(s, c.keys);
+        const std::int64_t t0 = plat_time_ms();
+        EXPECT_EQ(tessarin_loop(s), 0) << c.keys;
+        EXPECT_EQ(plat_time_ms() - t0, c.pause) << c.keys;
+        tessarin_end(s);
+    }
 }
