@@ -666,11 +666,10 @@ int prred2(const redtxt1& s, const std::vector<uchar>& text, const markbl& mr,
                 const char* p = num;
                 while (*p == ' ')
                     ++p;
-                for (int c = 0; c < width - 1; ++c) {
-                    const bool has = sd.flag_dat_c != 0 && p[0] != 0;
-                    put_cells(ab, row + static_cast<std::size_t>(c) * 2, has ? *p : ' ', attr);
-                    if (p[0] != 0) ++p;
-                }
+                // The value's characters, or as many blanks while the values are hidden.
+                for (int c = 0; c < width - 1 && p[c] != 0; ++c)
+                    put_cells(ab, row + static_cast<std::size_t>(c) * 2,
+                              sd.flag_dat_c != 0 ? p[c] : ' ', attr);
             }
             scr_puttext(sd.ld, s.t, sd.rd, s.d, ab.data());
         }

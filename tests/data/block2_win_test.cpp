@@ -286,6 +286,18 @@ TEST(block2_win, name_and_activity_columns) {
     EXPECT_EQ(cells_text(15, T + 2, 7), "0.000  ");
     EXPECT_EQ(cells_text(15, T + 3, 7), "123456 ") << "at most the column width less one";
     EXPECT_TRUE(attrs_are(15, T, 7, 0x1E));
+    // The characters take the columns' attributes; the cells past them keep color0.
+    w.sd.colord = 0x2A;
+    w.sd.colors0 = 0x5B;
+    ASSERT_EQ(w.draw(), 0);
+    EXPECT_TRUE(attrs_are(15, T, 6, 0x2A));
+    EXPECT_EQ(attr_at(21, T), 0x1E);
+    EXPECT_TRUE(attrs_are(15, T + 2, 5, 0x2A));
+    EXPECT_EQ(attr_at(20, T + 2), 0x1E);
+    EXPECT_TRUE(attrs_are(2, T, 10, 0x5B));
+    EXPECT_EQ(attr_at(12, T), 0x1E) << "past the 10-byte name record";
+    EXPECT_EQ(attr_at(2, T + 4), 0x1E) << "no protein on that row";
+    w.sd.colord = w.sd.colors0 = 0x1E;
 
     // Scrolled names, the name column mode colour, a blank activity column.
     w.sd.cols = 3;
