@@ -29,13 +29,16 @@ std::string search_word;
 
 // ---- Window geometry (derived from redtxt1, as every key uses it).
 
+// Rows of the window (nstr).
 int rows_of(const redtxt1& s) {
     return s.d - s.t + 1;
-} // nstr
+}
+// Alignment columns shown.
 int width_of(const redtxt1& s) {
     return s.r - s.l + 1;
-} // alignment columns shown
-int filled_rows(const redtxt1& s) { // curlin
+}
+// Rows that show a protein (curlin).
+int filled_rows(const redtxt1& s) {
     const int left = s.nstrf - s.line;
     return rows_of(s) < left ? rows_of(s) : left;
 }
