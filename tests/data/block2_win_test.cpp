@@ -451,6 +451,29 @@ TEST(block2_win, enter_on_the_last_of_400_lines) {
     EXPECT_EQ(cells_text(L + 2, 3, 8), "Line 400");
 }
 
+TEST(block2_win, example_set_screen) {
+    example_set w;
+    ASSERT_EQ(readexp(w.v1, w.exps, w.strct, example("HIVPR.EXP")), 0);
+    ASSERT_EQ(w.draw(), 0);
+    // The two lines of the exposure file, read here on their own.
+    const std::string exp_file = read_all(example("HIVPR.EXP"));
+    const std::string exposure = exp_file.substr(0, exp_file.find('\n'));
+    std::string structure = exp_file.substr(exposure.size() + 1);
+    structure = structure.substr(0, structure.find('\n'));
+    structure.resize(99, ' ');
+    for (int i = 0; i < 56; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(char_at(L + i, 4), static_cast<unsigned char>(structure[i]));
+        EXPECT_EQ(attr_at(L + i, 4), exposure[i] == '1' ? 0x20 : 0x30);
+        const char first = w.line(0)[i], second = w.line(1)[i];
+        EXPECT_EQ(char_at(L + i, T), static_cast<unsigned char>(first));
+        EXPECT_EQ(char_at(L + i, T + 1),
+                  static_cast<unsigned char>(first == second ? '.' : second));
+    }
+    EXPECT_EQ(cells_text(2, T, 13), " 54392  S LP ") << "the name column keeps its last cell blank";
+    EXPECT_EQ(cells_text(L - 2, T + 18, 1), "1");
+}
+
 TEST(block2_win, navigation_on_the_example_set) {
     example_set w;
     // Width 56 columns, 19 rows, page step 16, lines of 100 bytes (99 residues and the end).
