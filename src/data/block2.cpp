@@ -6,20 +6,11 @@
 #include <new>
 
 #include "data/ali_files.h"
+#include "data/block2_win.h"
 #include "data/file_text.h"
 #include "ui/block4.h"
 
 namespace {
-
-// The protein window, which opens on the loaded set and returns when the user leaves it. It is
-// not part of this loader; until it is, the window is left at once, as with Esc.
-int open_protein_window(const std::string & /*path_prog*/, std::vector<uchar> & /*text_ali*/,
-                        redtxt1 & /*v1*/, markbl & /*m*/, seq_dat & /*sd*/, proper & /*ppt*/,
-                        std::vector<uchar> & /*expous*/, std::vector<uchar> & /*strct*/,
-                        std::vector<uchar> & /*text_nams*/, std::vector<double> & /*vect*/,
-                        std::vector<double> & /*action*/, std::vector<int> & /*num_motif*/) {
-    return 0;
-}
 
 std::string file_name_of(const std::string &path) {
     std::size_t slash = path.find_last_of('/');
@@ -120,8 +111,8 @@ int block2(const std::string &path_ali, const std::string &path_prog, redtxt1 &v
         release();
         return -2;
     }
-    r = open_protein_window(path_prog, text_ali, v1, m, sd, ppt, expous, strct, text_nams, vect,
-                            action, num_motif);
+    r = redrab2(path_prog, text_ali, v1, m, sd, ppt, expous, strct, text_nams, vect, action,
+                num_motif);
     if (r < 0) release();
     return r;
 }
