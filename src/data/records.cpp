@@ -48,6 +48,7 @@ void free_store(res_1 &res) {
     std::vector<int>().swap(res.r_numfr);
     std::vector<factor_code>().swap(res.r_fact);
     std::vector<int>().swap(res.r_numfact);
+    std::vector<double>().swap(res.r_tail);
     res.r_flag = 0;
 }
 
@@ -76,6 +77,7 @@ int alloc_res1(res_1 &res, const calc &clc) {
         res.r_numfr.assign(n, 0);
         res.r_fact.assign(8 * n, 0);
         res.r_numfact.assign(n, 0);
+        res.r_tail.assign(n, 1.0);
     } catch (const std::bad_alloc &) {
         free_store(res);
         return -1;
