@@ -1,8 +1,10 @@
 // Screen hard copy. The picture is read back from the graphics screen one band (8 rows, dot
 // matrix) or one row (laser) at a time and sent to the printer port as raw printer language.
-// Messages are written at (W/3, H-16) over a saved patch of the screen that is put back after.
+// Messages are written at (W/3, H-16) on a cleared patch of the screen that is saved first and
+// put back after.
 #include "hardcopy/print_sc.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -81,12 +83,18 @@ Message show(const char* text) {
     Message m;
     m.x = (getmaxx() + 1) / 3;
     m.y = (getmaxy() + 1) - 16;
+    std::vector<unsigned char> blank;
     try {
         m.under.resize(imagesize(m.x, m.y, m.x + textwidth(text), m.y + textheight(text)));
+        blank.resize(m.under.size());
     } catch (const std::bad_alloc&) {
         fatal("No space for error_image");
     }
     getimage(m.x, m.y, m.x + textwidth(text), m.y + textheight(text), m.under.data());
+    // Text is transparent and the message line runs through the graphs' key bar: the patch is
+    // cleared first so that the message reads on its own. The saved patch comes back after.
+    std::copy(m.under.begin(), m.under.begin() + 4, blank.begin());
+    putimage(m.x, m.y, blank.data(), COPY_PUT);
     outtextxy(m.x, m.y, text);
     return m;
 }

@@ -224,6 +224,34 @@ TEST_F(HardcopyTest, question_shows_on_the_message_line_and_goes_away) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(HardcopyTest, question_is_readable_over_the_key_bar) {
+    // The key bar of the analysis graphs ends in "F3-CHANGE" at (40 + 23 x 8, 336) = (224, 336),
+    // inside the question's patch (213, 334)-(213 + 168, 334 + 8). While the question waits the
+    // patch shows the question alone, as it shows on a clear screen.
+    const fs::path shot = dir / "question.png";
+    start("png:" + shot.string() + " Esc");
+    setcolor(15);
+    outtextxy(224, 336, "F3-CHANGE");
+    auto before = screen();
+    print_sc();
+    EXPECT_EQ(screen(), before) << "the key bar comes back";
+
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&img, shot.string().c_str()));
+    img.format = PNG_FORMAT_GRAY;
+    std::vector<unsigned char> g(PNG_IMAGE_SIZE(img));
+    ASSERT_TRUE(png_image_finish_read(&img, nullptr, g.data(), 0, nullptr));
+    cleardevice();
+    outtextxy(213, 334, "To laser printer? Y/N");
+    auto alone = screen();
+    for (int y = 334; y <= 342; ++y)
+        for (int x = 213; x <= 381; ++x) {
+            const std::size_t at = std::size_t(y) * 640 + std::size_t(x);
+            ASSERT_EQ(g[at] != 0, alone[at] != 0) << "at (" << x << "," << y << ")";
+        }
+}
+
 TEST_F(HardcopyTest, picture_is_saved_beside_the_copy) {
     start("n n");
     putpixel(10, 10, 12);
