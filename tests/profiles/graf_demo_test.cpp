@@ -1,7 +1,8 @@
 // Demonstration: graf_profile and graf_ driven through the headless front end on the bundled
 // HIV-1 protease example set, writing their screens as pictures (build dir, graf_demo/). The
 // hydropathy profile is a plain 7-residue window average of the Kyte-Doolittle scale (the first
-// scale of examples/SCALES.PPT), worked out here, not by the profile module.
+// scale of examples/SCALES.PPT), worked out here, not by the profile module. Also the group axis
+// of the discriminant analysis and the diagonal plot of measured against predicted activity.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -132,6 +133,38 @@ TEST(graf_demo, hydropathy_profile_and_activity_panels) {
     EXPECT_TRUE(fs::exists(panels_png));
     EXPECT_TRUE(fs::exists(labels_png));
     EXPECT_NE(fs::file_size(panels_png), fs::file_size(labels_png));
+
+    // The group axis of the discriminant analysis: two panels of discriminant scores (the
+    // hydropathy windows again) against the group, 1 for an activity below 0.5 and 2 above.
+    std::vector<double> zero(2 * m, 0.0), score(2 * m), group(2 * m);
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < m; ++i) {
+            score[std::size_t(p * m + i)] = x[std::size_t(p * m + i)];
+            group[std::size_t(p * m + i)] = act[std::size_t(i)] < 0.5 ? 1 : 2;
+        }
+    std::string gtitles(160, '\0');
+    put_line(gtitles, 0, " Function 1");
+    put_line(gtitles, 1, " Function 2");
+    const fs::path groups_png = out / "graf_groups.png";
+    fs::remove(groups_png);
+    headless_start("png:" + groups_png.string() + " Esc");
+    headless_set_throw_on_out_of_keys(true);
+    EXPECT_EQ(graf_(zero.data(), score.data(), group.data(), m, 2, gtitles.data(), 3, 50, area), 0);
+    EXPECT_TRUE(fs::exists(groups_png));
+
+    // The diagonal plot: measured activity against a made-up prediction, one panel.
+    std::vector<double> measured(act), predicted(m), diag(m);
+    for (int i = 0; i < m; ++i)
+        predicted[std::size_t(i)] = 0.8 * act[std::size_t(i)] + 0.15 * std::cos(3.0 * i);
+    std::string dtitle(80, '\0');
+    put_line(dtitle, 0, " Theoretical-Mesured activity ");
+    const fs::path diagonal_png = out / "graf_diagonal.png";
+    fs::remove(diagonal_png);
+    headless_start("png:" + diagonal_png.string() + " Esc");
+    headless_set_throw_on_out_of_keys(true);
+    EXPECT_EQ(
+        graf_(measured.data(), predicted.data(), diag.data(), m, 1, dtitle.data(), 4, 1, area), 0);
+    EXPECT_TRUE(fs::exists(diagonal_png));
 
     headless_set_throw_on_out_of_keys(false);
     headless_start("");
