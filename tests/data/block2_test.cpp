@@ -128,8 +128,8 @@ TEST(block2, names_the_bad_file_in_a_message_box_and_returns_to_the_menu) {
     EXPECT_NE(screen.find("File BAD.ACT"), std::string::npos) << screen;
     EXPECT_NE(screen.find("It holds fewer activities than proteins."), std::string::npos) << screen;
 
-    // A good set loads; the window (left at once for now) keeps it loaded.
-    headless_start("");
+    // A good set loads; the window (left at once with Esc) keeps it loaded.
+    headless_start("Esc");
     loaded g;
     EXPECT_EQ(g.run_block2(copy_six(d, "GOOD")), 0);
     EXPECT_EQ(g.flag_ali + g.flag_act + g.flag_nams, 3);
