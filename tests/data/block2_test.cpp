@@ -131,7 +131,7 @@ TEST(block2, names_the_bad_file_in_a_message_box_and_returns_to_the_menu) {
     // A good set loads; the window (left at once with Esc) keeps it loaded.
     headless_start("Esc");
     loaded g;
-    EXPECT_EQ(g.run_block2(copy_six(d, "GOOD")), 0);
+    EXPECT_EQ(g.run_block2(copy_six(d, "GOOD")), 283); // the key that left the window
     EXPECT_EQ(g.flag_ali + g.flag_act + g.flag_nams, 3);
     headless_set_throw_on_out_of_keys(false);
 }
