@@ -3,6 +3,7 @@
 // program; its failure only shows as a write error.
 #include "platform/printer.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,8 +83,17 @@ int test_lpt(int) {
     std::string s = prn_sink();
     if (is_command(s)) return s.size() > 1 ? 0 : 1;
     struct stat st;
-    if (::stat(s.c_str(), &st) == 0)
-        return !S_ISDIR(st.st_mode) && ::access(s.c_str(), W_OK) == 0 ? 0 : 1;
+    if (::stat(s.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return 1;
+        if (S_ISREG(st.st_mode)) return ::access(s.c_str(), W_OK) == 0 ? 0 : 1;
+        // A device or a named pipe is ready when it opens: a pipe without a reader, a device
+        // without its hardware or one held by another program would not. Opened without
+        // waiting, and closed again at once.
+        int fd = ::open(s.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return 1;
+        ::close(fd);
+        return 0;
+    }
     return ::access(dir_of(s).c_str(), W_OK | X_OK) == 0 ? 0 : 1;
 }
 

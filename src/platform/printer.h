@@ -12,8 +12,9 @@
 void prn_set_start_dir(const std::string& dir);
 // The sink as configured: a path, or "|command".
 std::string prn_sink();
-// Readiness test of the port: 0 when the sink can be opened (a command counts as ready; a path
-// when the file can be written or created), 1 otherwise. Opens nothing.
+// Readiness test of the port: 0 when the sink can be opened (a command counts as ready; a file
+// when it can be written or created; a device or named pipe when it opens without waiting, which
+// a pipe does only while something reads it), 1 otherwise. Writes nothing.
 int test_lpt(int port);
 // The port status byte: 0x90 (not busy, selected) when ready, 0x08 (I/O error) otherwise.
 int prn_status(int port);

@@ -3,8 +3,11 @@
 // the picture saved beside the copy.
 #include "hardcopy/print_sc.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -292,4 +295,20 @@ TEST_F(HardcopyTest, command_sink_and_off_line_printer) {
     EXPECT_EQ(print_sc(), 0); // reads no key: the script is used up and would throw
     EXPECT_EQ(screen(), before);
     EXPECT_FALSE(fs::exists(nowhere));
+}
+
+TEST_F(HardcopyTest, pipe_without_reader_is_off_line) {
+    // A named pipe can be opened for writing only while something reads it; without a reader
+    // the copy would wait for ever, so the printer counts as off line.
+    const fs::path fifo = dir / "lpt.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    setenv("TESSARIN_PRINTER", fifo.string().c_str(), 1);
+    EXPECT_EQ(test_lpt(0), 1);
+    start(""); // print_sc reads no key: the script is used up and would throw
+    EXPECT_EQ(print_sc(), 0);
+
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(test_lpt(0), 0) << "with a reader the pipe is ready";
+    ::close(reader);
 }
