@@ -127,7 +127,11 @@ int choose(file_ctx& c, int kind, const char* ext, std::string& name) {
     std::string e = ext;
     const int r = snortali(c.screen, name, flgs, e, c.color);
     if (r < 0) return r;
-    return flgs != kind ? 1 : 0;
+    if (flgs == kind) return 0;
+    // The screens that take the file (names editor, property window, structure dialogs) do not
+    // cover the chooser's frame: they start from the screen under the pull-down.
+    scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, c.screen);
+    return 1;
 }
 
 void release_set(file_ctx& c) {

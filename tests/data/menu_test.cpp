@@ -229,6 +229,24 @@ TEST(menu_, protein_chooses_a_set_its_groups_and_activities) {
     EXPECT_EQ(w.attr("a", 3, 5), 0x0F); // the highlight moved on to "3D-structure"
 }
 
+TEST(menu_, the_chooser_is_gone_when_the_names_editor_or_property_window_opens) {
+    world w("");
+    w.copy_six();
+    w.dir.write("SIX.PPT", read_all(fixture("ppt/SIX.PPT")));
+    // Before the pull-down opens, the screen shows a blank row 2; the chooser drew its top
+    // border there, and the screens behind a choice start from the screen under the pull-down.
+    keys("Down Enter Down Down Enter" + w.dump("ed") + "Esc Up Up Enter Down Down Enter" +
+         w.dump("pw") + "Esc Esc");
+    EXPECT_EQ(w.run(), 0);
+    for (const char* shot : {"ed", "pw"}) {
+        SCOPED_TRACE(shot);
+        EXPECT_FALSE(w.shows(shot, "*.ALI"));
+        EXPECT_FALSE(w.shows(shot, "*.PPT"));
+        EXPECT_NE(w.cells(shot, 2, 3, 1), std::string(1, static_cast<char>(186)));
+    }
+    EXPECT_EQ(w.cells("ed", 2, 4, 12), "0  Alpha one");
+}
+
 TEST(menu_, esc_in_the_protein_chooser_changes_nothing) {
     world w("");
     load_six(w);
