@@ -312,3 +312,21 @@ TEST_F(HardcopyTest, pipe_without_reader_is_off_line) {
     EXPECT_EQ(test_lpt(0), 0) << "with a reader the pipe is ready";
     ::close(reader);
 }
+
+TEST_F(HardcopyTest, laser_copy_on_a_coloured_background_prints_only_the_drawing) {
+    // The 3D view can show its background in a colour (index 0 shows as blue here); both kinds
+    // of copy compare with index 0, so only the drawn pixel prints, and the colour comes back.
+    start("y");
+    setbkcolor(1);
+    putpixel(8, 2, 14);
+    print_sc();
+    std::string want = laser_header();
+    for (int row = 0; row < 350; ++row) {
+        std::string bytes(240, '\0');
+        if (row == 2) bytes[3] = char(0xE0); // pixel 8 -> bits 24..26 -> byte 3, bits 7..5
+        want += laser_row(bytes);
+    }
+    want += laser_footer();
+    EXPECT_EQ(slurp(sink), want);
+    EXPECT_EQ(getbkcolor(), 1);
+}
