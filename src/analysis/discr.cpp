@@ -53,12 +53,14 @@ constexpr double PIVOT_MIN = 1e-10;
 discr_res R;
 
 // Work arrays of discr: the observation vectors of strcoef, the sorted eigenvalues of
-// lambuilk, the scale-free W of the rank test and the raw sums of squares.
+// lambuilk, the scale-free W of the rank test, the raw sums of squares and the work block of
+// the eigenproblem.
 struct discr_work {
     std::vector<double> xa, xb;
     std::vector<double> lsort;
     std::vector<double> wr;
     std::vector<double> sq;
+    std::vector<double> eig;
 };
 discr_work DW;
 
@@ -762,6 +764,7 @@ int discr(std::FILE* prn, const int* nk, double* vfunc, double* dat, double* lam
         fit(R.freed, std::size_t(k));
         fit(DW.wr, kk);
         fit(DW.sq, std::size_t(k));
+        fit(DW.eig, mat_sobzn9_work_size(k));
     } catch (const std::bad_alloc&) {
         return -2;
     }
@@ -791,7 +794,8 @@ int discr(std::FILE* prn, const int* nk, double* vfunc, double* dat, double* lam
     if (!w_full_rank(R.W.data(), R.T.data(), DW.sq.data(), k, DW.wr.data()))
         return DISCR_W_RANK_DEFICIENT;
     if (k > 1) {
-        const int st = mat_sobzn9(R.B.data(), R.W.data(), k, R.l.data(), R.u.data());
+        const int st =
+            mat_sobzn9_ws(R.B.data(), R.W.data(), k, R.l.data(), R.u.data(), DW.eig.data());
         if (st != 0) return st;
     } else {
         R.l[0] = R.B[0] / R.W[0];

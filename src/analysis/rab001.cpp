@@ -194,34 +194,42 @@ int mat_linurg(double* a, double* b, double* x, int n) {
 
 int mat_sobzn9(const double* b, const double* w, int n, double* l, double* u) {
     if (n < 1) return MAT_BAD_ORDER;
-    const std::size_t nn = static_cast<std::size_t>(n) * n;
-    std::vector<double> tri, lf, tmp, c, v;
+    std::vector<double> work;
     try {
-        tri.resize(nn);
-        lf.assign(nn, 0.0);
-        tmp.resize(nn);
-        c.resize(nn);
-        v.resize(nn);
+        work.resize(mat_sobzn9_work_size(n));
     } catch (const std::bad_alloc&) {
         return -2;
     }
+    return mat_sobzn9_ws(b, w, n, l, u, work.data());
+}
+
+int mat_sobzn9_ws(const double* b, const double* w, int n, double* l, double* u, double* work) {
+    if (n < 1) return MAT_BAD_ORDER;
+    const std::size_t nn = static_cast<std::size_t>(n) * n;
+    // Four n x n blocks: the packed triangle shares its block with C, which is formed only after
+    // the triangle has been unpacked; L'^T shares its block with the rotations v, which start
+    // only after the products.
+    double* const lf = work;
+    double* const tmp = work + nn;
+    double* const c = work + 2 * nn;
+    double* const tri = c;
+    double* const v = work + 3 * nn;
+    double* const lt = v;
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= i; ++j)
             tri[pk(i, j)] = w[(i - 1) * n + j - 1];
-    int st = mat_xol1(n, tri.data());
+    int st = mat_xol1(n, tri);
     if (st != 0) return st;
     // L' (lower, zero above the diagonal) and its transpose; C = L' b L'^T has the eigenvalues.
-    std::vector<double>& lt = v; // v is free until the Jacobi step
     for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= i; ++j) {
-            lf[(i - 1) * n + j - 1] = tri[pk(i, j)];
-        }
+        for (int j = 1; j <= n; ++j)
+            lf[(i - 1) * n + j - 1] = j <= i ? tri[pk(i, j)] : 0.0;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
             lt[i * n + j] = lf[j * n + i];
-    mat_mult(lf.data(), b, tmp.data(), n, n, n);
-    mat_mult(tmp.data(), lt.data(), c.data(), n, n, n);
-    st = jacobi(c.data(), 1e-6, n, l, v.data());
+    mat_mult(lf, b, tmp, n, n, n);
+    mat_mult(tmp, lt, c, n, n, n);
+    st = jacobi(c, 1e-6, n, l, v);
     if (st != 0) return st;
     for (int i = 0; i < n; ++i)
         if (l[i] < 0.0) l[i] = 0.0;

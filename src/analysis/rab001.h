@@ -13,6 +13,8 @@
 // n (n + 1) / 2 elements (i, j), j <= i, row after row: 1-based (i, j) at i (i - 1) / 2 + j - 1.
 #pragma once
 
+#include <cstddef>
+
 // Statuses of the kernels (0 is success everywhere).
 constexpr int MAT_NOT_PD = 1;         // mat_xol1: negative radicand on the diagonal
 constexpr int MAT_ZERO_FACTOR = 2;    // mat_xol1: a diagonal element of L is 0
@@ -51,6 +53,16 @@ int mat_linurg(double* a, double* b, double* x, int n);
 // of u (u[k * n + i]) = the unit eigenvector of l[i], its last non-zero component positive.
 // Returns 0, -2 (no memory), or the first failing status of mat_xol1 or mat_sobzn3.
 int mat_sobzn9(const double* b, const double* w, int n, double* l, double* u);
+
+// Doubles of work that mat_sobzn9_ws needs for order n (n >= 1).
+constexpr std::size_t mat_sobzn9_work_size(int n) {
+    return 4 * static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+}
+
+// mat_sobzn9 on the caller's work block of mat_sobzn9_work_size(n) doubles (not overlapping the
+// arguments), so that a caller that keeps the block allocates nothing. Same results and
+// statuses, except that it never returns -2.
+int mat_sobzn9_ws(const double* b, const double* w, int n, double* l, double* u, double* work);
 
 // Sorts x[0..n-1] in decreasing order in place (selection sort: the first of equal maxima moves
 // first); p[i] = the position the value now at i had before. Returns 0.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -333,6 +334,33 @@ TEST(rab001, mat_sobzn9_statuses) {
     ASSERT_EQ(mat_sobzn9(&b1, &w1, 1, &l1, &u1), 0);
     EXPECT_NEAR(l1, 3.0, 1e-15);
     EXPECT_EQ(u1, 1.0);
+}
+
+TEST(rab001, mat_sobzn9_ws_on_a_reused_block_gives_the_same_bits) {
+    // One work block, filled with NaN first and then left dirty by each call, serves problems
+    // of orders 4, 2 and 3 in turn; every result must equal that of the allocating form bit for
+    // bit (statuses included, here 0 and the not-positive-definite 1).
+    struct Case {
+        int n;
+        mat b, w;
+    };
+    const Case cases[] = {
+        {4,
+         {5, 1, 0.5, -1, 1, 4, 0.2, 0.3, 0.5, 0.2, 3, 0.1, -1, 0.3, 0.1, 2},
+         {3, 0.2, 0.1, 0, 0.2, 2, 0.3, 0.1, 0.1, 0.3, 1.5, 0.2, 0, 0.1, 0.2, 1}},
+        {2, {1, 2, 2, 1}, {1, 0, 0, 1}},
+        {3, {4, 1, 0.5, 1, 3, 0.2, 0.5, 0.2, 2}, {2, 0.3, 0.1, 0.3, 1.5, 0.2, 0.1, 0.2, 1}},
+        {2, {1, 2, 2, 1}, {1, 2, 2, 1}},
+    };
+    std::vector<double> work(mat_sobzn9_work_size(4), std::nan(""));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        double l1[4] = {}, u1[16] = {}, l2[4] = {}, u2[16] = {};
+        const int st = mat_sobzn9(c.b.data(), c.w.data(), c.n, l1, u1);
+        EXPECT_EQ(mat_sobzn9_ws(c.b.data(), c.w.data(), c.n, l2, u2, work.data()), st);
+        EXPECT_EQ(std::memcmp(l1, l2, sizeof l1), 0);
+        EXPECT_EQ(std::memcmp(u1, u2, sizeof u1), 0);
+    }
 }
 
 TEST(rab001, sort0_d_sorts_decreasing_with_the_permutation) {

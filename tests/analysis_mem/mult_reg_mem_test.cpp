@@ -17,6 +17,11 @@
 
 static std::atomic<long> g_news{0};
 
+// The count so far, for the other test files of this program.
+long mem_news() {
+    return g_news;
+}
+
 void* operator new(std::size_t n) {
     ++g_news;
     if (void* p = std::malloc(n ? n : 1)) return p;
