@@ -1,4 +1,5 @@
-// The printer port sink: a file or device opened for appending, or a command fed through a pipe.
+// The printer port sink: a file or device opened for appending (a relative name counts from the
+// start directory), or a command fed through a pipe.
 // While a pipe is open SIGPIPE is ignored, so that a command that ends early cannot kill the
 // program; its failure only shows as a write error.
 #include "platform/printer.h"
@@ -75,8 +76,12 @@ void prn_set_start_dir(const std::string& dir) {
 
 std::string prn_sink() {
     const char* env = std::getenv("TESSARIN_PRINTER");
-    if (env && *env) return env;
-    return start_dir() + "tessarin.prn";
+    if (!env || !*env) return start_dir() + "tessarin.prn";
+    std::string s = env;
+    // The program makes other directories current as the user browses; a relative file name
+    // stays in the start directory, where the user named it.
+    if (!is_command(s) && s[0] != '/') s = start_dir() + s;
+    return s;
 }
 
 int test_lpt(int) {

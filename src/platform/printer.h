@@ -1,5 +1,6 @@
 // The printer port: the "first parallel port" is a sink named by the setting TESSARIN_PRINTER, a
-// device or file path (appended to), or "|command", a command line run through /bin/sh with the
+// device or file path (appended to; a relative path counts from the start directory, whatever
+// the current directory is by then), or "|command", a command line run through /bin/sh with the
 // bytes on its standard input (running it is the job: the user names the command). Without the
 // setting the bytes are appended to tessarin.prn in the start directory. Bytes pass unchanged.
 #pragma once
@@ -10,7 +11,8 @@
 // Records the start directory (ending with '/') where the default sink and the pictures go.
 // Without a call, the current directory at program start is used.
 void prn_set_start_dir(const std::string& dir);
-// The sink as configured: a path, or "|command".
+// The sink as configured: a path (relative ones made absolute from the start directory), or
+// "|command".
 std::string prn_sink();
 // Readiness test of the port: 0 when the sink can be opened (a command counts as ready; a file
 // when it can be written or created; a device or named pipe when it opens without waiting, which

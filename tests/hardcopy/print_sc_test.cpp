@@ -330,3 +330,20 @@ TEST_F(HardcopyTest, laser_copy_on_a_coloured_background_prints_only_the_drawing
     EXPECT_EQ(slurp(sink), want);
     EXPECT_EQ(getbkcolor(), 1);
 }
+
+TEST_F(HardcopyTest, relative_printer_path_is_taken_from_the_start_directory) {
+    // The file chooser moves the current directory about; a printer file named without a
+    // directory stays where the program started.
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path cwd = fs::current_path();
+    setenv("TESSARIN_PRINTER", "rel.prn", 1);
+    fs::current_path(elsewhere);
+    start("n");
+    print_sc();
+    fs::current_path(cwd);
+    EXPECT_TRUE(fs::exists(dir / "rel.prn"));
+    EXPECT_TRUE(fs::exists(dir / "rel-001.png"));
+    EXPECT_FALSE(fs::exists(elsewhere / "rel.prn"));
+    EXPECT_FALSE(fs::exists(elsewhere / "rel-001.png"));
+}
