@@ -244,6 +244,10 @@ int readseq(redtxt1 &s, std::vector<uchar> &text, const std::string &path) {
             }
             if (!is_description(line)) continue;
             std::string_view name = entry_name(line).substr(0, SEQ_LINE_MAX - 3);
+            // An empty first name would put its line feed at offset 0, where the list's page
+            // table cannot tell it from the start of the text: every row would show the next
+            // entry's name. A blank keeps each name on its own row.
+            if (name.empty() && out.empty()) name = " ";
             out.insert(out.end(), name.begin(), name.end());
             out.push_back('\n');
             ++entries;

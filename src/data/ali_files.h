@@ -65,9 +65,9 @@ int readexp(const redtxt1 &s, std::vector<uchar> &expous, std::vector<uchar> &st
             const std::string &path);
 
 // Reads the names of all entries of a sequence file for the names editor: each description line
-// from its third character, with its line end, one after another (the last line end becomes a
-// blank); text gets s.size + 10 bytes. s.size = characters, s.nstrf = entries. -1 cannot open or
-// larger than 60,000 bytes; -2.
+// from its third character (an empty first name as one blank), with its line end, one after
+// another (the last line end becomes a blank); text gets s.size + 10 bytes. s.size = characters,
+// s.nstrf = entries. -1 cannot open or larger than 60,000 bytes; -2.
 int readseq(redtxt1 &s, std::vector<uchar> &text, const std::string &path);
 
 // The writer behind "Save protein": appends the proteins whose marklin[i] is not 0 (i < nstrf) to

@@ -131,6 +131,22 @@ TEST(block1, three_entries_three_rows_and_down_stops) {
     EXPECT_EQ(marked(e.m), 0);
 }
 
+TEST(block1, an_entry_without_a_name_keeps_its_own_row) {
+    // A description line of just "DE" gives an empty name; as the first entry it still takes
+    // the first row, so that every later name stays on the row of its own group digit.
+    scratch_dir dir;
+    const std::string path = dir.write("E.SEQ", "DE\n//\nDE Beta\n//\nDE Gamma\n//\n");
+    editor e = run_editor(path, "Down Enter Down Down Esc");
+    EXPECT_EQ(e.ret, 0);
+    EXPECT_EQ(e.v1.nstrf, 3);
+    EXPECT_EQ(shown(0), "0");
+    EXPECT_EQ(shown(1), "1  Beta");
+    EXPECT_EQ(shown(2), "0  Gamma");
+    EXPECT_EQ(e.m.marklin1[0], 0);
+    EXPECT_EQ(e.m.marklin1[1], 1);
+    EXPECT_EQ(e.v1.poscry, 3);
+}
+
 TEST(block1, enter_marks_with_the_current_group_and_toggles) {
     scratch_dir dir;
     const std::string path = dir.write("T.SEQ", seq_text({"Alpha", "Beta", "Gamma"}));
