@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,13 +67,17 @@ void reset_state() {
     rd_x = rd_y = 0;
 }
 
-bool on_screen(int x, int y) {
+// Positions are carried as 64-bit numbers inside the drawing code, so that any int coordinate,
+// offset by a viewport, a line thickness or a radius, stays exact.
+using coord = long long;
+
+bool on_screen(coord x, coord y) {
     return x >= 0 && y >= 0 && x < GFX_WIDTH && y < GFX_HEIGHT;
 }
 
 // Sets one pixel given in viewport coordinates, clipped to the viewport (when clipping) and to
 // the screen.
-void plot(int x, int y, int c) {
+void plot(coord x, coord y, int c) {
     if (vp.clip && (x < 0 || y < 0 || x > vp.right - vp.left || y > vp.bottom - vp.top)) return;
     x += vp.left;
     y += vp.top;
@@ -84,16 +89,61 @@ void plot(int x, int y, int c) {
     }
 }
 
+// Lines and circles within this distance of the origin are drawn exactly, step by step. The old
+// adapter's coordinates were 16-bit, so a drawing never needs more; anything reaching farther
+// (a perspective view close to the eye) is cut down first, so that it costs no more than the
+// screen.
+constexpr coord far_limit = 32768;
+
+bool near(coord x, coord y) {
+    return x >= -far_limit && x < far_limit && y >= -far_limit && y < far_limit;
+}
+
+// Cuts the line to the square of far_limit (Liang-Barsky); false when nothing of it is left.
+// skipped: the steps cut from the start, to keep the line pattern in phase.
+bool cut_line(coord& x1, coord& y1, coord& x2, coord& y2, coord& skipped) {
+    const double lo = double(-far_limit), hi = double(far_limit - 1);
+    const double ax = double(x1), ay = double(y1);
+    const double dx = double(x2) - ax, dy = double(y2) - ay;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - lo, hi - ax, ay - lo, hi - ay};
+    double t0 = 0, t1 = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            if (t > t1) return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0) return false;
+            t1 = std::min(t1, t);
+        }
+    }
+    auto at = [&](double a, double d, double t) {
+        return std::clamp(std::llround(a + t * d), -far_limit, far_limit - 1);
+    };
+    const coord nx1 = at(ax, dx, t0), ny1 = at(ay, dy, t0);
+    const coord nx2 = at(ax, dx, t1), ny2 = at(ay, dy, t1);
+    skipped = std::max(std::llabs(nx1 - x1), std::llabs(ny1 - y1));
+    x1 = nx1, y1 = ny1, x2 = nx2, y2 = ny2;
+    return true;
+}
+
 // One pixel-wide line with the line pattern, counted from the first end point.
-void thin_line(int x1, int y1, int x2, int y2) {
-    int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-    int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy;
-    int x = x1, y = y1;
-    for (unsigned k = 0;; ++k) {
+void thin_line(coord x1, coord y1, coord x2, coord y2) {
+    coord skipped = 0;
+    if ((!near(x1, y1) || !near(x2, y2)) && !cut_line(x1, y1, x2, y2, skipped)) return;
+    coord dx = std::llabs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    coord dy = -std::llabs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    coord err = dx + dy;
+    coord x = x1, y = y1;
+    for (unsigned k = unsigned(skipped % 16);; ++k) {
         if (line_pattern & (0x8000u >> (k % 16))) plot(x, y, draw_color);
         if (x == x2 && y == y2) break;
-        int e2 = 2 * err;
+        coord e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
             x += sx;
@@ -105,16 +155,49 @@ void thin_line(int x1, int y1, int x2, int y2) {
     }
 }
 
-void circle_pixels(int xc, int yc, int r) {
+// A circle far bigger than the screen: each screen column and each screen row gets the points
+// of the circle on it, rounded; the same outline as step by step to within a pixel, at the cost
+// of the screen.
+void big_circle(coord xc, coord yc, coord r, coord l, coord t, coord rt, coord b) {
+    const double rr = double(r) * double(r);
+    for (coord x = l; x <= rt; ++x) {
+        const double d = rr - double(x - xc) * double(x - xc);
+        if (d < 0) continue;
+        const coord h = std::llround(std::sqrt(d));
+        plot(x, yc - h, draw_color);
+        plot(x, yc + h, draw_color);
+    }
+    for (coord y = t; y <= b; ++y) {
+        const double d = rr - double(y - yc) * double(y - yc);
+        if (d < 0) continue;
+        const coord h = std::llround(std::sqrt(d));
+        plot(xc - h, y, draw_color);
+        plot(xc + h, y, draw_color);
+    }
+}
+
+void circle_pixels(coord xc, coord yc, coord r) {
     if (r < 0) return;
+    // The screen in viewport coordinates: a circle that misses it, or holds all of it inside,
+    // draws nothing there.
+    const coord l = -vp.left, t = -vp.top, rt = GFX_WIDTH - 1 - vp.left,
+                b = GFX_HEIGHT - 1 - vp.top;
+    if (xc + r < l || xc - r > rt || yc + r < t || yc - r > b) return;
+    const double fx = double(std::max(std::llabs(xc - l), std::llabs(xc - rt)));
+    const double fy = double(std::max(std::llabs(yc - t), std::llabs(yc - b)));
+    if (r > 1 && fx * fx + fy * fy < (double(r) - 1) * (double(r) - 1)) return;
+    if (r >= far_limit) {
+        big_circle(xc, yc, r, l, t, rt, b);
+        return;
+    }
     if (r == 0) {
         plot(xc, yc, draw_color);
         return;
     }
-    int x = 0, y = r, d = 1 - r;
+    coord x = 0, y = r, d = 1 - r;
     while (x <= y) {
-        const int px[8] = {x, -x, x, -x, y, -y, y, -y};
-        const int py[8] = {y, y, -y, -y, x, x, -x, -x};
+        const coord px[8] = {x, -x, x, -x, y, -y, y, -y};
+        const coord py[8] = {y, y, -y, -y, x, x, -x, -x};
         for (int i = 0; i < 8; ++i)
             plot(xc + px[i], yc + py[i], draw_color);
         if (d < 0) {
@@ -246,9 +329,8 @@ void putpixel(int x, int y, int color) {
 }
 
 int getpixel(int x, int y) {
-    x += vp.left;
-    y += vp.top;
-    return on_screen(x, y) ? fb[y * GFX_WIDTH + x] : 0;
+    const coord ax = coord(x) + vp.left, ay = coord(y) + vp.top;
+    return on_screen(ax, ay) ? fb[ay * GFX_WIDTH + ax] : 0;
 }
 
 void moveto(int x, int y) {
@@ -272,12 +354,12 @@ void line(int x1, int y1, int x2, int y2) {
     thin_line(x1, y1, x2, y2);
     if (line_thick != THICK_WIDTH) return;
     // Mostly horizontal lines thicken up and down, mostly vertical ones left and right.
-    if (std::abs(x2 - x1) >= std::abs(y2 - y1)) {
-        thin_line(x1, y1 - 1, x2, y2 - 1);
-        thin_line(x1, y1 + 1, x2, y2 + 1);
+    if (std::llabs(coord(x2) - x1) >= std::llabs(coord(y2) - y1)) {
+        thin_line(x1, coord(y1) - 1, x2, coord(y2) - 1);
+        thin_line(x1, coord(y1) + 1, x2, coord(y2) + 1);
     } else {
-        thin_line(x1 - 1, y1, x2 - 1, y2);
-        thin_line(x1 + 1, y1, x2 + 1, y2);
+        thin_line(coord(x1) - 1, y1, coord(x2) - 1, y2);
+        thin_line(coord(x1) + 1, y1, coord(x2) + 1, y2);
     }
 }
 
@@ -291,8 +373,8 @@ void rectangle(int left, int top, int right, int bottom) {
 void circle(int x, int y, int r) {
     circle_pixels(x, y, r);
     if (line_thick == THICK_WIDTH) {
-        circle_pixels(x, y, r - 1);
-        circle_pixels(x, y, r + 1);
+        circle_pixels(x, y, coord(r) - 1);
+        circle_pixels(x, y, coord(r) + 1);
     }
 }
 
@@ -326,8 +408,8 @@ void outtextxy(int x, int y, const char* text) {
     for (int i = 0; i < n; ++i) {
         const std::uint8_t* g = gfont_glyph(static_cast<unsigned char>(text[i]));
         // Top left corner of this character's cell.
-        int cx = text_dir == HORIZ_DIR ? x + i * cell : x;
-        int cy = text_dir == HORIZ_DIR ? y : y + (n - 1 - i) * cell;
+        const coord cx = text_dir == HORIZ_DIR ? coord(x) + coord(i) * cell : x;
+        const coord cy = text_dir == HORIZ_DIR ? y : coord(y) + coord(n - 1 - i) * cell;
         for (int gy = 0; gy < 8; ++gy) {
             for (int gx = 0; gx < 8; ++gx) {
                 if (!(g[gy] & (0x80 >> gx))) continue;
@@ -355,22 +437,31 @@ int textheight(const char*) {
     return 8 * text_size;
 }
 
+// The sides of a saved image; false when one is longer than its 16-bit field can hold.
+static bool image_sides(int left, int top, int right, int bottom, long long& w, long long& h) {
+    w = std::llabs(static_cast<long long>(right) - left) + 1;
+    h = std::llabs(static_cast<long long>(bottom) - top) + 1;
+    return w <= 0xFFFF && h <= 0xFFFF;
+}
+
 unsigned imagesize(int left, int top, int right, int bottom) {
-    unsigned w = unsigned(std::abs(right - left)) + 1, h = unsigned(std::abs(bottom - top)) + 1;
-    return 4 + w * h;
+    long long w, h;
+    if (!image_sides(left, top, right, bottom, w, h)) return 0;
+    return unsigned(4 + w * h);
 }
 
 void getimage(int left, int top, int right, int bottom, void* buf) {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    int w = right - left + 1, h = bottom - top + 1;
+    long long w, h;
+    if (!image_sides(left, top, right, bottom, w, h)) return;
+    const long long l = std::min(left, right) + static_cast<long long>(vp.left);
+    const long long t = std::min(top, bottom) + static_cast<long long>(vp.top);
     auto* out = static_cast<unsigned char*>(buf);
     put16(out, unsigned(w));
     put16(out + 2, unsigned(h));
     out += 4;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            *out++ = static_cast<unsigned char>(getpixel(left + x, top + y));
+    for (long long y = t; y < t + h; ++y)
+        for (long long x = l; x < l + w; ++x)
+            *out++ = on_screen(x, y) ? fb[y * GFX_WIDTH + x] : 0;
 }
 
 void putimage(int left, int top, const void* buf, int op) {
@@ -380,7 +471,7 @@ void putimage(int left, int top, const void* buf, int op) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             int src = *in++ & 15;
-            int ax = left + x + vp.left, ay = top + y + vp.top;
+            const coord ax = coord(left) + x + vp.left, ay = coord(top) + y + vp.top;
             int dst = on_screen(ax, ay) ? fb[ay * GFX_WIDTH + ax] : 0;
             int c = src;
             switch (op) {
@@ -399,7 +490,7 @@ void putimage(int left, int top, const void* buf, int op) {
                 default:
                     break;
             }
-            plot(left + x, top + y, c);
+            plot(coord(left) + x, coord(top) + y, c);
         }
     }
 }
@@ -412,7 +503,7 @@ void moveab(int x, int y) {
 void rdpblk(int w, int h, std::uint16_t* buf) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            int ax = rd_x + x, ay = rd_y + y;
+            const coord ax = coord(rd_x) + x, ay = coord(rd_y) + y;
             *buf++ = on_screen(ax, ay) ? fb[ay * GFX_WIDTH + ax] : 0;
         }
 }

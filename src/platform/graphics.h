@@ -93,11 +93,15 @@ void lineto(int x, int y);
 int getx();
 int gety();
 // A straight line with both end points, in the drawing colour, line style and thickness.
-// A thick line is three parallel lines, offset across its main direction.
+// A thick line is three parallel lines, offset across its main direction. Any int coordinates
+// are taken; a line reaching beyond +-32768 is first cut to that square, so it costs no more
+// than the screen (exact pixels within the square).
 void line(int x1, int y1, int x2, int y2);
 void rectangle(int left, int top, int right, int bottom);
 // A circle of radius r (midpoint rule, one pixel per octant step, no aspect correction) in the
 // drawing colour; a thick circle adds the radii r - 1 and r + 1. Line style patterns do not apply.
+// A circle that misses the screen or holds all of it costs nothing; one of radius 32768 or more
+// is drawn column by column and row by row (each gets its rounded points of the circle).
 void circle(int x, int y, int r);
 // Fills the rectangle (inclusive corners, in either order) with the fill pattern and colour; no
 // border.
@@ -116,7 +120,8 @@ int textheight(const char* text); // 8 x size
 
 // Saved images: a buffer holds the width and the height (16-bit little-endian each) and then one
 // colour index byte per pixel, row by row. imagesize gives the bytes getimage writes for the
-// rectangle (inclusive corners). Pixels outside the screen are saved as 0 and not put back.
+// rectangle (inclusive corners); for a side longer than 65535 pixels it gives 0 and getimage
+// writes nothing. Pixels outside the screen are saved as 0 and not put back.
 unsigned imagesize(int left, int top, int right, int bottom);
 void getimage(int left, int top, int right, int bottom, void* buf);
 void putimage(int left, int top, const void* buf, int op);

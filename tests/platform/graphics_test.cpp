@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -243,6 +244,48 @@ TEST_F(GraphicsTest, drawing_is_clipped_to_screen_and_viewport) {
     clearviewport();
     EXPECT_EQ(lit(),
               (Pixels{{200, 200}, {201, 200}, {202, 200}, {203, 200}, {204, 200}, {205, 200}}));
+}
+
+TEST_F(GraphicsTest, far_off_coordinates_cost_nothing_and_clip) {
+    // Coordinates of any int size (a perspective view close to the eye gives such) draw the
+    // part on the screen only, at once and without overflow.
+    line(-2000000000, 5, 2000000000, 5);
+    EXPECT_EQ(lit(), rect(0, 5, 639, 5));
+    cleardevice();
+    line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    Pixels diagonal;
+    for (int i = 0; i < 350; ++i)
+        diagonal.insert({i, i});
+    EXPECT_EQ(lit(), diagonal);
+    cleardevice();
+    setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+    line(0, INT_MAX, 10, INT_MAX);
+    line(INT_MAX, 0, INT_MAX, 10);
+    circle(INT_MAX, INT_MIN, 5);
+    circle(320, 175, INT_MAX); // the whole screen lies inside it
+    EXPECT_TRUE(lit().empty());
+
+    // A radius of 100000 whose top passes the screen at row 100: column x gets the row
+    // 100100 - round(sqrt(100000^2 - (x - 320)^2)), which is 100 while |x - 320| <= 316 and 101
+    // beyond (the rounding edge sqrt(100000^2 - 99999.5^2) = 316.2); rows 101 and below meet the
+    // circle only off the screen (320 +- 447 and wider).
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    circle(320, 100100, 100000);
+    Pixels want = rect(4, 100, 636, 100);
+    for (const auto& p : rect(0, 101, 3, 101))
+        want.insert(p);
+    for (const auto& p : rect(637, 101, 639, 101))
+        want.insert(p);
+    EXPECT_EQ(lit(), want);
+
+    // An image side must fit its 16-bit field: a longer one has no size and is not saved.
+    EXPECT_EQ(imagesize(0, 0, 65534, 0), 4u + 65535u);
+    EXPECT_EQ(imagesize(0, 0, 65535, 0), 0u);
+    EXPECT_EQ(imagesize(INT_MIN, 0, INT_MAX, 0), 0u);
+    unsigned char untouched[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    getimage(INT_MIN, 0, INT_MAX, 0, untouched);
+    EXPECT_EQ(untouched[0], 1);
+    EXPECT_EQ(untouched[7], 8);
 }
 
 TEST_F(GraphicsTest, read_back_gives_words_and_zero_below_the_screen) {
