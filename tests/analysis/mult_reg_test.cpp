@@ -619,3 +619,136 @@ TEST(mult_reg, site_factor_lists_its_residues) {
     EXPECT_EQ(row_text(3), want);
     EXPECT_EQ(row_text(4).substr(0, 10), " K2) 8-10:");
 }
+
+namespace {
+
+// From tests/analysis/mult_reg_hivpr_reference.py (numpy least squares, scipy.stats.f): the
+// search-mode figures of the real-data hypothesis below.
+const double HIV_F = 11.089648703089409, HIV_SIG = 0.99997540527255357,
+             HIV_TAIL = 2.4594727446466856e-05;
+
+// The first 44 proteins of the example data set, with the hypothesis of the reference script:
+// K1 the mean Kyte-Doolittle value over 82-86, K2 the Hopp-Woods sum over 46-49, K3 the largest
+// Kyte-Doolittle value over 10-12; groups by lopinavir class, proteins 5, 17 and 30 without one.
+struct hivpr_set {
+    static constexpr int N = 44, COLF = 100;
+    std::vector<uchar> ali, nams, gap = std::vector<uchar>(N, 0);
+    std::vector<uchar> nam_fun = std::vector<uchar>(NAM_FUN_SIZE);
+    std::vector<double> action, mat = std::vector<double>(3 * N);
+    int markcl1[MAX_FRAGMENTS] = {82, 46, 10, 1, 1, 1, 1, 1};
+    int markcl2[MAX_FRAGMENTS] = {86, 49, 12, 1, 1, 1, 1, 1};
+    int ind_fr[MAX_FRAGMENTS] = {0, 1, 2};
+    factor_code v[3] = {code(0, 0, 0), code(1, 9, 1), code(2, 7, 0)};
+    proper ppt;
+    calc clc;
+    markbl m;
+    seq_dat sd;
+    res_1 res;
+    std::string path_res = "./", path_prog = "./";
+    const int color_sn[4] = {0, 7, 15, 0};
+
+    hivpr_set() {
+        const std::string ex = std::string(TESSARIN_SOURCE_DIR) + "/examples/";
+        std::istringstream a(read_file(ex + "HIVPR.ALI")), act(read_file(ex + "HIVPR.ACT")),
+            seq(read_file(ex + "HIVPR.SEQ")), sc(read_file(ex + "SCALES.PPT"));
+        std::string line;
+        std::getline(a, line); // the header
+        for (int p = 0; p < N && std::getline(a, line); ++p) {
+            ali.insert(ali.end(), line.begin(), line.end());
+            ali.push_back('\n');
+        }
+        double val;
+        for (int p = 0; p < N && act >> val; ++p)
+            action.push_back(val);
+        std::vector<std::string> desc;
+        while (std::getline(seq, line) && static_cast<int>(desc.size()) < N)
+            if (line.rfind("DE", 0) == 0) desc.push_back(line);
+        ppt.nsprt = 2;
+        ppt.nprt.assign(2 * SCALE_NAME_SIZE, 0);
+        for (int s = 0; s < 2; ++s) {
+            std::getline(sc, line);
+            std::memcpy(ppt.nprt.data() + s * SCALE_NAME_SIZE, line.data(), line.size());
+            std::getline(sc, line); // the source
+            for (int j = 0; j < 20 && sc >> val; ++j)
+                ppt.vprt.push_back(val);
+            std::getline(sc, line);
+        }
+        EXPECT_EQ(static_cast<int>(ali.size()), N * COLF);
+        EXPECT_EQ(static_cast<int>(action.size()), N);
+        EXPECT_EQ(static_cast<int>(desc.size()), N);
+        EXPECT_EQ(ppt.vprt.size(), 40u);
+        // Name records as the loader makes them: from the third character, 0-padded.
+        sd.colf = static_cast<int>(desc[0].size()) + 1;
+        nams.assign(static_cast<std::size_t>(N) * sd.colf, 0);
+        for (int p = 0; p < N; ++p) {
+            const std::string s = desc[p].substr(2, sd.colf);
+            std::memcpy(nams.data() + p * sd.colf, s.data(), s.size());
+            const char cls = desc[p][desc[p].find_first_not_of(' ', desc[p].find(' ', 3))];
+            m.marklin[p] = cls == 'S' ? 1 : cls == 'I' ? 2 : 3;
+        }
+        m.marklin[5] = m.marklin[17] = m.marklin[30] = 0;
+        // The factor values, by their definitions.
+        const auto value = [&](int scale, char res_) {
+            return ppt.vprt[scale * 20 + std::strchr(AMINO_ALPHABET, res_) - AMINO_ALPHABET];
+        };
+        for (int p = 0; p < N; ++p) {
+            const uchar* row = ali.data() + p * COLF;
+            double sum = 0, hw = 0, mx = -1e300;
+            for (int c = 82; c <= 86; ++c)
+                sum += value(0, static_cast<char>(row[c - 1]));
+            for (int c = 46; c <= 49; ++c)
+                hw += value(1, static_cast<char>(row[c - 1]));
+            for (int c = 10; c <= 12; ++c)
+                mx = std::max(mx, value(0, static_cast<char>(row[c - 1])));
+            mat[p] = sum / 5;
+            mat[N + p] = hw;
+            mat[2 * N + p] = mx;
+        }
+        int fun_no_p[8];
+        def_nam_fun(nam_fun.data(), fun_no_p);
+        clc.min_fr = 3, clc.max_fr = 5;
+        clc.min_n_fact = 1, clc.max_n_fact = 3;
+        alloc_res1(res, clc);
+        res.n_stat = 1;
+    }
+    int run(int flag_calc) {
+        return mult_reg(mat.data(), action.data(), N, COLF, nam_fun.data(), markcl1, markcl2, v, 3,
+                        ind_fr, 3, ali.data(), nams.data(), nullptr, gap.data(), flag_calc,
+                        color_sn, path_res, path_prog, ppt, clc, res, m, sd);
+    }
+};
+
+} // namespace
+
+// Every figure of the report screen and of the report file, on real data with 37 residual
+// degrees of freedom (the critical value of the table's entry for 40), against the reference.
+TEST(mult_reg, detail_report_on_example_proteins_matches_an_independent_fit) {
+    {
+        hivpr_set s;
+        EXPECT_EQ(s.run(1), 0);
+        ASSERT_EQ(s.res.r_numst, 1);
+        expect_rel(s.res.st[0], HIV_F, 1e-11);
+        expect_rel(s.res.sign[0], HIV_SIG, 1e-14);
+        expect_rel(s.res.r_tail[0], HIV_TAIL, 1e-9);
+    }
+    {
+        hivpr_set s;
+        start("Enter");
+        EXPECT_EQ(s.run(0), 0);
+        const std::vector<std::string> want =
+            lines_of(read_file(TESSARIN_TEST_DATA "/mult_reg/HIVPR44.SCR"));
+        ASSERT_EQ(want.size(), 24u);
+        for (int r = 1; r <= 24; ++r)
+            EXPECT_EQ(row_text(r), want[r - 1]) << "row " << r;
+    }
+    {
+        keep_cwd cwd;
+        scratch dir;
+        hivpr_set s;
+        s.path_res = s.path_prog = dir.path();
+        start("F2 \"hiv\" Enter Enter Enter");
+        EXPECT_EQ(s.run(0), 0);
+        EXPECT_EQ(lines_of(read_file(dir.path() + "hiv.RES")),
+                  lines_of(read_file(TESSARIN_TEST_DATA "/mult_reg/HIVPR44.RES")));
+    }
+}
