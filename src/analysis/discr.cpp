@@ -391,10 +391,10 @@ int write_body(std::FILE* f, const hypothesis& h) {
     std::fputs("\n   N Group  Aligment sequence:\n", f);
     const std::vector<int> cols = piece_columns(h);
     const long total = long(cols.size());
-    const long blocks = total / BLOCK + 1;
-    for (long b = 0; b < blocks; ++b) {
+    // One block per started 60 columns: a piece of 60 has one, an empty piece none.
+    for (long from = 0; from < total; from += BLOCK) {
         std::fputs("\n", f);
-        const long from = b * BLOCK, to = std::min<long>(from + BLOCK, total);
+        const long to = std::min<long>(from + BLOCK, total);
         for (int o = 0; o < h.n; ++o) {
             const int p = AW.obs[o];
             std::fprintf(f, "%4d. %4d ", o + 1, group_of(*h.m, p));

@@ -749,6 +749,56 @@ TEST(discr_anal, f2_appends_the_report_to_the_chosen_file) {
     expect_same_lines(read_file(d.path_res), report + report);
 }
 
+// The aligned fragments of the file: one block per started 60 columns of the piece, as in the
+// regression report. A piece of exactly 60 columns is one block, an empty piece none.
+TEST(discr_anal, f2_writes_the_fragments_in_blocks_of_sixty) {
+    struct Case {
+        int c1, c2;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {1, 60, {60}},
+        {5, 70, {60, 6}},
+        {11, 70, {60}},
+        {3, 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.c1);
+        scratch_cwd cwd;
+        dataset d = one_variable_set();
+        // Lines of 70 residues and the line end.
+        d.ncolf = 71;
+        d.text_ali.clear();
+        for (int p = 0; p < d.nstr; ++p) {
+            for (int col = 0; col < 70; ++col)
+                d.text_ali.push_back(uchar(AMINO_ALPHABET[(p + col) % 20]));
+            d.text_ali.push_back('\n');
+        }
+        d.markcl1[0] = c.c1;
+        d.markcl2[0] = c.c2;
+        d.path_res = cwd.dir.string() + "/";
+        start("F2 \"blocks\" Enter Enter Enter");
+        ASSERT_EQ(d.run(0), 0);
+        const auto lines = lines_of(read_file(cwd.dir.string() + "/blocks.RES"));
+        auto at = std::find(lines.begin(), lines.end(), "   N Group  Aligment sequence:");
+        ASSERT_NE(at, lines.end());
+        ++at;
+        for (std::size_t b = 0; b < c.widths.size(); ++b) {
+            ASSERT_EQ(*at++, "") << "block " << b;
+            for (int o = 0; o < 6; ++o, ++at) {
+                char prefix[16];
+                std::snprintf(prefix, sizeof prefix, "%4d. %4d ", o + 1, o < 3 ? 1 : 2);
+                const char* row = reinterpret_cast<const char*>(d.text_ali.data()) + o * 71;
+                const std::string piece(row + c.c1 - 1, std::size_t(c.c2 - c.c1 + 1));
+                EXPECT_EQ(*at, prefix + piece.substr(60 * b, std::size_t(c.widths[b])));
+            }
+        }
+        // The tables follow the last block.
+        ASSERT_EQ(*at++, "");
+        EXPECT_EQ(*at, " _____Mean values______ ");
+    }
+}
+
 TEST(discr_anal, f5_draws_the_scores_and_comes_back_to_the_report) {
     dataset d = one_variable_set();
     d.path_prog = std::filesystem::current_path().string() + "/";
