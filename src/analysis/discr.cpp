@@ -43,9 +43,10 @@ constexpr int TITLE_LEN = 80; // bytes of one graph title
 constexpr int MAX_PANELS = 4; // graf_ draws at most four panels
 constexpr double PERTURB_SUM = 0.01;
 
-// Rank test of the within-group scatter (not for the perturbed block, which keeps the old rule):
-// a factor whose within-group scatter is at rounding level against its total scatter, or whose
-// values are constant to rounding, or a scale-free Cholesky pivot below PIVOT_MIN.
+// Rank test of the within-group scatter, made after any perturbation (a perturbed block that is
+// still singular would otherwise give a kernel failure or a spurious eigenvalue): a factor whose
+// within-group scatter is at rounding level against its total scatter, or whose values are
+// constant to rounding, or a scale-free Cholesky pivot below PIVOT_MIN.
 constexpr double W_REL_TOTAL = 1e-12;
 constexpr double W_REL_SQUARES = 1e-20;
 constexpr double PIVOT_MIN = 1e-10;

@@ -450,6 +450,11 @@ TEST(discr, degenerate_within_scatter_is_refused) {
          {{1, 1, 1, 2, 2, 2},
           {{1.1, 0.3}, {2.9, 0.3}, {5.3, 0.3}, {4.2, 0.9}, {8.8, 0.9}, {6.1, 0.9}}},
          DISCR_W_RANK_DEFICIENT},
+        // identical observations in runs of 2 and 2: the perturbation moves both factors by
+        // the same pattern of +-5%, so W stays of rank 1 (its sum is 0.16)
+        {"perturbed, still singular",
+         {{1, 1, 2, 2}, {{1, 3}, {1, 3}, {1, 3}, {1, 3}}},
+         DISCR_W_RANK_DEFICIENT},
         // the second factor is twice the first
         {"collinear",
          {{1, 1, 1, 2, 2, 2},
