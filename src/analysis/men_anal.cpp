@@ -521,12 +521,7 @@ int m_anal_f_f(const markbl& m, const proper& ppt, const calc& clc, const uchar*
 int m_anal_f(const markbl& m, const proper& ppt, const calc& clc, const uchar* nam_fun,
              std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, uchar& flag_fun_vect,
              const int* fun_no_p, const int* color) {
-    const int nmcol = std::clamp(m.nmcol, 0, MAX_FRAGMENTS);
-    bool any = false;
-    for (int i = 0; i < nmcol; ++i)
-        any = any || slot_usable(m, i);
-    // Also refused when several slots exist and none holds a range: the list would offer nothing.
-    if ((m.nmcol == 1 && m.cmcolm[0] == 0) || !any) {
+    if (m.nmcol == 1 && m.cmcolm[0] == 0) {
         prterr("The fragment was not defind");
         return 0;
     }
@@ -543,6 +538,15 @@ int m_anal_f(const markbl& m, const proper& ppt, const calc& clc, const uchar* n
         if (!scr.ok) return -2;
         return m_anal_f_f(m, ppt, clc, nam_fun, fun_vect, num_fun_vect, flag_fun_vect, fun_no_p, 0,
                           color);
+    }
+    const int nmcol = std::clamp(m.nmcol, 0, MAX_FRAGMENTS);
+    bool any = false;
+    for (int i = 0; i < nmcol; ++i)
+        any = any || slot_usable(m, i);
+    // A list in which every item is disabled would offer nothing: refused as an empty mark.
+    if (!any) {
+        prterr("The fragment was not defind");
+        return 0;
     }
 
     constexpr int W = 37;

@@ -370,6 +370,28 @@ TEST_F(men_anal, editor_refusals) {
              s.mark(1, 2, 3);
          },
          0, "The fragments 1 was not defind"},
+        // Merge mode never shows the fragment list: with no slot usable it names fragment 1.
+        {"merge, every slot empty",
+         [](menu_set& s) {
+             s.clc.flag_fragm = 0;
+             s.m.cmcolm[0] = 0;
+             s.m.nmcol = 3;
+         },
+         0, "The fragments 1 was not defind"},
+        {"merge, fragment 1 reversed",
+         [](menu_set& s) {
+             s.clc.flag_fragm = 0;
+             s.mark(0, 3, 1);
+         },
+         0, "The fragments 1 was not defind"},
+        // The missing list is named before the empty slots of a list that would offer nothing.
+        {"several empty slots, no factor list",
+         [](menu_set& s) {
+             s.m.cmcolm[0] = 0;
+             s.m.nmcol = 3;
+             s.flag = 0;
+         },
+         0, "The functions or property was not defind"},
         {"functions: no list", [](menu_set& s) { s.flag = 0; }, 1,
          "  Undefind function or fragments."},
         {"no function on",
