@@ -248,6 +248,80 @@ int calc_fun_mom(const uchar* str_ali, int n, double angle, int nppt, const prop
 
 // ---- the same piece of many rows ----
 
+// The mean (fun 0) or the sum (fun 9) of the same n columns of nstr rows, without a branch per
+// character: each character adds its scale value, or 0 when it does not contribute, and counts
+// 1 or 0. The sums are those of k_aver and k_sum bit for bit: a sum that starts at +0 is never
+// -0, so an added +0 leaves it exactly as it was. Four rows are summed side by side, each in its
+// own column order, so that the additions of one row need not wait for those of the row before.
+// The flag is the one the last skipped character leaves; a row where every character
+// contributed (most rows) skipped none and has flag 0.
+struct sum_tables {
+    double val[256];
+    uchar res[256]; // 1 for a contributing residue
+};
+
+static inline uchar last_skip_flag(const uchar* p, int n) {
+    for (int i = n - 1; i >= 0; --i)
+        if (AMINO_INDEX[p[i]] < 0) return skip_flag(p[i]);
+    return 0;
+}
+
+static inline void row_result(bool mean, const uchar* p, int n, double s, int cnt, double* value,
+                              uchar* fl_gap) {
+    if (cnt == 0) {
+        *value = mean ? 0.0 : s;
+        *fl_gap = 2;
+    } else {
+        *value = mean ? s / cnt : s;
+        *fl_gap = cnt == n ? 0 : last_skip_flag(p, n);
+    }
+}
+
+static void rows_aver_sum(bool mean, const uchar* rows, int nstr, int stride, int n,
+                          const double* row, double* out_value, uchar* flg_gap) {
+    sum_tables t;
+    for (int c = 0; c < 256; ++c) {
+        const int a = AMINO_INDEX[c];
+        t.val[c] = a >= 0 ? row[a] : 0.0;
+        t.res[c] = a >= 0 ? 1 : 0;
+    }
+    const std::size_t st = static_cast<std::size_t>(stride);
+    int k = 0;
+    for (; k + 4 <= nstr; k += 4) {
+        const uchar* p0 = rows + static_cast<std::size_t>(k) * st;
+        const uchar* p1 = p0 + st;
+        const uchar* p2 = p1 + st;
+        const uchar* p3 = p2 + st;
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        int n0 = 0, n1 = 0, n2 = 0, n3 = 0;
+        for (int i = 0; i < n; ++i) {
+            const uchar c0 = p0[i], c1 = p1[i], c2 = p2[i], c3 = p3[i];
+            s0 += t.val[c0];
+            s1 += t.val[c1];
+            s2 += t.val[c2];
+            s3 += t.val[c3];
+            n0 += t.res[c0];
+            n1 += t.res[c1];
+            n2 += t.res[c2];
+            n3 += t.res[c3];
+        }
+        row_result(mean, p0, n, s0, n0, &out_value[k], &flg_gap[k]);
+        row_result(mean, p1, n, s1, n1, &out_value[k + 1], &flg_gap[k + 1]);
+        row_result(mean, p2, n, s2, n2, &out_value[k + 2], &flg_gap[k + 2]);
+        row_result(mean, p3, n, s3, n3, &out_value[k + 3], &flg_gap[k + 3]);
+    }
+    for (; k < nstr; ++k) {
+        const uchar* p = rows + static_cast<std::size_t>(k) * st;
+        double s = 0.0;
+        int cnt = 0;
+        for (int i = 0; i < n; ++i) {
+            s += t.val[p[i]];
+            cnt += t.res[p[i]];
+        }
+        row_result(mean, p, n, s, cnt, &out_value[k], &flg_gap[k]);
+    }
+}
+
 int calc_fun_rows(int fun, const uchar* rows, int nstr, int stride, int n, int nppt,
                   const proper& ppt, double* out_value, uchar* flg_gap) {
     const double* row = scale_row(ppt, nppt);
@@ -259,8 +333,7 @@ int calc_fun_rows(int fun, const uchar* rows, int nstr, int stride, int n, int n
     const uchar* p = rows;
     switch (fun) {
         case 0:
-            for (int k = 0; k < nstr; ++k, p += stride)
-                k_aver(p, n, row, &out_value[k], &flg_gap[k]);
+            rows_aver_sum(true, rows, nstr, stride, n, row, out_value, flg_gap);
             break;
         case 1:
         case 2:
@@ -288,8 +361,7 @@ int calc_fun_rows(int fun, const uchar* rows, int nstr, int stride, int n, int n
             }
             break;
         case 9:
-            for (int k = 0; k < nstr; ++k, p += stride)
-                k_sum(p, n, row, &out_value[k], &flg_gap[k]);
+            rows_aver_sum(false, rows, nstr, stride, n, row, out_value, flg_gap);
             break;
         default:
             break;

@@ -5,6 +5,15 @@
 // capacity; calc_var_fact takes them once for the largest combination before it starts, and
 // nothing allocates per variant or per protein. Split-mode pieces are read in place from the
 // alignment row.
+//
+// Window reuse: in split mode a factor depends only on the window of its own fragment, and the
+// odometer of the windows moves the last fragment on every variant but the first one only every
+// few hundred. A factor whose window is the one its block was computed for keeps the block and
+// its own gap flags (kept per factor, since the analysis step rewrites the combined flags) and
+// is not computed again. This holds only while the analysis step leaves the value matrix as it
+// got it: the regression search does; the word analyses write the matrix (and the report
+// screens of detail mode take the user's keys), so every other analysis and mode computes every
+// factor on every variant as before.
 #include "factors/var_fr.h"
 
 #include "analysis/stat_.h"
@@ -20,12 +29,23 @@
 static std::vector<double> s_mat;                              // value matrix, 2 x n_fact x nstr
 static std::vector<uchar> s_gap;                               // combined gap flags, nstr + 10
 static std::vector<uchar> s_fl;                                // per-factor gap flags, nstr + 10
+static std::vector<uchar> s_ffl;                               // kept flags, n_fact x nstr
 static std::vector<uchar> s_piece;                             // merge-mode piece, ncol + 10
 static std::vector<factor_code> s_cand;                        // candidate codes of the search
 static int s_markcl1[MAX_FRAGMENTS], s_markcl2[MAX_FRAGMENTS]; // current windows
 static int s_ind_fr[MAX_FRAGMENTS];
 static int s_n_actfr = 0;
 static std::uint64_t s_count = 0;
+static bool s_reuse = true;
+
+// The window (first, last column) each factor's block and kept flags were computed for, valid
+// only while s_kept[i] is set (one combination's walk).
+static int s_kept1[MAX_FACT_COMB], s_kept2[MAX_FACT_COMB];
+static bool s_kept[MAX_FACT_COMB];
+
+void var_fr_set_reuse(bool on) {
+    s_reuse = on;
+}
 
 std::uint64_t var_fr_count() {
     return s_count;
@@ -272,7 +292,43 @@ int calc_mat_val(const factor_code* v_fact, int n_fact, const uchar* text_ali,
 static bool take_buffers(int n_fact, int nstr) {
     std::size_t cells = 2 * static_cast<std::size_t>(n_fact) * static_cast<std::size_t>(nstr);
     return ensure(s_mat, cells) && ensure(s_gap, static_cast<std::size_t>(nstr) + 10) &&
-           ensure(s_fl, static_cast<std::size_t>(nstr) + 10);
+           ensure(s_fl, static_cast<std::size_t>(nstr) + 10) &&
+           ensure(s_ffl, static_cast<std::size_t>(std::min(n_fact, MAX_FACT_COMB)) * nstr);
+}
+
+// calc_mat_val for one variant of a split-mode regression search: a factor whose window is the
+// one its block was computed for keeps its block and its kept flags. Same matrix and combined
+// flags, bit for bit, as calc_mat_val gives.
+static int calc_mat_reuse(const factor_code* v_fact, int n_fact, const uchar* text_ali,
+                          const uchar* text_3str, int nstr, int ncol, const int* markcl1,
+                          const int* markcl2, int numfr, const int* ind_fr, const proper& ppt,
+                          const markbl& mb, const calc& clc, double* mat_value, uchar* flg_gap) {
+    if (nstr <= 0) return 0;
+    const std::size_t ns = static_cast<std::size_t>(nstr);
+    std::memset(flg_gap, 0, ns);
+    for (int i = 0; i < n_fact; ++i) {
+        int fr, fun, pr;
+        calc_ffp(v_fact[i], &fr, &fun, &pr);
+        if (fun_kind_of(fun) == FUN_KIND_NONE) continue;
+        // A slot beyond the marks has no window: its (unusable) values never change.
+        const bool slot = fr >= 0 && fr < MAX_FRAGMENTS;
+        const int c1 = slot ? markcl1[fr] : 0, c2 = slot ? markcl2[fr] : 0;
+        uchar* fl = s_ffl.data() + static_cast<std::size_t>(i) * ns;
+        if (!s_kept[i] || s_kept1[i] != c1 || s_kept2[i] != c2) {
+            s_kept[i] = false;
+            std::memset(fl, 0, ns);
+            int st = calc_fact_val(v_fact[i], text_ali, text_3str, nstr, ncol, markcl1, markcl2,
+                                   numfr, ind_fr, ppt, mb, clc,
+                                   mat_value + static_cast<std::size_t>(i) * ns, fl);
+            if (st < 0) return st;
+            s_kept[i] = true;
+            s_kept1[i] = c1;
+            s_kept2[i] = c2;
+        }
+        for (std::size_t k = 0; k < ns; ++k)
+            flg_gap[k] = std::max(flg_gap[k], fl[k]);
+    }
+    return 0;
 }
 
 int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fact, int n_fact,
@@ -306,11 +362,21 @@ int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fac
         std::copy(v_fact, v_fact + n_fact, comb);
     }
 
+    // Blocks are kept between variants only where the analysis leaves the matrix alone (see
+    // the head of this file).
+    const bool reuse = s_reuse && clc.flag_fragm != 0 && n_stat == N_STAT_REGRESSION &&
+                       flag_calc == 1 && n_fact <= MAX_FACT_COMB;
+    std::fill_n(s_kept, MAX_FACT_COMB, false);
+
     win_walk w;
     if (!win_start(w, s_ind_fr, s_n_actfr, m, clc, s_markcl1, s_markcl2)) return 0;
     do {
-        int st = calc_mat_val(vf, n_fact, text_ali, text_3str, nstr, ncol, s_markcl1, s_markcl2,
-                              s_n_actfr, s_ind_fr, ppt, m, clc, s_mat.data(), s_gap.data());
+        int st = reuse ? calc_mat_reuse(vf, n_fact, text_ali, text_3str, nstr, ncol, s_markcl1,
+                                        s_markcl2, s_n_actfr, s_ind_fr, ppt, m, clc, s_mat.data(),
+                                        s_gap.data())
+                       : calc_mat_val(vf, n_fact, text_ali, text_3str, nstr, ncol, s_markcl1,
+                                      s_markcl2, s_n_actfr, s_ind_fr, ppt, m, clc, s_mat.data(),
+                                      s_gap.data());
         if (st < 0) return st;
         ++s_count;
         st = stat_(s_mat.data(), action, prop_rel, nstr, ncol, nam_fun, text_3str, s_markcl1,
