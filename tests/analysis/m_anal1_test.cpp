@@ -263,6 +263,43 @@ TEST(m_anal1, write_r_cross_group_list_numbers_from_one) {
     EXPECT_EQ(read_file(out), read_file(TESSARIN_TEST_DATA "/m_anal1/LIST_VAR.RES"));
 }
 
+// The other three layouts of the saved list, written from their rules: the discriminant list
+// as the regression one, conservation as cross-group variation, motifs numbered from 1 with the
+// length as an integer and the frequency.
+TEST(m_anal1, write_r_headings_of_the_other_analyses) {
+    struct Case {
+        int n_stat;
+        const char* want;
+    };
+    const Case cases[] = {
+        {50,
+         "\n\n Discriminant analysis. \n__ Number item: 0 __\n Statistic 0.250000  Sign 0.750000"
+         "\n Fragments: 3-8 \n Factors: \n 1):Volume,Average for a fragment"},
+        {3,
+         "\n\n Amino acid conservation (in current group).\n__ Number item: 1 __"
+         "\n Number of proteins pairs with resemble sites 0.250000\n Fragments: 3-8 "},
+        {30,
+         "\n\n Search motifs. Number item   Length of peptide    Frequency    Sequence"
+         "\n1            0                    1           "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n_stat);
+        res_1 res = store(2);
+        const calc clc = settings(2);
+        const int a1[1] = {3}, a2[1] = {8};
+        const factor_code fc[1] = {code(0, 0, 1)};
+        put_res1(res, clc, 0.25, 0.75, a1, a2, 1, fc, 1, 2);
+        res.n_stat = c.n_stat;
+        scratch dir;
+        const std::string out = dir.path() + "out.RES";
+        std::FILE* f = std::fopen(out.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        m_anal_write_r(f, res, two_scales(), names().data(), nullptr);
+        std::fclose(f);
+        EXPECT_EQ(read_file(out), c.want);
+    }
+}
+
 TEST(m_anal1, items_follow_the_list_layouts) {
     res_1 res = store(3);
     const calc clc = settings(3);
@@ -479,6 +516,30 @@ TEST(m_anal1, view_lists_the_stored_hypotheses) {
     EXPECT_EQ(v.count, 2u);
     EXPECT_EQ(v.run("Right"), KEY_RIGHT);
     EXPECT_EQ(v.run("Left"), KEY_LEFT);
+}
+
+TEST(m_anal1, view_titles_and_headers_follow_the_analysis) {
+    struct Case {
+        int n_stat;
+        std::string title, header;
+    };
+    const Case cases[] = {
+        {50, " Discriminant analysis ", "   St    Sign  N_fact N_frag       Position fragments"},
+        {2, " Cross groups variation", "Number resemble pairs   N_frag       Position fragments"},
+        {3, " Amino acid conservation ",
+         "Number resemble pairs   N_frag       Position fragments"},
+        {30, "Find motif", " Length Frequency    Sequence of motifs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n_stat);
+        view_run v;
+        v.res.n_stat = c.n_stat;
+        EXPECT_EQ(v.run("Esc"), 0);
+        const int tcol = 4 + (73 - static_cast<int>(c.title.size())) / 2;
+        EXPECT_EQ(cells_text(tcol, 6, static_cast<int>(c.title.size())), c.title);
+        EXPECT_EQ(cells_text(6, 7, 69), c.header + std::string(69 - c.header.size(), ' '));
+        EXPECT_EQ(cells_text(5, 8, 70), m_anal_item(v.res, 0));
+    }
 }
 
 TEST(m_anal1, view_enter_applies_marks_and_factors) {
