@@ -1,10 +1,11 @@
 // The discriminant search allocates nothing per hypothesis: search-mode analyses of many window
 // variants, and whole searches of the variant enumeration, counted with the global operator new
-// of this program (mult_reg_mem_test.cpp).
+// of this program (counting_new_support.cpp).
 #include "analysis/discr.h"
 #include "factors/fact_code.h"
 #include "factors/var_fr.h"
 #include "platform/headless.h"
+#include "support/new_count.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-long mem_news(); // allocations so far (mult_reg_mem_test.cpp)
 
 namespace {
 
@@ -103,10 +102,10 @@ TEST(discr_mem, search_mode_analyses_allocate_nothing) {
     };
     d.res.n_stat = 50;
     ASSERT_EQ(analyse(0), 0); // the first analysis takes the working arrays
-    const long before = mem_news();
+    const long before = new_calls();
     for (int i = 1; i <= 300; ++i)
         ASSERT_EQ(analyse(i), 0);
-    EXPECT_EQ(mem_news() - before, 0);
+    EXPECT_EQ(new_calls() - before, 0);
     // The analyses went as far as the eigenproblem and were offered to the store.
     EXPECT_EQ(d.res.r_numst, 10);
     EXPECT_EQ(discr_last().k, K);
@@ -119,15 +118,15 @@ TEST(discr_mem, a_search_allocates_the_same_for_11_and_121_hypotheses) {
     // Warm up every buffer with both shapes.
     d.search({code(0, 0, 0), code(0, 9, 1)});
     d.search({code(0, 0, 0), code(1, 9, 1)});
-    long start = mem_news();
+    long start = new_calls();
     // Two factors on one fragment: 11 windows of 5 columns.
     EXPECT_EQ(d.search({code(0, 0, 0), code(0, 9, 1)}), 11u);
-    const long few = mem_news() - start;
+    const long few = new_calls() - start;
     EXPECT_GT(d.res.r_numst, 0);
-    start = mem_news();
+    start = new_calls();
     // One factor on each fragment: 11 x 11 windows.
     EXPECT_EQ(d.search({code(0, 0, 0), code(1, 9, 1)}), 121u);
-    const long many = mem_news() - start;
+    const long many = new_calls() - start;
     EXPECT_EQ(many, few);
     EXPECT_EQ(d.res.r_numst, 10);
     EXPECT_EQ(discr_last().k, 2);

@@ -5,59 +5,13 @@
 #include "factors/fact_code.h"
 #include "factors/var_fr.h"
 #include "platform/headless.h"
+#include "support/new_count.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-static std::atomic<long> g_news{0};
-
-// The count so far, for the other test files of this program.
-long mem_news() {
-    return g_news;
-}
-
-void* operator new(std::size_t n) {
-    ++g_news;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    ++g_news;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_news;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_news;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -141,10 +95,10 @@ TEST(mult_reg_mem, search_mode_fits_allocate_nothing) {
                         d.path_res, d.path_prog, d.ppt, d.clc, d.res, d.m, d.sd);
     };
     ASSERT_EQ(fit(0), 0); // the first fit takes the working arrays
-    const long before = g_news;
+    const long before = new_calls();
     for (int i = 1; i <= 500; ++i)
         ASSERT_EQ(fit(i), 0);
-    EXPECT_EQ(g_news - before, 0);
+    EXPECT_EQ(new_calls() - before, 0);
     EXPECT_EQ(d.res.r_numst, 10);
 }
 
@@ -152,14 +106,14 @@ TEST(mult_reg_mem, a_search_allocates_the_same_for_11_and_121_hypotheses) {
     headless_start("");
     data_set d;
     d.search({code(0, 0, 0), code(0, 9, 1)}); // warm up every buffer
-    long start = g_news;
+    long start = new_calls();
     // Two factors on one fragment: 11 windows of 5 columns.
     EXPECT_EQ(d.search({code(0, 0, 0), code(0, 9, 1)}), 11u);
-    const long few = g_news - start;
-    start = g_news;
+    const long few = new_calls() - start;
+    start = new_calls();
     // One factor on each fragment: 11 x 11 windows.
     EXPECT_EQ(d.search({code(0, 0, 0), code(1, 9, 1)}), 121u);
-    const long many = g_news - start;
+    const long many = new_calls() - start;
     EXPECT_EQ(many, few);
     EXPECT_GT(d.res.r_numst, 0);
 }

@@ -7,54 +7,13 @@
 #include "factors/site_fun.h"
 #include "data/structure.h"
 #include "platform/headless.h"
+#include "support/new_count.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-static std::atomic<long> g_news{0};
-
-void* operator new(std::size_t n) {
-    ++g_news;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    ++g_news;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_news;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_news;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 static factor_code code(int fr, int fun, int pr) {
     factor_code c = 0;
@@ -111,15 +70,15 @@ TEST(var_fr_mem, no_allocation_per_variant) {
         SCOPED_TRACE(merge ? "split" : "merge");
         search s;
         s.clc.flag_fragm = static_cast<uchar>(merge);
-        long before = g_news.load();
+        long before = new_calls();
         ASSERT_EQ(s.run(), 0);
-        long first = g_news.load() - before;
+        long first = new_calls() - before;
         std::uint64_t variants = var_fr_count();
         ASSERT_GT(variants, 500u);
         EXPECT_LT(first, 10) << "the first search takes its buffers once";
-        before = g_news.load();
+        before = new_calls();
         ASSERT_EQ(s.run(), 0);
-        EXPECT_EQ(g_news.load() - before, 0) << "a repeated search reuses them";
+        EXPECT_EQ(new_calls() - before, 0) << "a repeated search reuses them";
     }
 }
 
@@ -157,9 +116,9 @@ TEST(var_fr_mem, no_allocation_per_variant_for_spatial_factors) {
                   code(0, 21, 50), code(1, 22, 50)};
         ASSERT_EQ(s.run(), 0);
         ASSERT_GT(var_fr_count(), 50u);
-        long before = g_news.load();
+        long before = new_calls();
         ASSERT_EQ(s.run(), 0);
-        EXPECT_EQ(g_news.load() - before, 0) << "a repeated search reuses the buffers";
+        EXPECT_EQ(new_calls() - before, 0) << "a repeated search reuses the buffers";
     }
     free_3d_str();
 }
@@ -191,9 +150,9 @@ TEST(var_fr_mem, coordinated_profiles_reuse_their_buffers) {
                   0);
     };
     both();
-    long before = g_news.load();
+    long before = new_calls();
     m2[0] = 5; // another window
     both();
-    EXPECT_EQ(g_news.load() - before, 0);
+    EXPECT_EQ(new_calls() - before, 0);
     free_3d_str();
 }
