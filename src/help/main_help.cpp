@@ -8,28 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "help/help_view.h"
 #include "platform/frontend.h"
+#include "platform/frontend_args.h"
 
 namespace {
 
 void usage(std::FILE *to) {
     std::fputs("usage: tessarin-help [--ui=term|window|headless] [--keys FILE] [TOPIC]\n", to);
-}
-
-bool option_value(int argc, char **argv, int &i, const std::string &name, std::string &value) {
-    const std::string a = argv[i];
-    if (a.rfind(name + "=", 0) == 0) {
-        value = a.substr(name.size() + 1);
-        return true;
-    }
-    if (a == name && i + 1 < argc) {
-        value = argv[++i];
-        return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -61,7 +48,7 @@ int main(int argc, char **argv) {
         const std::string p = parent != nullptr ? parent : "";
         if (p == "term" || p == "window") ui = p;
     }
-    if (ui.empty()) ui = (keys.empty() && isatty(STDOUT_FILENO)) ? "term" : "headless";
+    if (ui.empty()) ui = default_frontend(keys);
     if (!platform_select_frontend(ui, keys)) {
         std::fprintf(stderr, "tessarin-help: the %s front end cannot start here\n", ui.c_str());
         return 2;

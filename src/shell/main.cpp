@@ -8,29 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "platform/frontend.h"
+#include "platform/frontend_args.h"
 #include "shell/tessarin4.h"
 
 namespace {
 
 void usage(std::FILE *to) {
     std::fputs("usage: tessarin [--ui=term|window|headless] [--keys FILE] [ALIGNMENT.ALI]\n", to);
-}
-
-// Value of an option written "--name=value" or "--name value"; advances i past a separate value.
-bool option_value(int argc, char **argv, int &i, const std::string &name, std::string &value) {
-    const std::string a = argv[i];
-    if (a.rfind(name + "=", 0) == 0) {
-        value = a.substr(name.size() + 1);
-        return true;
-    }
-    if (a == name && i + 1 < argc) {
-        value = argv[++i];
-        return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -61,7 +47,7 @@ int main(int argc, char **argv) {
             have_path = true;
         }
     }
-    if (ui.empty()) ui = (keys.empty() && isatty(STDOUT_FILENO)) ? "term" : "headless";
+    if (ui.empty()) ui = default_frontend(keys);
     if (ui != "term" && ui != "window" && ui != "headless") {
         std::fprintf(stderr, "tessarin: unknown front end '%s' (term, window or headless)\n",
                      ui.c_str());

@@ -1,0 +1,13 @@
+// The command-line pieces the tessarin and tessarin-help programs share: reading an option with
+// a value (--ui, --keys) and the front end used when --ui is not given.
+#pragma once
+
+#include <string>
+
+// True when argv[i] is the option `name` written "--name=value" or "--name value"; value receives
+// what follows, and i moves past a separate value.
+bool option_value(int argc, char** argv, int& i, const std::string& name, std::string& value);
+
+// The front end used without --ui: "term" when standard output is a terminal and no key script
+// is given, else "headless".
+std::string default_frontend(const std::string& keys_file);
