@@ -31,6 +31,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/child_process.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -699,10 +700,7 @@ void TermFrontend::resume() {
 int TermFrontend::run_child(const std::vector<std::string>& argv) {
     if (argv.empty())
         return -1;
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+    std::vector<char*> args = exec_args(argv);
     suspend();
     // As system() does: the program gets the keyboard's interrupts, we do not.
     struct sigaction ign {}, old_int, old_quit;
@@ -726,7 +724,7 @@ int TermFrontend::run_child(const std::vector<std::string>& argv) {
         int st = 0;
         while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
         }
-        status = WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? 128 + WTERMSIG(st) : -1;
+        status = child_exit_status(st);
     }
     sigaction(SIGINT, &old_int, nullptr);
     sigaction(SIGQUIT, &old_quit, nullptr);

@@ -20,6 +20,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/child_process.h"
 #include "platform/cp437.h"
 #include "platform/gfont.h"
 #include "platform/graphics.h"
@@ -400,10 +401,7 @@ void WindowFrontend::delay_ms(int ms) {
 int WindowFrontend::run_child(const std::vector<std::string>& argv) {
     if (argv.empty())
         return -1;
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+    std::vector<char*> args = exec_args(argv);
     pid_t pid = fork();
     if (pid < 0)
         return -1;
@@ -429,7 +427,7 @@ int WindowFrontend::run_child(const std::vector<std::string>& argv) {
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     dirty_ = true;
     present();
-    return WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? 128 + WTERMSIG(st) : -1;
+    return child_exit_status(st);
 }
 
 int WindowFrontend::run_shell(const std::string& line) {
