@@ -68,6 +68,35 @@ void window_frame(int lf, int tp, int rt, int dn, const int* color) {
     ramputtext(lf - 1, tp - 1, rt + 1, dn + 1, 179, 196, 218, 191, 192, 217, color[0], color[1]);
 }
 
+// A window's start: k items of width w, the screen taken into scr, the window lf..rt x tp..dn
+// framed. 0, or -2 when memory runs out (nothing drawn then).
+int open_window(saved_screen& scr, items& it, int k, int w, int lf, int tp, int rt, int dn,
+                const int* color) {
+    try {
+        it.make(k, w);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    if (!scr.take()) return -2;
+    window_frame(lf, tp, rt, dn, color);
+    return 0;
+}
+
+void put_labels(items& it, const char* const* labels, int k) {
+    for (int i = 0; i < k; ++i)
+        it.put(i, 0, labels[i]);
+}
+
+// Every window closes on what `menu` returns other than Enter and F1: a failure (returned as
+// it is), Esc (returned as 0) or another key (returned for the caller to act on).
+bool closes_window(int key) {
+    return key < 0 || (key != KEY_ENTER && key != KEY_F1);
+}
+
+int closing_status(int key) {
+    return key == KEY_ESC ? 0 : key;
+}
+
 std::string num_text(long v) {
     return std::to_string(v) + "  ";
 }
@@ -125,13 +154,7 @@ int function_list(calc& clc, const uchar* nam_fun, const int* color, int base, i
     saved_screen scr;
     items it;
     char status[K];
-    try {
-        it.make(K, W);
-    } catch (const std::bad_alloc&) {
-        return -2;
-    }
-    if (!scr.take()) return -2;
-    window_frame(LF, tp, RT, dn, color);
+    if (open_window(scr, it, K, W, LF, tp, RT, dn, color) != 0) return -2;
     for (int i = 0; i < K; ++i)
         it.put(i, 0, fun_name(nam_fun, base + i));
     int nwhite = 1;
@@ -144,14 +167,9 @@ int function_list(calc& clc, const uchar* nam_fun, const int* color, int base, i
         std::string keyword;
         int nkey = 0;
         const int key = menu(keyword, it.text, K, nwhite, W, nkey, status, LF, tp, RT, dn, color);
-        if (key < 0 || key == KEY_LEFT || key == KEY_RIGHT ||
-            (key != KEY_ESC && key != KEY_F1 && key != KEY_ENTER)) {
+        if (closes_window(key)) {
             scr.put_back();
-            return key;
-        }
-        if (key == KEY_ESC) {
-            scr.put_back();
-            return 0;
+            return closing_status(key);
         }
         if (key == KEY_F1) {
             help_run(help_topic);
@@ -175,12 +193,11 @@ int property_list(proper& ppt, const int* color) {
     items it;
     std::vector<char> status;
     try {
-        it.make(k, W);
         status.assign(static_cast<std::size_t>(k), 1);
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    if (!scr.take()) return -2;
+    if (open_window(scr, it, k, W, LF, TP, RT, DN, color) != 0) return -2;
     for (int i = 0; i < k; ++i) {
         std::string name(W, ' ');
         for (int c = 0; c < W; ++c) {
@@ -191,7 +208,6 @@ int property_list(proper& ppt, const int* color) {
         }
         it.put(i, 0, name);
     }
-    window_frame(LF, TP, RT, DN, color);
     int nwhite = ppt.vppt >= 1 && ppt.vppt <= k ? ppt.vppt : 1;
     for (;;) {
         std::string keyword;
@@ -260,15 +276,8 @@ int m_opt_coord(calc& clc, res_1& /*res*/, const uchar* /*nam_fun*/, const int* 
     saved_screen scr;
     items it;
     char status[K] = {1, 1, 1, 1};
-    try {
-        it.make(K, W);
-    } catch (const std::bad_alloc&) {
-        return -2;
-    }
-    if (!scr.take()) return -2;
-    window_frame(LF, TP, RT, DN, color);
-    for (int i = 0; i < K; ++i)
-        it.put(i, 0, labels[i]);
+    if (open_window(scr, it, K, W, LF, TP, RT, DN, color) != 0) return -2;
+    put_labels(it, labels, K);
     int nwhite = 1;
     for (;;) {
         for (int i = 0; i < K; ++i)
@@ -276,9 +285,9 @@ int m_opt_coord(calc& clc, res_1& /*res*/, const uchar* /*nam_fun*/, const int* 
         std::string keyword;
         int nkey = 0;
         const int key = menu(keyword, it.text, K, nwhite, W, nkey, status, LF, TP, RT, DN, color);
-        if (key == KEY_ESC || key < 0 || (key != KEY_ENTER && key != KEY_F1)) {
+        if (closes_window(key)) {
             scr.put_back();
-            return key == KEY_ESC ? 0 : key;
+            return closing_status(key);
         }
         if (key == KEY_F1) {
             help_run(HELP_TOPIC_GRAPH_WINDOW);
@@ -308,15 +317,8 @@ int m_opt_calc(calc& clc, res_1& res, const uchar* nam_fun, const int* color) {
     saved_screen scr;
     items it;
     char status[K];
-    try {
-        it.make(K, W);
-    } catch (const std::bad_alloc&) {
-        return -2;
-    }
-    if (!scr.take()) return -2;
-    window_frame(LF, TP, RT, DN, color);
-    for (int i = 0; i < K; ++i)
-        it.put(i, 0, labels[i]);
+    if (open_window(scr, it, K, W, LF, TP, RT, DN, color) != 0) return -2;
+    put_labels(it, labels, K);
     auto leave = [&](int r) {
         scr.put_back();
         return r;
@@ -347,14 +349,12 @@ int m_opt_calc(calc& clc, res_1& res, const uchar* nam_fun, const int* color) {
         std::string keyword;
         int nkey = 0;
         const int key = menu(keyword, it.text, K, nwhite, W, nkey, status, LF, TP, RT, DN, color);
-        if (key < 0) return leave(key);
-        if (key == KEY_ESC) return leave(0);
+        if (closes_window(key)) return leave(closing_status(key));
         if (key == KEY_F1) {
             help_run(HELP_TOPIC_CALCULATION);
             nwhite = nkey + 1;
             continue;
         }
-        if (key != KEY_ENTER) return leave(key);
 
         const int row = TP + nkey;
         const int next = nkey + 2, stays = nkey + 1;
@@ -442,15 +442,8 @@ int men_option(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc, res_
     saved_screen scr;
     items it;
     char status[K];
-    try {
-        it.make(K, W);
-    } catch (const std::bad_alloc&) {
-        return -2;
-    }
-    if (!scr.take()) return -2;
-    window_frame(LF, TP, RT, DN, color);
-    for (int i = 0; i < K; ++i)
-        it.put(i, 0, labels[i]);
+    if (open_window(scr, it, K, W, LF, TP, RT, DN, color) != 0) return -2;
+    put_labels(it, labels, K);
     auto leave = [&](int r) {
         scr.put_back();
         return r;
@@ -475,14 +468,12 @@ int men_option(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc, res_
         std::string keyword;
         int nkey = 0;
         const int key = menu(keyword, it.text, K, nwhite, W, nkey, status, LF, TP, RT, DN, color);
-        if (key < 0) return leave(key);
-        if (key == KEY_ESC) return leave(0);
+        if (closes_window(key)) return leave(closing_status(key));
         if (key == KEY_F1) {
             help_run(HELP_TOPIC_OPTIONS);
             nwhite = nkey + 1;
             continue;
         }
-        if (key != KEY_ENTER) return leave(key);
 
         const int chosen = nkey;
         const int next = chosen + 2, stays = chosen + 1;
