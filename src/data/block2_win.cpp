@@ -180,6 +180,12 @@ void ctrl_end(redtxt1& s) {
     }
 }
 
+// The bytes of the alignment text: nstrf rows of colf.
+std::size_t text_bytes(const redtxt1& s) {
+    return static_cast<std::size_t>(s.nstrf > 0 ? s.nstrf : 0) *
+           static_cast<std::size_t>(s.colf > 0 ? s.colf : 0);
+}
+
 // ---- Drawing helpers.
 
 void put_cells(std::vector<std::uint8_t>& buf, std::size_t at, int ch, int attr) {
@@ -194,6 +200,21 @@ void hint(int lf, std::string_view text, bool key) {
 
 void hint_blank() {
     fulwind(1, 25, SCREEN_COLS, 25, ' ', 143, HINT_BG);
+}
+
+// One piece of a hint line: text from column col, a key's name (key colour) or what it does.
+struct hint_piece {
+    int col;
+    const char* text;
+    bool key;
+};
+
+// The hint line blanked and written piece by piece.
+template <std::size_t N>
+void hint_line(const hint_piece (&pieces)[N]) {
+    hint_blank();
+    for (const hint_piece& p : pieces)
+        hint(p.col, p.text, p.key);
 }
 
 constexpr char ENTER_SIGN[] = "<\xC4\xD9";
@@ -710,61 +731,67 @@ int printbar2(const redtxt1& v1, const markbl& mr, const proper& ppt,
 }
 
 int printbar002(const seq_dat& /*sd*/) {
-    hint_blank();
-    hint(2, "F1", true);
-    hint(4, "-Help", false);
-    hint(10, "Alt S", true);
-    hint(15, "-Sort", false);
-    hint(23, "B", true);
-    hint(24, ",", false);
-    hint(25, "E", true);
-    hint(26, "-Site", false);
-    hint(32, "1", true);
-    hint(33, ",", false);
-    hint(34, "2", true);
-    hint(35, ",.-Frg", false);
-    hint(42, "Ctrl Alt 1", true);
-    hint(52, ",", false);
-    hint(53, "2", true);
-    hint(54, ",.-Grp", false);
-    hint(61, ENTER_SIGN, true);
-    hint(64, "-Change", false);
-    hint(72, "F7", true);
-    hint(74, ",", false);
-    hint(75, "F8", true);
-    hint(77, ",", false);
-    hint(78, "F9", true);
+    static constexpr hint_piece pieces[] = {
+        {2, "F1", true},
+        {4, "-Help", false},
+        {10, "Alt S", true},
+        {15, "-Sort", false},
+        {23, "B", true},
+        {24, ",", false},
+        {25, "E", true},
+        {26, "-Site", false},
+        {32, "1", true},
+        {33, ",", false},
+        {34, "2", true},
+        {35, ",.-Frg", false},
+        {42, "Ctrl Alt 1", true},
+        {52, ",", false},
+        {53, "2", true},
+        {54, ",.-Grp", false},
+        {61, ENTER_SIGN, true},
+        {64, "-Change", false},
+        {72, "F7", true},
+        {74, ",", false},
+        {75, "F8", true},
+        {77, ",", false},
+        {78, "F9", true},
+    };
+    hint_line(pieces);
     return 0;
 }
 
 int printbar012() {
-    hint_blank();
-    hint(2, "F1", true);
-    hint(4, "-Help", false);
-    hint(12, ARROWS, true);
-    hint(14, "-><-", true);
-    hint(18, "E", true);
-    hint(19, "nd ", false);
-    hint(22, "H", true);
-    hint(23, "ome", false);
-    hint(26, "-Move", false);
-    hint(34, "F4", true);
-    hint(36, "-Edit", false);
-    hint(44, "Esc", true);
-    hint(47, "-Protein window", false);
+    static constexpr hint_piece pieces[] = {
+        {2, "F1", true},
+        {4, "-Help", false},
+        {12, ARROWS, true},
+        {14, "-><-", true},
+        {18, "E", true},
+        {19, "nd ", false},
+        {22, "H", true},
+        {23, "ome", false},
+        {26, "-Move", false},
+        {34, "F4", true},
+        {36, "-Edit", false},
+        {44, "Esc", true},
+        {47, "-Protein window", false},
+    };
+    hint_line(pieces);
     return 0;
 }
 
 int printbar022() {
-    hint_blank();
-    hint(2, "F1", true);
-    hint(4, "-Help", false);
-    hint(12, ARROWS, true);
-    hint(14, "-Move", false);
-    hint(23, "F4", true);
-    hint(25, "-Edit", false);
-    hint(34, "Esc", true);
-    hint(37, "-Protein window", false);
+    static constexpr hint_piece pieces[] = {
+        {2, "F1", true},
+        {4, "-Help", false},
+        {12, ARROWS, true},
+        {14, "-Move", false},
+        {23, "F4", true},
+        {25, "-Edit", false},
+        {34, "Esc", true},
+        {37, "-Protein window", false},
+    };
+    hint_line(pieces);
     return 0;
 }
 
@@ -857,8 +884,7 @@ int searth_F7(redtxt1& s, std::vector<uchar>& text, const std::string& path_prog
 }
 
 int chan_reg_F8(const redtxt1& s, std::vector<uchar>& text) {
-    const std::size_t n = static_cast<std::size_t>(s.nstrf > 0 ? s.nstrf : 0) *
-                          static_cast<std::size_t>(s.colf > 0 ? s.colf : 0);
+    const std::size_t n = text_bytes(s);
     for (std::size_t i = 0; i < n && i < text.size(); ++i) {
         const int c = text[i];
         if (!is_residue(c)) continue;
@@ -868,8 +894,7 @@ int chan_reg_F8(const redtxt1& s, std::vector<uchar>& text) {
 }
 
 int chan_reg_F9(const redtxt1& s, std::vector<uchar>& text) {
-    const std::size_t n = static_cast<std::size_t>(s.nstrf > 0 ? s.nstrf : 0) *
-                          static_cast<std::size_t>(s.colf > 0 ? s.colf : 0);
+    const std::size_t n = text_bytes(s);
     for (std::size_t i = 0; i < n && i < text.size(); ++i) {
         const int c = text[i];
         if (c > 'Z' && is_residue(c)) text[i] = static_cast<uchar>(c - 32);
