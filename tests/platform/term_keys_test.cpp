@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iomanip>
 #include <sstream>
 
@@ -19,6 +20,7 @@ struct Case {
     std::uint16_t code;
     unsigned shift;
     const char* what;
+    std::size_t length = 0; // bytes of a sequence holding NUL; 0: up to the first NUL
 };
 
 std::string hex(const std::string& s) {
@@ -38,7 +40,7 @@ TermDecoded decode(const std::string& s, bool at_timeout = false,
 void check_table(const Case* cases, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const Case& c = cases[i];
-        std::string s(c.bytes);
+        std::string s(c.bytes, c.length != 0 ? c.length : std::strlen(c.bytes));
         TermDecoded d = decode(s);
         SCOPED_TRACE(std::string(c.what) + " [" + hex(s) + "]");
         EXPECT_EQ(d.consumed, s.size());
@@ -77,13 +79,9 @@ TEST(term_keys, plain_and_control_characters) {
         {"\x1e", 0x071E, C, "Ctrl+^"},
         {"\xc3\xa9", 0x0082, 0, "e acute, code page 437 byte 130"},
         {"\xc3\xbc", 0x0081, 0, "u umlaut, code page 437 byte 129"},
+        {"\0", 0x0300, C, "the NUL that Ctrl+2 and Ctrl+Space type is Ctrl+2", 1},
     };
     check_table(cases, std::size(cases));
-    // The NUL that Ctrl+2 and Ctrl+Space type is Ctrl+2 (0x0300).
-    TermDecoded d = term_decode(reinterpret_cast<const unsigned char*>("\0"), 1, false, {});
-    EXPECT_EQ(d.consumed, 1u);
-    EXPECT_EQ(d.key.code, 0x0300);
-    EXPECT_EQ(d.key.shift, C);
 }
 
 TEST(term_keys, alt_keys_as_esc_prefix) {
@@ -111,12 +109,9 @@ TEST(term_keys, alt_keys_as_esc_prefix) {
         // Ctrl+digit as terminals type it (0x1C.. for 4..7), with the Alt prefix.
         {"\x1b\x1c", 0x7B00, A | C, "Ctrl+Alt+4"},
         {"\x1b\x1f", 0x7E00, A | C, "Ctrl+Alt+7"},
+        {"\x1b\0", 0x7900, A | C, "Ctrl+Alt+2 (ESC NUL)", 2},
     };
     check_table(cases, std::size(cases));
-    TermDecoded d = term_decode(reinterpret_cast<const unsigned char*>("\x1b\0"), 2, false, {});
-    EXPECT_EQ(d.consumed, 2u);
-    EXPECT_EQ(d.key.code, 0x7900) << "Ctrl+Alt+2 (ESC NUL)";
-    EXPECT_EQ(d.key.shift, A | C);
 }
 
 TEST(term_keys, cursor_and_function_keys_of_xterm_and_tmux) {
@@ -210,6 +205,7 @@ TEST(term_keys, extended_reports_modify_other_keys_and_kitty) {
         {"\x1b[50;3u", 0x7900, A, "Alt+2"},
         {"\x1b[121;5u", 0x1519, C, "Ctrl+Y"},
         {"\x1b[122;5u", 0x2C1A, C, "Ctrl+Z"},
+        {"\x1b[50;5u", 0x0300, C, "Ctrl+2"},
         {"\x1b[27u", 0x011B, 0, "Esc"},
         {"\x1b[13;5u", 0x1C0A, C, "Ctrl+Enter"},
         {"\x1b[127;3u", 0x0E00, A, "Alt+Backspace"},
@@ -242,23 +238,15 @@ TEST(term_keys, reports_and_unknown_sequences_are_consumed_without_a_key) {
         "\x1bOz",         // unknown SS3 final
         "\x1b[27;5;1~",   // modifyOtherKeys with a control code point
         "\xe2\x82\xac",   // the euro sign: no code page 437 byte
-        "\x1b[50;5u",     // Ctrl+2 by itself is a key, but Ctrl+1 is not on a PC:
+        "\x1b[49;5u",     // Ctrl+1 gives no PC code (Ctrl+2 does, see the kitty table)
     };
     for (const char* c : cases) {
         std::string s(c);
         TermDecoded d = decode(s);
         SCOPED_TRACE(hex(s));
         EXPECT_EQ(d.consumed, s.size());
-        if (s == "\x1b[50;5u") {
-            EXPECT_TRUE(d.has_key);
-            EXPECT_EQ(d.key.code, 0x0300);
-        } else {
-            EXPECT_FALSE(d.has_key);
-        }
+        EXPECT_FALSE(d.has_key);
     }
-    TermDecoded d = decode("\x1b[49;5u");
-    EXPECT_EQ(d.consumed, 7u);
-    EXPECT_FALSE(d.has_key) << "Ctrl+1 gives no PC code";
 }
 
 TEST(term_keys, incomplete_sequences_wait_until_the_timeout) {

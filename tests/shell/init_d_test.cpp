@@ -56,6 +56,17 @@ void expect_window_reset(const redtxt1 &v1) {
     EXPECT_EQ(v1.poscry, 1);
 }
 
+// The fragment marks of every fragment slot.
+void expect_fragment_marks(const markbl &m, int markcol1, int markcol2, int cmcolm, int mposcrx) {
+    for (int k = 0; k < MAX_FRAGMENTS; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(m.markcol1[k], markcol1);
+        EXPECT_EQ(m.markcol2[k], markcol2);
+        EXPECT_EQ(m.cmcolm[k], cmcolm);
+        EXPECT_EQ(m.mposcrx[k], mposcrx);
+    }
+}
+
 } // namespace
 
 TEST(init_d, init_option_sets_display_and_calculation_defaults) {
@@ -103,12 +114,7 @@ TEST(init_d, initdata1_clears_marks_and_resets_window) {
     EXPECT_EQ(d.m.curmlin, 1);
     EXPECT_EQ(d.m.nmcol, 1);
     EXPECT_EQ(d.m.curmcol, 1);
-    for (int k = 0; k < MAX_FRAGMENTS; ++k) {
-        EXPECT_EQ(d.m.markcol1[k], 1);
-        EXPECT_EQ(d.m.markcol2[k], 1);
-        EXPECT_EQ(d.m.cmcolm[k], 0);
-        EXPECT_EQ(d.m.mposcrx[k], 1);
-    }
+    expect_fragment_marks(d.m, 1, 1, 0, 1);
     expect_window_reset(d.v1);
     EXPECT_EQ(d.v1.l, 4);
     EXPECT_EQ(d.v1.t, 4);
@@ -122,12 +128,7 @@ TEST(init_d, initdata3_clears_only_marklin1) {
         ASSERT_EQ(d.m.marklin1[i], 0) << i;
         ASSERT_EQ(d.m.marklin[i], 3) << i;
     }
-    for (int k = 0; k < MAX_FRAGMENTS; ++k) {
-        EXPECT_EQ(d.m.markcol1[k], 7);
-        EXPECT_EQ(d.m.markcol2[k], 7);
-        EXPECT_EQ(d.m.cmcolm[k], 7);
-        EXPECT_EQ(d.m.mposcrx[k], 7);
-    }
+    expect_fragment_marks(d.m, 7, 7, 7, 7); // untouched
     EXPECT_EQ(d.m.nmcol, 5);
     EXPECT_EQ(d.m.curmcol, 5);
     expect_window_reset(d.v1);
