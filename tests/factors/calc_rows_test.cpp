@@ -1,0 +1,75 @@
+// The evaluator's loop over many rows (calc_fun_rows) gives, row by row, exactly the value and
+// flag of the single-piece routines: the mean and the sum are summed several rows side by side
+// without a branch per character, and must still come out bit for bit as calc_fun_aver and
+// calc_fun_sum give them, whatever the piece holds (gaps, foreign letters, lower case, other
+// bytes, nothing usable) and whatever the number of rows.
+#include "factors/calc_fun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Bit equality, so that +0 and -0 (and the last bit of a sum) are told apart.
+bool same_bits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+TEST(calc_fun_rows, mean_and_sum_equal_the_single_piece_routines_bit_for_bit) {
+    proper ppt;
+    ppt.nsprt = 2;
+    ppt.vprt.resize(40);
+    for (int i = 0; i < 40; ++i) // values of every size, with +0 and -0 among them
+        ppt.vprt[i] = std::ldexp(std::sin(2.1 * i + 0.3), (i * 7) % 41 - 20);
+    ppt.vprt[4] = 0.0;
+    ppt.vprt[5] = -0.0;
+    ppt.vprt[24] = -0.0;
+    // Characters drawn from residues in both cases, the gap, an unknown letter and odd bytes.
+    const char* pool = "ACDEFGHIKLMNPQRSTVWYacdefghiklmnpqrstvwy--XB.*\x01\xc8";
+    const int npool = static_cast<int>(std::strlen(pool));
+    std::uint32_t x = 5;
+    auto next = [&] { return (x = x * 1103515245u + 12345u) >> 16; };
+    for (int nstr : {1, 3, 4, 5, 9, 22}) {
+        for (int n : {0, 1, 2, 7, 10, 33}) {
+            const int stride = n + 3;
+            std::vector<uchar> rows(static_cast<std::size_t>(nstr) * stride);
+            for (int k = 0; k < nstr; ++k)
+                for (int i = 0; i < stride; ++i) {
+                    // Some rows only from residues (flag 0), some only of gaps (nothing usable).
+                    const int kind = k % 4;
+                    const int c = kind == 1   ? static_cast<int>(next() % 20)
+                                  : kind == 2 ? 40 // '-'
+                                              : static_cast<int>(next() % npool);
+                    rows[static_cast<std::size_t>(k) * stride + i] = static_cast<uchar>(pool[c]);
+                }
+            for (int pr : {0, 1, 5}) { // row 5 is not loaded
+                for (int fun : {0, 9}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "nstr " << nstr << " n " << n << " pr " << pr << " fun " << fun);
+                    std::vector<double> val(nstr, 123.0);
+                    std::vector<uchar> fl(nstr, 7);
+                    ASSERT_EQ(calc_fun_rows(fun, rows.data(), nstr, stride, n, pr, ppt, val.data(),
+                                            fl.data()),
+                              0);
+                    for (int k = 0; k < nstr; ++k) {
+                        const uchar* p = rows.data() + static_cast<std::size_t>(k) * stride;
+                        double v = -1;
+                        uchar g = 0;
+                        if (fun == 0)
+                            calc_fun_aver(p, n, pr, ppt, &v, &g);
+                        else
+                            calc_fun_sum(p, n, pr, ppt, &v, &g);
+                        EXPECT_TRUE(same_bits(val[k], v)) << k << ": " << val[k] << " " << v;
+                        EXPECT_EQ(fl[k], g) << k;
+                    }
+                }
+            }
+        }
+    }
+}
