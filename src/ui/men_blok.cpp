@@ -118,6 +118,66 @@ int puldown(std::string_view keyword) {
     return printdown001();
 }
 
+bool grid_move(int key, int n, int nky, int page, int &cur, int &key0) {
+    if (nky <= 0) return false;
+    const int cell = cur - key0;
+    const int hc = cell / nky;
+    const int hr = cell % nky;
+    switch (key) {
+        case KEY_HOME:
+            if (cur == 0 && key0 == 0) return false;
+            cur = 0;
+            key0 = 0;
+            return true;
+        case KEY_END:
+            if (n <= 0) return false;
+            cur = n - 1;
+            key0 = n > page ? n - page : 0;
+            return true;
+        case KEY_UP:
+            if (n <= 0) return false;
+            if (hr != 0) {
+                --cur;
+            } else if (key0 > 0) {
+                --key0;
+                --cur;
+            } else {
+                // From the top of a column to the bottom of the same column.
+                int last = hc * nky + nky - 1;
+                if (key0 + last >= n) last = n - 1 - key0;
+                cur = key0 + last;
+            }
+            return true;
+        case KEY_DOWN:
+            if (hr != nky - 1 && cur != n - 1) {
+                ++cur;
+                return true;
+            }
+            if (key0 + page >= n) return false;
+            ++key0;
+            ++cur;
+            return true;
+        case KEY_PGUP:
+            if (key0 == 0) return false;
+            if (key0 < page) {
+                key0 = 0;
+                cur = 0;
+            } else {
+                key0 -= page;
+                cur -= page;
+            }
+            return true;
+        case KEY_PGDN:
+            if (key0 + page >= n) return false;
+            key0 += page;
+            if (key0 > n - page) key0 = n - page;
+            cur = key0 + cell;
+            return true;
+        default:
+            return false;
+    }
+}
+
 int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
          const char *status, int lf, int tp, int rt, int dn, const int *color) {
     const int width = rt - lf + 1;
@@ -207,7 +267,6 @@ int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int 
             if (key < 0) return key;
             const int cell = cur - key0;
             const int hc = cell / nky;
-            const int hr = cell % nky;
             const int visible = k1 - key0 < page ? k1 - key0 : page;
             const int drawn_cols = (visible + nky - 1) / nky;
             switch (key) {
@@ -225,40 +284,12 @@ int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int 
                     nkey = cur;
                     return KEY_F1;
                 case KEY_HOME:
-                    if (cur == 0 && key0 == 0) break;
-                    cur = 0;
-                    key0 = 0;
-                    forward = false;
-                    moved = true;
-                    break;
                 case KEY_UP:
-                    if (k1 == 0) break;
-                    if (hr == 0) {
-                        if (key0 > 0) {
-                            --key0;
-                            --cur;
-                        } else {
-                            int last = hc * nky + nky - 1;
-                            if (key0 + last >= k1) last = k1 - 1 - key0;
-                            cur = key0 + last;
-                        }
-                    } else {
-                        --cur;
-                    }
-                    forward = false;
-                    moved = true;
-                    break;
                 case KEY_PGUP:
-                    if (key0 == 0) break;
-                    if (key0 < page) {
-                        key0 = 0;
-                        cur = 0;
-                    } else {
-                        key0 -= page;
-                        cur -= page;
+                    if (grid_move(key, k1, nky, page, cur, key0)) {
+                        forward = false;
+                        moved = true;
                     }
-                    forward = false;
-                    moved = true;
                     break;
                 case KEY_LEFT:
                     if (hc == 0) {
@@ -298,33 +329,12 @@ int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int 
                     moved = true;
                     break;
                 case KEY_END:
-                    if (k1 == 0) break;
-                    cur = k1 - 1;
-                    key0 = k1 > page ? k1 - page : 0;
-                    forward = true;
-                    moved = true;
-                    break;
                 case KEY_DOWN:
-                    if (hr == nky - 1 || cur == k1 - 1) {
-                        if (key0 + page < k1) {
-                            ++key0;
-                            ++cur;
-                            forward = true;
-                            moved = true;
-                        }
-                    } else {
-                        ++cur;
+                case KEY_PGDN:
+                    if (grid_move(key, k1, nky, page, cur, key0)) {
                         forward = true;
                         moved = true;
                     }
-                    break;
-                case KEY_PGDN:
-                    if (key0 + page >= k1) break;
-                    key0 += page;
-                    if (key0 > k1 - page) key0 = k1 - page;
-                    cur = key0 + cell;
-                    forward = true;
-                    moved = true;
                     break;
                 default:
                     break;

@@ -20,6 +20,11 @@
 // draw-only modes or when the rectangle holds no label; -2 when its buffer cannot be allocated.
 int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
          const char *status, int lf, int tp, int rt, int dn, const int *color);
+// The highlight of a grid of n labels in columns of nky rows, page cells shown from label key0
+// on, cur the lit label: moves cur and key0 for Home, End, Up, Down, PgUp and PgDn as menu does
+// (Up from the top of a column goes to its bottom). False when the key is none of these or
+// changes nothing (Home at the top, PgUp or PgDn or Down with no more to show).
+bool grid_move(int key, int n, int nky, int page, int &cur, int &key0);
 // Framed vertical list: labels in columns lf..lf+lkeyw-1, rows tp..tp+k1-1, the frame one cell
 // outside in foreground colram. Returns 283, 7181, 0x3B00, 0x4B00, 0x4D00; 0 in the draw-only
 // modes; -2 when its buffer cannot be allocated.
