@@ -640,6 +640,85 @@ TEST(block2_win, word_search_with_a_matrix) {
     setdrivdir(cwd);
 }
 
+// Home and End on a window narrower than half the line: each press at an edge moves one window
+// less one column further, and the last step stops at the line's start or end. Worked out from
+// the rules with colf 100 and width 28 (columns 52..79).
+TEST(block2_win, home_and_end_page_along_a_long_line) {
+    win w({std::string(99, 'A')});
+    w.v1.l = 52;
+    struct step {
+        const char* keys;
+        int col, poscrx;
+    } steps[] = {
+        {"End", 0, 28},   // to the right edge
+        {"End", 27, 28},  // 100 - (0 + 28) = 72 > 28: col + 27
+        {"End", 54, 28},  // 100 - 55 = 45 > 28
+        {"End", 72, 28},  // 100 - 82 = 18: col = colf - width, the line end
+        {"End", 72, 28},  // nothing
+        {"Home", 72, 1},  // to the left edge
+        {"Home", 45, 1},  // 72 > 28: col - 27
+        {"Home", 18, 1},  // 45 > 28
+        {"Home", 0, 1},   // 18 is not above 28: the line's start
+        {"Home", 0, 1},   // nothing
+    };
+    for (const step& s : steps) {
+        SCOPED_TRACE(std::string(s.keys) + " to " + std::to_string(s.col));
+        EXPECT_EQ(w.run(s.keys), 283);
+        EXPECT_EQ(w.v1.col, s.col);
+        EXPECT_EQ(w.v1.poscrx, s.poscrx);
+    }
+}
+
+// The matrix is read as [alignment residue][word residue], with row 20 for a gap in the line, and
+// a character of the line that is no residue matches any word residue. An asymmetric matrix tells
+// the two indices apart.
+TEST(block2_win, word_search_reads_the_matrix_by_alignment_row) {
+    // Identity, plus row I column L (an I in the line matches an L of the word; not the other
+    // way round) and row 20 column G (a gap in the line matches a G of the word).
+    const std::string alphabet = "ACDEFGHIKLMNPQRSTVWY";
+    const int I = static_cast<int>(alphabet.find('I')), Lr = static_cast<int>(alphabet.find('L')),
+              G = static_cast<int>(alphabet.find('G'));
+    std::string m = "Asymmetric\nrows: alignment, columns: word\n";
+    for (int r = 0; r < 21; ++r)
+        for (int c = 0; c < 21; ++c) {
+            const bool one = (r == c && r < 20) || (r == I && c == Lr) || (r == 20 && c == G);
+            m += std::string(one ? "1" : "0") + (c < 20 ? " " : "\n");
+        }
+    scratch_dir d;
+    d.write("ASYM.MAT", m);
+    std::string here, cwd;
+    getdrivdir(here, cwd);
+    win w({"ALIKLM", "-KXGKL"});
+    w.path_prog = d.dir.string() + "/";
+    searth_F7_word().clear();
+    auto search = [&](const std::string& keys, const std::string& word) {
+        setdrivdir(cwd);
+        snortali_reset();
+        return w.run(keys + " F7 \"" + word + "\" Enter Down Down Enter");
+    };
+    // "LK" matches "IK" at columns 3..4 (row I column L is 1), not "LI" at 2..3.
+    EXPECT_EQ(search("", "LK"), 283);
+    EXPECT_EQ(w.line(0), "ALikLM");
+    EXPECT_EQ(w.v1.poscrx, 3);
+    // "IL": an L of the line never stands for an I of the word (row L column I is 0).
+    EXPECT_EQ(search("Home", "IL"), 283);
+    EXPECT_EQ(w.line(0), "ALikLM");
+    EXPECT_EQ(w.v1.poscrx, 1);
+    // The gap of the second line is row 20: it matches a G of the word, not an A.
+    EXPECT_EQ(search("Down Home", "AK"), 283);
+    EXPECT_EQ(w.line(1), "-KXGKL");
+    EXPECT_EQ(w.v1.poscrx, 1);
+    EXPECT_EQ(search("", "GK"), 283);
+    EXPECT_EQ(w.line(1), "-kXGKL") << "only the residue letter changes case";
+    EXPECT_EQ(w.v1.poscry, 2);
+    EXPECT_EQ(w.v1.poscrx, 1);
+    // X in the line is no residue: it matches the word's A, and the G after it is found.
+    EXPECT_EQ(search("", "AG"), 283);
+    EXPECT_EQ(w.line(1), "-kXgKL");
+    EXPECT_EQ(w.v1.poscrx, 3);
+    setdrivdir(cwd);
+}
+
 TEST(block2_win, sort_menu_reorders_the_shown_proteins) {
     win w({"AAAA", "CCCC", "DDDD"}, {" a", " c", " d"}, {1.0, 2.0, 3.0});
     w.m.marklin[0] = 0;
