@@ -13,7 +13,6 @@
 // printed tables are copied below. That script describes the data set the keys build.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
