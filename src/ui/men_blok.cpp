@@ -112,10 +112,16 @@ int puldown(std::string_view keyword) {
             return 0;
         }
     }
-    const std::size_t first = keyword.find_first_not_of(' ');
-    if (first != std::string_view::npos && keyword[first] >= '0' && keyword[first] <= '9')
-        return printdown002();
-    return printdown001();
+    // A numbered label of a stored-result list starts with a number ("  1.23 0.456 ...",
+    // " 5       3"); a word that merely begins with a digit ("3D-structure") is not one.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    std::size_t at = keyword.find_first_not_of(' ');
+    if (at == std::string_view::npos || !digit(keyword[at])) return printdown001();
+    while (at < keyword.size() && digit(keyword[at]))
+        ++at;
+    if (at < keyword.size() && letter(keyword[at])) return printdown001();
+    return printdown002();
 }
 
 bool grid_move(int key, int n, int nky, int page, int &cur, int &key0) {

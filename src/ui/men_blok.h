@@ -31,7 +31,8 @@ bool grid_move(int key, int n, int nky, int page, int &cur, int &key0);
 int menu_v1(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
             const char *status, int lf, int tp, const int *color, int colram);
 // Writes the row-25 description of the label keyword (the bar items have their own lines; other
-// labels get printdown002 when their first non-blank is a digit, else printdown001). Returns 0.
+// labels get printdown002 when they start, after blanks, with a number, i.e. a run of digits not
+// followed by a letter as in "3D-structure"; else printdown001). Returns 0.
 int puldown(std::string_view keyword);
 // Key-hint line of pull-down lists on row 25 (F1 help, arrows choose, Enter select). Returns 0.
 int printdown001();

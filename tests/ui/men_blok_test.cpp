@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/m_anal1.h"
+#include "data/records.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
 #include "support/screen_assert.h"
@@ -405,6 +407,43 @@ TEST(men_blok, printdown_lines) {
     check(row1, a1);
     puldown("          ");
     check(row1, a1);
+}
+
+// A label is a numbered stored-result label only when it starts with a number: a word that
+// begins with a digit, such as the File menu's "3D-structure", keeps the plain hint line, while
+// the stored-result items as the result list builds them keep the F3 line.
+TEST(men_blok, puldown_numbered_labels_start_with_a_number) {
+    const std::string hint1 = "F1-Help   \x18\x19 -><--Choose   <\xC4\xD9-Select";
+    auto line_is_002 = [](std::string_view label) {
+        start("");
+        puldown(label);
+        return row_text(25).substr(35, 18) == "-Put to factor set";
+    };
+    res_1 res;
+    res.st = {12.345, 0.5, 3.0};
+    res.sign = {0.98765, 0.5, 0.25};
+    res.r_numfact = {3, 1, 2};
+    res.r_numfr = {2, 1, 4};
+    res.r_fr1.assign(24, 7);
+    res.r_fr2.assign(24, 9);
+    struct Case {
+        std::string label;
+        bool numbered;
+    };
+    std::vector<Case> cases = {
+        {" 3D-structure ", false}, {"3D-struct ", false}, {"  1D ", false}, {"12abc", false},
+        {"Protein   ", false},     {"          ", false}, {"  12 R=0.93", true}, {"  7", true},
+        {"0.5", true},             {"42-", true},
+    };
+    for (int n_stat : {1, 2, 3, 30, 50}) {
+        res.n_stat = n_stat;
+        cases.push_back({m_anal_item(res, 0), true});
+        cases.push_back({m_anal_item(res, 2), true});
+    }
+    for (const Case &c : cases) EXPECT_EQ(line_is_002(c.label), c.numbered) << '"' << c.label << '"';
+    start("");
+    puldown(" 3D-structure ");
+    EXPECT_EQ(row_text(25).substr(5, 37), hint1);
 }
 
 namespace {
