@@ -3,7 +3,7 @@
 # project with mpmath at 50 significant digits (regularized incomplete beta, least squares by
 # exact matrix inversion) and scipy (Student t quantiles). Every input is taken as the exact
 # double the test uses, so the reference is the exact answer for that input.
-#   /usr/bin/python3 tests/analysis/reg_lib_reference.py > /tmp/ref.txt
+#   python3 tests/analysis/reg_lib_reference.py > reference.txt   (with numpy, scipy, mpmath)
 import mpmath as mp
 from scipy import stats
 import numpy as np

@@ -32,8 +32,8 @@ inline std::string slurp(const std::filesystem::path &p) {
 struct scratch {
     std::filesystem::path dir;
     scratch() {
-        char tmpl[] = "/tmp/tessarin-e2e-XXXXXX";
-        if (char *d = mkdtemp(tmpl)) dir = d;
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tessarin-e2e-XXXXXX").string();
+        if (char *d = mkdtemp(tmpl.data())) dir = d;
     }
     ~scratch() {
         std::error_code ec;
