@@ -1,7 +1,8 @@
 // The file chooser and commander, its list panel, the directory listing and the path dialogs.
 // The panel keeps its highlight and scroll offset in statics so that a chooser reopened in the
-// same directory highlights the same entry; the chooser keeps its name mask, command line and
-// last directory. Names are kept whole (any length, the bytes the file system gives); only the
+// same directory with the same mask highlights the same entry (with another mask the list is
+// another one, and a kept position would point at an unrelated file); the chooser keeps its
+// name mask, command line, last directory and last mask. Names are kept whole (any length, the bytes the file system gives); only the
 // screen shows them shortened to the 13-cell column and mapped to code page 437.
 //
 // Outside programs: F3 and F4 start $PAGER (default less) and $VISUAL / $EDITOR (default vi) with
@@ -46,6 +47,7 @@ const char MSG_BAD_DRIVE[] = "    ERROR\n\r UNREABLE DRIVE";
 struct chooser_state {
     bool used = false;
     std::string last_dir;   // the directory the chooser was left in
+    std::string last_mask;  // and the mask it listed there (extension in upper case)
     std::string mask = "*"; // the name mask
     std::string cmd;        // the command line
 };
@@ -729,9 +731,12 @@ int snortali(const std::uint8_t* scrnl, std::string& path_ali, int& flgs, std::s
         return no_memory();
     }
     std::string dir, pathdoc;
-    // Leaves with code, remembering the directory for the next call's highlight.
+    // The mask as the next call compares it: extensions are matched without regard to case.
+    auto listed_mask = [&] { return chooser.mask + upper(ext); };
+    // Leaves with code, remembering the directory and mask for the next call's highlight.
     auto leave = [&](int code) {
         chooser.last_dir = current_dir();
+        chooser.last_mask = listed_mask();
         chooser.used = true;
         return code;
     };
@@ -760,10 +765,12 @@ int snortali(const std::uint8_t* scrnl, std::string& path_ali, int& flgs, std::s
         pathdoc = dir + chooser.mask + ext;
         draw_window(pathdoc, color);
         if (command_line(pathdoc, color, 0) < 0) return no_memory();
-        const bool same = chooser.used && dir == chooser.last_dir;
+        const bool same =
+            chooser.used && dir == chooser.last_dir && listed_mask() == chooser.last_mask;
         if (relist(same) == -2) return no_memory();
         chooser.used = true;
         chooser.last_dir = dir;
+        chooser.last_mask = listed_mask();
 
         // Step 4: the keys.
         bool restart = false;

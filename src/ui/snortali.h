@@ -6,7 +6,8 @@
 // until left. Also the small path dialogs (`chdrive`, `prpath`, `chpath`), the directory listing
 // (`fdirnam2`) and the help-viewer call the text screens share. Built on block4, inpts and the
 // platform screen, keyboard and OS services. The chooser keeps its mask, last directory, command
-// line and highlighted entry in statics between calls; nothing here is re-entrant.
+// line and highlighted entry in statics between calls (the entry only for a call in the same
+// directory with the same mask); nothing here is re-entrant.
 #pragma once
 
 #include <cstdint>

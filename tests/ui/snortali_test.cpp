@@ -305,6 +305,39 @@ TEST(snortali, leaving_keys_and_the_kept_highlight) {
     EXPECT_EQ(trimmed(lit_entry()), "./");
 }
 
+// The kept highlight belongs to one list: a chooser for another kind of file in the same
+// directory starts at the first entry, so a ".MAT" chooser opened right after a ".PPT" choice
+// does not point at whatever matrix sits where the scale file was.
+TEST(snortali, kept_highlight_only_for_the_same_directory_and_mask) {
+    scratch_cwd d;
+    d.file("a.PPT");
+    d.file("b.PPT");
+    d.file("c.PPT");
+    d.file("m1.MAT");
+    d.file("m2.MAT");
+    d.file("m3.MAT");
+    start("Down Down Down Enter Down Down F10 Down Down F10 F10 Down F10 F10");
+    // ./ ../ a.PPT b.PPT c.PPT: the fourth entry is chosen.
+    run r = choose(SN_PPT, ".PPT");
+    EXPECT_EQ(r.ret, 0);
+    EXPECT_EQ(r.name, "b.PPT");
+    // The matrix chooser starts at "./" (not at the fourth entry, m2.MAT): two Downs reach m1.
+    r = choose(SN_MAT, ".MAT");
+    EXPECT_EQ(r.ret, KEY_Q);
+    EXPECT_EQ(trimmed(lit_entry()), "m1.MAT");
+    // Reopened with the same mask it goes on from m1.MAT.
+    choose(SN_MAT, ".MAT");
+    EXPECT_EQ(trimmed(lit_entry()), "m3.MAT");
+    // A scale chooser then starts at the top again, and so does the matrix chooser after it.
+    choose(SN_PPT, ".PPT");
+    EXPECT_EQ(trimmed(lit_entry()), "./");
+    choose(SN_MAT, ".MAT");
+    EXPECT_EQ(trimmed(lit_entry()), "../");
+    // The same mask written in another case lists the same files and keeps the highlight.
+    choose(SN_MAT, ".mat");
+    EXPECT_EQ(trimmed(lit_entry()), "../");
+}
+
 TEST(snortali, walking_the_directory_tree) {
     scratch_cwd d;
     standard_files(d);
