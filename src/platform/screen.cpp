@@ -167,7 +167,8 @@ void scr_textcolor(int fg) {
 }
 
 void scr_textbackground(int bg) {
-    // A bright background (8..15) has no colour of its own in text mode: it is the blink bit.
+    // A bright background (8..15) is bit 7, the PC's blink bit, shown by the front ends as the
+    // bright background it names.
     int a = (scr.attr & 0x8F) | ((bg & 0x07) << 4);
     if (bg & 0x08)
         a |= 0x80;

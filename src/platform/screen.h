@@ -1,6 +1,7 @@
 // The 80 x 25 text screen: one process-wide array of cells, each a code page 437 character byte
-// and an attribute byte (foreground + 16 x background, bit 7 blink), with the cursor, the current
-// output window and the text colour of the PC console. Pure memory: a front end presents it.
+// and an attribute byte (foreground + 16 x background; bit 7 is the PC's blink bit, which the
+// front ends show as a bright background, background + 8, so nothing blinks), with the cursor, the
+// current output window and the text colour of the PC console. Pure memory: a front end presents it.
 // Coordinates are 1-based screen columns 1..80 and rows 1..25 unless said otherwise.
 #pragma once
 
@@ -31,8 +32,8 @@ int scr_puttext(int l, int t, int r, int b, const std::uint8_t* buf);
 // Makes l..r x t..b (absolute, inclusive) the output window and puts the cursor at its 1,1.
 // A rectangle that is not on screen is ignored.
 void scr_window(int l, int t, int r, int b);
-void scr_textcolor(int fg);     // low 4 bits and blink bit 128 of the attribute
-void scr_textbackground(int bg); // bits 4..6 of the attribute (0..7; 8..15 set the blink bit)
+void scr_textcolor(int fg);     // low 4 bits and bit 7 (blink, 128) of the attribute
+void scr_textbackground(int bg); // bits 4..6 of the attribute (0..7; 8..15 also set bit 7)
 void scr_textattr(int attr);
 int scr_get_textattr();
 // The attribute of a colour pair: (fg + 16 x bg) modulo 256, so (132, 15) gives 0x74.

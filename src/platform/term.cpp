@@ -201,7 +201,7 @@ class TermFrontend final : public Frontend {
     int cursor_row_ = -1, cursor_col_ = -1, cursor_vis_ = -1;
     bool too_small_shown_ = false;
     std::array<wchar_t, 256> glyph_{};
-    short pairs_[16][8] = {};
+    short pairs_[16][16] = {}; // [fg][bg], terminal colour numbers
     short next_pair_ = 1;
 
     bool graphics_ = false;
@@ -409,17 +409,14 @@ void TermFrontend::draw_cell(int row, int col, Cell c) {
         TermColor tc = term_color(c.attr, colors16_);
         if (tc.bold)
             a |= A_BOLD;
-        if (tc.blink)
-            a |= A_BLINK;
         pair = pair_for(tc.fg, tc.bg);
     } else {
-        // No colours: a coloured background shows reversed, a bright foreground bold.
-        if (c.attr & 0x70)
+        // No colours: a background other than black (bit 7 makes black dark grey) shows
+        // reversed, a bright foreground bold. Nothing blinks.
+        if (c.attr & 0xF0)
             a |= A_REVERSE;
         if (c.attr & 0x08)
             a |= A_BOLD;
-        if (c.attr & 0x80)
-            a |= A_BLINK;
     }
     if (!utf8_) {
         chtype ch = c.ch >= 0x20 && c.ch < 0x7F ? chtype(c.ch) : acs_for(c.ch);

@@ -36,7 +36,7 @@ constexpr int CELL_H = 14;
 constexpr int WIN_W = SCREEN_COLS * CELL_W; // 640, the EGA width
 constexpr int WIN_H = SCREEN_ROWS * CELL_H; // 350, the EGA height
 static_assert(WIN_W == GFX_WIDTH && WIN_H == GFX_HEIGHT, "text and graphics share the window");
-constexpr int BLINK_MS = 266; // the cursor's half period; blinking text takes two
+constexpr int BLINK_MS = 266; // the cursor's half period (text does not blink)
 
 const char* const font_paths[] = {"/usr/share/consolefonts/Uni2-VGA14.psf.gz",
                                   "/usr/share/consolefonts/Uni2-VGA14.psf",
@@ -105,7 +105,7 @@ class WindowFrontend final : public Frontend {
   private:
     void handle(const SDL_Event& e);
     void pump(int timeout_ms);
-    void render_text(bool blink_on, bool cursor_on);
+    void render_text(bool cursor_on);
     void render_graphics();
     int next_blink_ms() const;
     int run_child(const std::vector<std::string>& argv);
@@ -210,14 +210,13 @@ void WindowFrontend::stop() {
     }
 }
 
-void WindowFrontend::render_text(bool blink_on, bool cursor_on) {
+void WindowFrontend::render_text(bool cursor_on) {
     const Cell* cells = scr_cells();
     for (int r = 0; r < SCREEN_ROWS; ++r)
         for (int c = 0; c < SCREEN_COLS; ++c) {
             Cell cell = cells[r * SCREEN_COLS + c];
-            Uint32 fg = text_rgb[cell.attr & 15], bg = text_rgb[(cell.attr >> 4) & 7];
-            if ((cell.attr & 0x80) && !blink_on)
-                fg = bg;
+            // Bit 7 is a bright background (the PC's intensity-background mode), not blinking.
+            Uint32 fg = text_rgb[cell.attr & 15], bg = text_rgb[(cell.attr >> 4) & 15];
             Uint32* row0 = &pixels_[std::size_t(r * CELL_H) * WIN_W + std::size_t(c * CELL_W)];
             if (have_font_) {
                 int g = glyph_[cell.ch];
@@ -263,7 +262,8 @@ void WindowFrontend::present() {
     if (!renderer_)
         return;
     last_present_ms_ = steady_ms();
-    int phase = int((steady_ms() - start_ms_) / BLINK_MS);
+    // Only the cursor blinks: a hidden cursor needs no redraw when the phase changes.
+    int phase = scr_cursor_is_visible() ? int((steady_ms() - start_ms_) / BLINK_MS % 2) : 0;
     int cursor = scr_cursor_is_visible() ? scr_cursor_row() * 100 + scr_cursor_col() : -1;
     bool changed = dirty_;
     if (graphics_) {
@@ -274,7 +274,7 @@ void WindowFrontend::present() {
         }
     } else if (changed || scr_generation() != drawn_gen_ || phase != drawn_phase_ ||
                cursor != drawn_cursor_) {
-        render_text((phase / 2) % 2 == 0, phase % 2 == 0);
+        render_text(phase == 0);
         drawn_gen_ = scr_generation();
         drawn_phase_ = phase;
         drawn_cursor_ = cursor;
@@ -336,7 +336,7 @@ void WindowFrontend::pump(int timeout_ms) {
         present();
 }
 
-// Time until the blink phase changes, when something on screen blinks.
+// Time until the cursor's blink phase changes.
 int WindowFrontend::next_blink_ms() const {
     return int(BLINK_MS - (steady_ms() - start_ms_) % BLINK_MS);
 }

@@ -1,6 +1,6 @@
 // Tests of the window front end on SDL's dummy video driver (no display needed): the text
-// screen drawn in the 8 x 14 console font and the PC colours, the graphics screen, and key
-// events pushed into SDL's queue read back as PC codes.
+// screen drawn in the 8 x 14 console font and the PC colours (bit 7 a bright background), the
+// graphics screen, and key events pushed into SDL's queue read back as PC codes.
 #include "platform/window.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +74,10 @@ TEST(window, draws_cells_in_the_console_font_and_pc_colours) {
     scr_set_cell(1, 1, 'A', 0x1F);  // white on blue
     scr_set_cell(80, 25, 219, 0x04); // full block, red
     scr_set_cell(40, 12, 201, 0x7E); // double frame corner, yellow on light grey
+    // Bit 7 is a bright background, not blinking: black on white (0 on 15, the message boxes),
+    // yellow on dark grey.
+    scr_set_cell(3, 1, 'M', 0xF0);
+    scr_set_cell(4, 1, 'x', 0x8E);
     platform_frontend().present();
     const std::uint32_t* px = window_frame();
     ASSERT_NE(px, nullptr);
@@ -84,7 +88,9 @@ TEST(window, draws_cells_in_the_console_font_and_pc_colours) {
     } checks[] = {{1, 1, U'A', 0xFFFFFFFF, 0xFF0000AA},
                   {80, 25, U'\u2588', 0xFFAA0000, 0xFF000000},
                   {40, 12, U'\u2554', 0xFFFFFF55, 0xFFAAAAAA},
-                  {2, 1, U' ', 0xFFAAAAAA, 0xFF000000}};
+                  {2, 1, U' ', 0xFFAAAAAA, 0xFF000000},
+                  {3, 1, U'M', 0xFF000000, 0xFFFFFFFF},
+                  {4, 1, U'x', 0xFFFFFF55, 0xFF555555}};
     for (const Check& c : checks) {
         int g = psf_glyph(font, c.glyph);
         for (int y = 0; y < 14; ++y)

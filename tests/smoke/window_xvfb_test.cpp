@@ -1,8 +1,9 @@
 // Smoke test of the window front end: the real tessarin program runs with --ui=window on a
 // virtual X server of its own (Xvfb). The test reads the window's pixels back with xwd and checks,
 // glyph by glyph in the PC colours, that it shows the title screen with the menu bar; it sends
-// Left with xdotool and checks that the window then shows "Quit" highlighted (the key reached the
-// program), sends Enter and checks that the program ends with "ERROR=0" and status 0. The screens
+// Enter with xdotool and checks the File menu (its hint line has cells with bit 7 of the attribute,
+// a bright background), Esc and the title screen again, Left and "Quit" highlighted (the keys
+// reached the program), Enter and that the program ends with "ERROR=0" and status 0. The screens
 // expected are the ones the same program writes in a headless run with the same keys. Every wait
 // is bounded; the X server and the program are killed whatever happens. Skips when Xvfb, xdotool or
 // xwd is missing or no X server can be started.
@@ -263,8 +264,9 @@ bool load_font(PsfFont& font) {
 
 // Compares the window's picture with the text screen cell by cell: every pixel of a cell must be
 // its foreground colour where the glyph has a dot and its background colour elsewhere (without
-// the font, either colour). The two bottom scan lines may show the blinking cursor (foreground);
-// blinking text may show either colour. Empty when they agree, else the first difference.
+// the font, either colour). Bit 7 of the attribute is a bright background (background + 8) and
+// text never blinks; the two bottom scan lines may show the blinking cursor (foreground). Empty
+// when they agree, else the first difference.
 std::string compare(const picture& pic, const text_screen& scr, const PsfFont* font) {
     const int scale = std::min(pic.width / (COLS * CELL_W), pic.height / (ROWS * CELL_H));
     if (scale < 1)
@@ -277,7 +279,7 @@ std::string compare(const picture& pic, const text_screen& scr, const PsfFont* f
         for (int c = 0; c < COLS; ++c) {
             const int a = scr.attr[r][c];
             const int ch = scr.ch[r][c];
-            const std::uint32_t fg = PC_RGB[a & 15], bg = PC_RGB[(a >> 4) & 7];
+            const std::uint32_t fg = PC_RGB[a & 15], bg = PC_RGB[(a >> 4) & 15];
             const int glyph =
                 font != nullptr
                     ? psf_glyph(*font,
@@ -293,8 +295,7 @@ std::string compare(const picture& pic, const text_screen& scr, const PsfFont* f
                         ok = got == fg || got == bg;
                     } else {
                         const bool dot = psf_pixel(*font, glyph, x, y);
-                        ok = got == (dot ? fg : bg) || (y >= CELL_H - 2 && got == fg) ||
-                             ((a & 0x80) != 0 && dot && got == bg);
+                        ok = got == (dot ? fg : bg) || (y >= CELL_H - 2 && got == fg);
                     }
                     if (!ok) {
                         char msg[160];
@@ -344,12 +345,17 @@ TEST(window_smoke, title_screen_under_xvfb_and_keys_reach_the_program) {
 
     // The screens the window must show: the same program, headless, with the same keys.
     e2e::scratch s;
-    const e2e::run_result headless = s.run(
-        program, {}, "dump:title.txt attrs:title.attrs Left dump:quit.txt attrs:quit.attrs Enter");
+    const e2e::run_result headless =
+        s.run(program, {},
+              "dump:title.txt attrs:title.attrs Enter dump:file.txt attrs:file.attrs Esc Left "
+              "dump:quit.txt attrs:quit.attrs Enter");
     ASSERT_EQ(headless.status, 0) << headless.err;
-    text_screen title, quit;
+    text_screen title, file, quit;
     ASSERT_TRUE(read_screen(s, "title.txt", "title.attrs", title));
+    ASSERT_TRUE(read_screen(s, "file.txt", "file.attrs", file));
     ASSERT_TRUE(read_screen(s, "quit.txt", "quit.attrs", quit));
+    // The File menu's hint line starts with blanks in white on white (0xFF): bit 7 set.
+    ASSERT_EQ(file.attr[24][0], 0xFF);
     // Left moved the highlight from "File" to "Quit": the two pictures differ there.
     ASSERT_EQ(title.attr[0][1], 0x0F);
     ASSERT_EQ(quit.attr[0][67], 0x0F);
@@ -392,6 +398,12 @@ TEST(window_smoke, title_screen_under_xvfb_and_keys_reach_the_program) {
 
     // The keys go to the window through the X server's test extension, as typed.
     shell(w.x("xdotool windowfocus --sync " + w.window));
+    shell(w.x("xdotool key --clearmodifiers Return"));
+    const std::string file_diff = w.wait_for(file, f);
+    ASSERT_EQ(file_diff, "") << "Enter did not open the File menu";
+    shell(w.x("xdotool key --clearmodifiers Escape"));
+    const std::string back_diff = w.wait_for(title, f);
+    ASSERT_EQ(back_diff, "") << "Esc did not close the File menu";
     shell(w.x("xdotool key --clearmodifiers Left"));
     const std::string quit_diff = w.wait_for(quit, f);
     ASSERT_EQ(quit_diff, "") << "Left did not move the highlight to \"Quit\"";
