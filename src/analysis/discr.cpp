@@ -9,6 +9,7 @@
 #include "analysis/m_anal1.h"
 #include "analysis/mult_reg.h"
 #include "analysis/rab001.h"
+#include "analysis/report_text.h"
 #include "factors/fact_code.h"
 #include "factors/site_fun.h"
 #include "platform/os.h"
@@ -420,24 +421,9 @@ int write_report(const hypothesis& h, std::string& path_res, const int* color_sn
     const int st = setdrivdir(path_res);
     if (st != 0) return st;
     static std::uint8_t screen[SCREEN_SAVE_BYTES];
-    scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen);
-    std::string name, ext = ".RES";
-    int flgs = SN_RES;
-    const int r = snortali(screen, name, flgs, ext, color_sn);
-    scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen);
-    if (r < 0) return r;
-    if (r != 0 || flgs != 0 || name.empty()) return 0; // no choice
-
-    std::string drive, dir;
-    if (getdrivdir(drive, dir) != 0) return -1;
-    const std::size_t dot = name.find('.');
-    if (dot != std::string::npos) name.resize(dot);
-    path_res = drive + dir + name + ".RES";
-    std::FILE* f = std::fopen(path_res.c_str(), "a");
-    if (f == nullptr) {
-        prterr("ERROR \n File was not found");
-        return 0;
-    }
+    std::FILE* f = nullptr;
+    const int r = report_open(screen, path_res, color_sn, f);
+    if (f == nullptr) return r;
     int wr = 0;
     try {
         wr = write_body(f, h);

@@ -12,6 +12,7 @@
 
 #include "analysis/m_anal1.h"
 #include "analysis/reg_lib.h"
+#include "analysis/report_text.h"
 #include "analysis/stat_.h"
 #include "factors/fact_code.h"
 #include "factors/site_fun.h"
@@ -400,25 +401,9 @@ int report_to_file(const reg_view& v, std::string& path_res, const int* color_sn
         prterr("ERROR \n Not enough room memory.");
         return STAT_INTERRUPTED;
     }
-    scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
-    std::string name;
-    std::string ext = ".RES";
-    int flgs = SN_RES;
-    st = snortali(screen.data(), name, flgs, ext, color_sn);
-    scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
-    if (st < 0) return st;
-    if (st != 0 || flgs != 0 || name.empty()) return 0;
-
-    std::string drive, dir;
-    if (getdrivdir(drive, dir) != 0) return -1;
-    const std::size_t dot = name.find('.');
-    if (dot != std::string::npos) name.resize(dot);
-    path_res = drive + dir + name + ".RES";
-    std::FILE* f = std::fopen(path_res.c_str(), "a");
-    if (f == nullptr) {
-        prterr("ERROR \n File was not found");
-        return 0;
-    }
+    std::FILE* f = nullptr;
+    st = report_open(screen.data(), path_res, color_sn, f);
+    if (f == nullptr) return st;
     try {
         write_report(v, f);
     } catch (const std::bad_alloc&) {
