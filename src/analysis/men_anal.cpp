@@ -11,6 +11,7 @@
 
 #include "analysis/m_anal1.h"
 #include "analysis/stat_.h"
+#include "data/block2.h"
 #include "data/mat_files.h"
 #include "data/structure.h"
 #include "factors/fact_code.h"
@@ -293,14 +294,21 @@ int word_anal(const anal_args& a, int n_stat, bool detail) {
     if (getdrivdir(drive, dir) != 0) return -1;
     const std::string path_mat = drive + dir + name;
 
+    // A chosen name that cannot be opened (a link to nothing, a file gone meanwhile) is named,
+    // so that the command does not just end.
+    auto cannot_open = [&path_mat] { return prterr(data_error_text(-1, path_mat)) < 0 ? -2 : 0; };
     int n = 0, m = 0;
-    if (chk_mat(path_mat, n, m) < 0) return 0;
+    const int c = chk_mat(path_mat, n, m);
+    if (c == -1) return cannot_open();
+    if (c < 0) return 0;
     if (n != MAT_SIZE || m != MAT_SIZE) {
         prterr("Uncorrect matrix property");
         return 0;
     }
     std::string head1, head2;
-    if (read_mat_rel(std::span<double>(mat), path_mat, head1, head2, n, m) < 0) return 0;
+    const int rd = read_mat_rel(std::span<double>(mat), path_mat, head1, head2, n, m);
+    if (rd == -1) return cannot_open();
+    if (rd < 0) return 0;
     if (n != MAT_SIZE || m != MAT_SIZE) return -1;
 
     int flag_calc = 0;

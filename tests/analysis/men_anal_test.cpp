@@ -542,6 +542,8 @@ TEST_F(men_anal, factor_analysis_refusals) {
 
 TEST_F(men_anal, word_analysis_refusals_keep_the_fragments_setting) {
     write_matrix(d.dir / "BAD.MAT", 20);
+    // A listed name that cannot be opened: a link to a file that does not exist.
+    fs::create_symlink(d.dir / "NO-SUCH-FILE", d.dir / "AGONE.MAT");
     struct tcase {
         const char* what;
         bool slot0;
@@ -551,6 +553,7 @@ TEST_F(men_anal, word_analysis_refusals_keep_the_fragments_setting) {
         {"fragment 1 not marked", false, "", "The fragments 1 was not defind"},
         {"chooser left", true, "Esc", nullptr},
         {"a matrix of 20 x 20", true, "End Enter", "Uncorrect matrix property"},
+        {"a matrix that cannot be opened", true, "End Up Enter", "File AGONE.MAT"},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -563,6 +566,7 @@ TEST_F(men_anal, word_analysis_refusals_keep_the_fragments_setting) {
             EXPECT_TRUE(shows(0, c.msg)) << c.what;
         }
     }
+    EXPECT_TRUE(shows(0, "It cannot be opened or read")); // the last case's box
 }
 
 TEST_F(men_anal, cross_groups_automatic_fills_the_store_in_increasing_order) {
