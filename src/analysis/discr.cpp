@@ -493,6 +493,31 @@ double discr_crit99(double freed) {
     return DISCR_CHI2_99[d - 1];
 }
 
+// Adds to the lower triangle of mat (np x np) the cross-products about the means of one group's
+// block x (np variables of len values each); the mean of variable i is mean[i * stride].
+static void add_cross(const double* x, int len, int np, const double* mean, std::size_t stride,
+                      double* mat) {
+    for (int i = 0; i < np; ++i) {
+        const double* xi = x + std::size_t(i) * len;
+        const double mi = mean[std::size_t(i) * stride];
+        for (int j = 0; j <= i; ++j) {
+            const double* xj = x + std::size_t(j) * len;
+            const double mj = mean[std::size_t(j) * stride];
+            double s = 0.0;
+            for (int o = 0; o < len; ++o)
+                s += (xi[o] - mi) * (xj[o] - mj);
+            mat[i * np + j] += s;
+        }
+    }
+}
+
+// Copies the lower triangle of mat (np x np) onto the upper one.
+static void mirror_lower(double* mat, int np) {
+    for (int i = 0; i < np; ++i)
+        for (int j = 0; j < i; ++j)
+            mat[j * np + i] = mat[i * np + j];
+}
+
 int matrw(const double* dat, double* mat, double* xik, int g, int np, const int* nk) {
     for (int i = 0; i < np * np; ++i)
         mat[i] = 0.0;
@@ -506,23 +531,10 @@ int matrw(const double* dat, double* mat, double* xik, int g, int np, const int*
                 s += x[j];
             xik[std::size_t(i) * g + r] = len > 0 ? s / len : 0.0;
         }
-        for (int i = 0; i < np; ++i) {
-            const double* xi = dat + base + std::size_t(i) * len;
-            const double mi = xik[std::size_t(i) * g + r];
-            for (int j = 0; j <= i; ++j) {
-                const double* xj = dat + base + std::size_t(j) * len;
-                const double mj = xik[std::size_t(j) * g + r];
-                double s = 0.0;
-                for (int o = 0; o < len; ++o)
-                    s += (xi[o] - mi) * (xj[o] - mj);
-                mat[i * np + j] += s;
-            }
-        }
+        add_cross(dat + base, len, np, xik + r, std::size_t(g), mat);
         base += std::size_t(np) * len;
     }
-    for (int i = 0; i < np; ++i)
-        for (int j = 0; j < i; ++j)
-            mat[j * np + i] = mat[i * np + j];
+    mirror_lower(mat, np);
     return 0;
 }
 
@@ -544,56 +556,48 @@ static void grand_means(const double* dat, int g, int np, const int* nk, double*
         gm[i] = n > 0 ? gm[i] / n : 0.0;
 }
 
-int matrt(const double* dat, double* mat, int g, int np, const int* nk) {
-    double gm[64];
-    std::vector<double> big;
-    double* m = gm;
-    if (np > 64) {
+// Most variables whose grand means a caller keeps on its stack.
+constexpr int GM_SMALL = 64;
+
+// The grand means into small (GM_SMALL doubles) or, for more variables, into big, so that the
+// usual sizes allocate nothing. Returns the means, or null when big cannot be had.
+static const double* grand_means_in(const double* dat, int g, int np, const int* nk, double* small,
+                                    std::vector<double>& big) {
+    double* m = small;
+    if (np > GM_SMALL) {
         try {
             big.assign(std::size_t(np), 0.0);
         } catch (const std::bad_alloc&) {
-            return -2;
+            return nullptr;
         }
         m = big.data();
     }
     grand_means(dat, g, np, nk, m);
+    return m;
+}
+
+int matrt(const double* dat, double* mat, int g, int np, const int* nk) {
+    double gm[GM_SMALL];
+    std::vector<double> big;
+    const double* m = grand_means_in(dat, g, np, nk, gm, big);
+    if (m == nullptr) return -2;
     for (int i = 0; i < np * np; ++i)
         mat[i] = 0.0;
     std::size_t base = 0;
     for (int r = 0; r < g; ++r) {
-        const int len = nk[r];
-        for (int i = 0; i < np; ++i) {
-            const double* xi = dat + base + std::size_t(i) * len;
-            for (int j = 0; j <= i; ++j) {
-                const double* xj = dat + base + std::size_t(j) * len;
-                double s = 0.0;
-                for (int o = 0; o < len; ++o)
-                    s += (xi[o] - m[i]) * (xj[o] - m[j]);
-                mat[i * np + j] += s;
-            }
-        }
-        base += std::size_t(np) * len;
+        add_cross(dat + base, nk[r], np, m, 1, mat);
+        base += std::size_t(np) * nk[r];
     }
-    for (int i = 0; i < np; ++i)
-        for (int j = 0; j < i; ++j)
-            mat[j * np + i] = mat[i * np + j];
+    mirror_lower(mat, np);
     return 0;
 }
 
 int coefd(const double* dat, const double* v, const double* W, double* c, double* s, int g, int np,
           const int* nk) {
-    double gm[64];
+    double gm[GM_SMALL];
     std::vector<double> big;
-    double* m = gm;
-    if (np > 64) {
-        try {
-            big.assign(std::size_t(np), 0.0);
-        } catch (const std::bad_alloc&) {
-            return -2;
-        }
-        m = big.data();
-    }
-    grand_means(dat, g, np, nk, m);
+    const double* m = grand_means_in(dat, g, np, nk, gm, big);
+    if (m == nullptr) return -2;
     const int n = total_obs(nk, g);
     const double scale = std::sqrt(double(n - g));
     for (int a = 0; a < np; ++a) {
