@@ -134,7 +134,7 @@ int prred1(const std::vector<unsigned>& point, const redtxt1& s, const std::vect
     return 0;
 }
 
-int printbar_bl1() {
+int printbar_list_keys() {
     const char arrows[] = {24, 25, 0};
     const char enter[] = {60, static_cast<char>(196), static_cast<char>(217), 0};
     fulwind(1, SCREEN_ROWS, SCREEN_COLS, SCREEN_ROWS, ' ', 143, 15);
@@ -148,6 +148,11 @@ int printbar_bl1() {
     put_hint(39, 39, "I", true);
     put_hint(40, 40, ",", false);
     put_hint(41, 41, "C", true);
+    return 0;
+}
+
+int printbar_bl1() {
+    printbar_list_keys();
     put_hint(42, 62, "-Select, Unselect All", false);
     put_hint(64, 68, "Alt 1", true);
     put_hint(69, 69, ",", false);
@@ -157,34 +162,35 @@ int printbar_bl1() {
     return 0;
 }
 
-int printbar1(const redtxt1& v1, const markbl& mr, int flag) {
-    if (v1.l + 40 > SCREEN_COLS) return 0;
+int printbar_list(const redtxt1& v1, const markbl& mr, int flag, bool with_group) {
+    if (v1.l + (with_group ? 40 : 25) > SCREEN_COLS) return 0;
     const int l = v1.l;
     const int row = v1.bar;
     const std::string line = std::to_string(v1.line + v1.poscry);
     const std::string col = std::to_string(v1.col + v1.poscrx);
     const std::string grp = std::to_string(mr.curmlin);
-    switch (flag) {
-        case 'l':
-            puttextlin(l + 11, l + 15, row, 0, v1.cbk, line);
-            break;
-        case 'c':
-            puttextlin(l + 21, l + 25, row, 0, v1.cbk, col);
-            break;
-        case 'g':
-            puttextlin(l + 31, l + 40, row, 4, v1.cbk, grp);
-            break;
-        default:
-            fulwind(l, row, v1.r, row, ' ', 0, v1.cbk);
-            puttextlin(l + 6, l + 9, row, 0, v1.cbk, "Line");
-            puttextlin(l + 11, l + 15, row, 0, v1.cbk, line);
-            puttextlin(l + 17, l + 19, row, 0, v1.cbk, "Col");
-            puttextlin(l + 21, l + 25, row, 0, v1.cbk, col);
+    if (flag == 'l') {
+        puttextlin(l + 11, l + 15, row, 0, v1.cbk, line);
+    } else if (flag == 'c') {
+        puttextlin(l + 21, l + 25, row, 0, v1.cbk, col);
+    } else if (flag == 'g' && with_group) {
+        puttextlin(l + 31, l + 40, row, 4, v1.cbk, grp);
+    } else {
+        fulwind(l, row, v1.r, row, ' ', 0, v1.cbk);
+        puttextlin(l + 6, l + 9, row, 0, v1.cbk, "Line");
+        puttextlin(l + 11, l + 15, row, 0, v1.cbk, line);
+        puttextlin(l + 17, l + 19, row, 0, v1.cbk, "Col");
+        puttextlin(l + 21, l + 25, row, 0, v1.cbk, col);
+        if (with_group) {
             puttextlin(l + 26, l + 28, row, 4, v1.cbk, "Grp");
             puttextlin(l + 31, l + 40, row, 4, v1.cbk, grp);
-            break;
+        }
     }
     return 0;
+}
+
+int printbar1(const redtxt1& v1, const markbl& mr, int flag) {
+    return printbar_list(v1, mr, flag, true);
 }
 
 int redrab1(std::vector<unsigned>& point, const std::vector<uchar>& text, redtxt1& s, markbl& mr,

@@ -45,6 +45,16 @@ int apoin1(int* d, std::vector<unsigned>& point, unsigned cur, const std::vector
 // Key-hint line of the names editor on row 25. Returns 0.
 int printbar_bl1();
 
+// The start of the key-hint line that the names editor and the property window share: row 25
+// cleared, then F1, the arrows, Enter, Alt I and C up to column 41. Returns 0.
+int printbar_list_keys();
+
+// The position bar of the list widget on row v1.bar: 'l' line number only, 'c' column number
+// only, 'g' current group only (with_group), any other value the whole bar ("Line", "Col" and,
+// with_group, "Grp"). Nothing is drawn when v1.l + 40 (with_group) or v1.l + 25 passes 80.
+// Returns 0.
+int printbar_list(const redtxt1& v1, const markbl& mr, int flag, bool with_group);
+
 // The position bar on row v1.bar: 'l' line number only, 'c' column number only, 'g' current
 // group only, any other value the whole bar. Nothing is drawn when v1.l + 40 > 80. Returns 0.
 int printbar1(const redtxt1& v1, const markbl& mr, int flag);

@@ -16,10 +16,6 @@
 
 namespace {
 
-void put_hint(int lf, int rt, std::string_view text, bool key) {
-    puttextlin(lf, rt, SCREEN_ROWS, key ? 132 : 128, 15, text);
-}
-
 int run_window(redtxt1& v1, markbl& mr, proper& ppt, const std::string& path) {
     std::vector<uchar> text;
     int r = readprt(v1, path, text);
@@ -82,39 +78,11 @@ int block3(redtxt1& v1, markbl& mr, proper& ppt, const std::string& path) {
 }
 
 int printbar_bl3() {
-    const char arrows[] = {24, 25, 0};
-    const char enter[] = {60, static_cast<char>(196), static_cast<char>(217), 0};
-    fulwind(1, SCREEN_ROWS, SCREEN_COLS, SCREEN_ROWS, ' ', 143, 15);
-    put_hint(2, 3, "F1", true);
-    put_hint(4, 8, "-Help", false);
-    put_hint(12, 13, arrows, true);
-    put_hint(14, 20, "-Choose", false);
-    put_hint(23, 25, enter, true);
-    put_hint(26, 32, "-Select", false);
-    put_hint(35, 37, "Alt", true);
-    put_hint(39, 39, "I", true);
-    put_hint(40, 40, ",", false);
-    put_hint(41, 41, "C", true);
-    put_hint(42, 63, "-Select all, Clear all", false);
+    printbar_list_keys();
+    puttextlin(42, 63, SCREEN_ROWS, 128, 15, "-Select all, Clear all");
     return 0;
 }
 
-int printbar3(const redtxt1& v1, const markbl&, int ch) {
-    if (v1.l + 25 > SCREEN_COLS) return 0;
-    const int l = v1.l;
-    const int row = v1.bar;
-    const std::string line = std::to_string(v1.line + v1.poscry);
-    const std::string col = std::to_string(v1.col + v1.poscrx);
-    if (ch == 'l') {
-        puttextlin(l + 11, l + 15, row, 0, v1.cbk, line);
-    } else if (ch == 'c') {
-        puttextlin(l + 21, l + 25, row, 0, v1.cbk, col);
-    } else {
-        fulwind(l, row, v1.r, row, ' ', 0, v1.cbk);
-        puttextlin(l + 6, l + 9, row, 0, v1.cbk, "Line");
-        puttextlin(l + 11, l + 15, row, 0, v1.cbk, line);
-        puttextlin(l + 17, l + 19, row, 0, v1.cbk, "Col");
-        puttextlin(l + 21, l + 25, row, 0, v1.cbk, col);
-    }
-    return 0;
+int printbar3(const redtxt1& v1, const markbl& mr, int ch) {
+    return printbar_list(v1, mr, ch, false);
 }
