@@ -186,6 +186,26 @@ static void k_mom_direct(const uchar* str_ali, int n, double angle, const double
     mom_result(x, y, k, flag, value, fl_gap);
 }
 
+// The fragment functions of calc_fun_rows that report an extreme of the scan.
+constexpr int FUN_MIN = 6, FUN_MAX = 7, FUN_AMPL = 8;
+
+// The minimum, the maximum or the amplitude (fun FUN_MIN, FUN_MAX or FUN_AMPL) of a scan; the
+// amplitude is 0 when nothing contributed.
+static inline double extreme_value(const extremes& e, int fun) {
+    return fun == FUN_MIN ? e.lo : fun == FUN_MAX ? e.hi : e.hi - e.lo;
+}
+
+// calc_fun_min, calc_fun_max and calc_fun_ampl: fun is FUN_MIN, FUN_MAX or FUN_AMPL.
+static int calc_fun_extreme(int fun, const uchar* str_ali, int n, int nppt, const proper& ppt,
+                            double* value, uchar* fl_gap) {
+    const double* row = scale_row(ppt, nppt);
+    if (!row) return no_row(value, fl_gap);
+    const extremes e = scan_extremes(str_ali, n, row);
+    *value = extreme_value(e, fun);
+    *fl_gap = e.flag;
+    return 0;
+}
+
 // ---- the routines ----
 
 int calc_fun_aver(const uchar* str_ali, int n, int nppt, const proper& ppt, double* value,
@@ -206,32 +226,17 @@ int calc_fun_sum(const uchar* str_ali, int n, int nppt, const proper& ppt, doubl
 
 int calc_fun_min(const uchar* str_ali, int n, int nppt, const proper& ppt, double* value,
                  uchar* fl_gap) {
-    const double* row = scale_row(ppt, nppt);
-    if (!row) return no_row(value, fl_gap);
-    extremes e = scan_extremes(str_ali, n, row);
-    *value = e.lo;
-    *fl_gap = e.flag;
-    return 0;
+    return calc_fun_extreme(FUN_MIN, str_ali, n, nppt, ppt, value, fl_gap);
 }
 
 int calc_fun_max(const uchar* str_ali, int n, int nppt, const proper& ppt, double* value,
                  uchar* fl_gap) {
-    const double* row = scale_row(ppt, nppt);
-    if (!row) return no_row(value, fl_gap);
-    extremes e = scan_extremes(str_ali, n, row);
-    *value = e.hi;
-    *fl_gap = e.flag;
-    return 0;
+    return calc_fun_extreme(FUN_MAX, str_ali, n, nppt, ppt, value, fl_gap);
 }
 
 int calc_fun_ampl(const uchar* str_ali, int n, int nppt, const proper& ppt, double* value,
                   uchar* fl_gap) {
-    const double* row = scale_row(ppt, nppt);
-    if (!row) return no_row(value, fl_gap);
-    extremes e = scan_extremes(str_ali, n, row);
-    *value = e.hi - e.lo; // both 0 when nothing contributed
-    *fl_gap = e.flag;
-    return 0;
+    return calc_fun_extreme(FUN_AMPL, str_ali, n, nppt, ppt, value, fl_gap);
 }
 
 int calc_fun_mom(const uchar* str_ali, int n, double angle, int nppt, const proper& ppt,
@@ -351,12 +356,12 @@ int calc_fun_rows(int fun, const uchar* rows, int nstr, int stride, int n, int n
             }
             break;
         }
-        case 6:
-        case 7:
-        case 8:
+        case FUN_MIN:
+        case FUN_MAX:
+        case FUN_AMPL:
             for (int k = 0; k < nstr; ++k, p += stride) {
-                extremes e = scan_extremes(p, n, row);
-                out_value[k] = fun == 6 ? e.lo : fun == 7 ? e.hi : e.hi - e.lo;
+                const extremes e = scan_extremes(p, n, row);
+                out_value[k] = extreme_value(e, fun);
                 flg_gap[k] = e.flag;
             }
             break;
