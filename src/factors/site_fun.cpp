@@ -298,25 +298,31 @@ int fun1_coord_3str(const uchar* text_ali, int nstr, int ncol, const double* pro
         if (a >= 0) return a;
         return exclude ? -1 : 20;
     };
+    // Hands fn, for every pair of used proteins whose residues count, the relations at k1 and
+    // at k2 and whether the pair's residues differ there.
+    auto each_pair = [&](auto fn) {
+        for (int p = 0; p < nstr; ++p) {
+            if (!used(p)) continue;
+            for (int q = p + 1; q < nstr; ++q) {
+                if (!used(q)) continue;
+                int p1 = idx(p, k1), p2 = idx(p, k2), q1 = idx(q, k1), q2 = idx(q, k2);
+                if (p1 < 0 || p2 < 0 || q1 < 0 || q2 < 0) continue;
+                fn(prop_rel[q1 * 21 + p1], prop_rel[q2 * 21 + p2], p1 != q1, p2 != q2);
+            }
+        }
+    };
     long count = 0;
     double sa = 0, saa = 0, sb = 0, sbb = 0;
     bool diff1 = false, diff2 = false;
-    for (int p = 0; p < nstr; ++p) {
-        if (!used(p)) continue;
-        for (int q = p + 1; q < nstr; ++q) {
-            if (!used(q)) continue;
-            int p1 = idx(p, k1), p2 = idx(p, k2), q1 = idx(q, k1), q2 = idx(q, k2);
-            if (p1 < 0 || p2 < 0 || q1 < 0 || q2 < 0) continue;
-            double a = prop_rel[q1 * 21 + p1], b = prop_rel[q2 * 21 + p2];
-            ++count;
-            sa += a;
-            saa += a * a;
-            sb += b;
-            sbb += b * b;
-            if (p1 != q1) diff1 = true;
-            if (p2 != q2) diff2 = true;
-        }
-    }
+    each_pair([&](double a, double b, bool d1, bool d2) {
+        ++count;
+        sa += a;
+        saa += a * a;
+        sb += b;
+        sbb += b * b;
+        if (d1) diff1 = true;
+        if (d2) diff2 = true;
+    });
     if (count == 0 || !diff1 || !diff2) return 0;
     double ma = sa / count, mb_ = sb / count;
     double va = saa / count - ma * ma, vb = sbb / count - mb_ * mb_;
@@ -324,16 +330,7 @@ int fun1_coord_3str(const uchar* text_ali, int nstr, int ncol, const double* pro
     double s_a = std::sqrt(va), s_b = std::sqrt(vb);
     if (s_a == 0 || s_b == 0) return 0;
     double sum = 0;
-    for (int p = 0; p < nstr; ++p) {
-        if (!used(p)) continue;
-        for (int q = p + 1; q < nstr; ++q) {
-            if (!used(q)) continue;
-            int p1 = idx(p, k1), p2 = idx(p, k2), q1 = idx(q, k1), q2 = idx(q, k2);
-            if (p1 < 0 || p2 < 0 || q1 < 0 || q2 < 0) continue;
-            double a = prop_rel[q1 * 21 + p1], b = prop_rel[q2 * 21 + p2];
-            sum += (a - ma) * (b - mb_) / (s_a * s_b);
-        }
-    }
+    each_pair([&](double a, double b, bool, bool) { sum += (a - ma) * (b - mb_) / (s_a * s_b); });
     *out_value = sum / count * 100.0;
     return 0;
 }
