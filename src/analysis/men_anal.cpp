@@ -113,34 +113,29 @@ bool list_has(const std::vector<factor_code>& fun_vect, unsigned num, factor_cod
            fun_vect.begin() + static_cast<long>(n);
 }
 
-bool list_has_fun(const std::vector<factor_code>& fun_vect, unsigned num, int curfr, int curfun) {
+// True when a code of the first num of fun_vect, split into fragment and function, satisfies
+// test(fr, fun).
+template <typename Test>
+bool any_code(const std::vector<factor_code>& fun_vect, unsigned num, Test test) {
     const std::size_t n = std::min<std::size_t>(fun_vect.size(), num);
     for (std::size_t i = 0; i < n; ++i) {
         int fr, fun, pr;
         calc_ffp(fun_vect[i], &fr, &fun, &pr);
-        if (fr == curfr && fun == curfun) return true;
+        if (test(fr, fun)) return true;
     }
     return false;
+}
+
+bool list_has_fun(const std::vector<factor_code>& fun_vect, unsigned num, int curfr, int curfun) {
+    return any_code(fun_vect, num, [&](int fr, int fun) { return fr == curfr && fun == curfun; });
 }
 
 bool list_has_fr(const std::vector<factor_code>& fun_vect, unsigned num, int curfr) {
-    const std::size_t n = std::min<std::size_t>(fun_vect.size(), num);
-    for (std::size_t i = 0; i < n; ++i) {
-        int fr, fun, pr;
-        calc_ffp(fun_vect[i], &fr, &fun, &pr);
-        if (fr == curfr) return true;
-    }
-    return false;
+    return any_code(fun_vect, num, [&](int fr, int) { return fr == curfr; });
 }
 
 bool has_site_factor(const std::vector<factor_code>& fun_vect, unsigned num) {
-    const std::size_t n = std::min<std::size_t>(fun_vect.size(), num);
-    for (std::size_t i = 0; i < n; ++i) {
-        int fr, fun, pr;
-        calc_ffp(fun_vect[i], &fr, &fun, &pr);
-        if (fun >= 12) return true;
-    }
-    return false;
+    return any_code(fun_vect, num, [](int, int fun) { return fun >= 12; });
 }
 
 // The 37-character name record of function fun, its 0 bytes shown as blanks.
@@ -163,6 +158,32 @@ std::string fit(std::string s, std::size_t width) {
 void list_window(int lf, int tp, int rt, int dn) {
     fulwind(lf, tp, rt, dn, ' ', 7, 7);
     ramputtext(lf - 1, tp - 1, rt + 1, dn + 1, 179, 196, 218, 191, 192, 217, 0, 7);
+}
+
+// Labels of k1 items of width w (blank) and their status bytes (all st). False: no memory.
+bool take_list(std::string& labels, std::vector<char>& status, int k1, int w, char st) {
+    try {
+        labels.assign(static_cast<std::size_t>(k1) * w, ' ');
+        status.assign(static_cast<std::size_t>(k1), st);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// One pass of an editor list: the window lf..rt x tp..dn, the title (if any) centred on the
+// frame's top row in white on blue, then menu from label nwhite. Returns menu's key; nwhite
+// follows the highlight.
+int list_pass(const std::string& labels, const std::vector<char>& status, int k1, int w,
+              int& nwhite, int& nkey, int lf, int tp, int rt, int dn, const std::string& title,
+              const int* color) {
+    list_window(lf, tp, rt, dn);
+    if (!title.empty()) ptxtcenr(lf, rt, tp - 1, 15, 1, title);
+    std::string keyword;
+    nkey = 0;
+    const int key = menu(keyword, labels, k1, nwhite, w, nkey, status.data(), lf, tp, rt, dn, color);
+    if (key >= 0) nwhite = nkey + 1;
+    return key;
 }
 
 // Help of a menu that first makes the program directory current; false when that fails.
@@ -219,6 +240,17 @@ int ask_mode(const anal_args& a, int n_stat, int* flag_calc) {
     return 1;
 }
 
+// Before a run: nothing for the detail runner; otherwise the " Automatic" / " Hand" question
+// and the wait box. Returns 1 to run, else what ask_mode returned.
+int start_run(const anal_args& a, int n_stat, bool detail, int* flag_calc) {
+    *flag_calc = 0;
+    if (detail) return 1;
+    const int q = ask_mode(a, n_stat, flag_calc);
+    if (q <= 0) return q;
+    pr_wait("  WAIT !!! \n\r Calculation.");
+    return 1;
+}
+
 // The refusals of the factor analyses (regression, discriminant) before the calculation: the
 // list, the groups (code 50) and the structure. Returns 1 to go on, else 0 after a refusal.
 int check_factor_anal(const anal_args& a, int n_stat, const char* no_3d_msg) {
@@ -249,14 +281,10 @@ int factor_anal(const anal_args& a, int n_stat, bool detail) {
                                : "The 3-struct protein was not defind"))
         return 0;
     double unused_matrix[442] = {};
+    if (detail && setdrivdir(a.path_prog) != 0) return -1;
     int flag_calc = 0;
-    if (detail) {
-        if (setdrivdir(a.path_prog) != 0) return -1;
-    } else {
-        const int q = ask_mode(a, n_stat, &flag_calc);
-        if (q <= 0) return q;
-        pr_wait("  WAIT !!! \n\r Calculation.");
-    }
+    const int q = start_run(a, n_stat, detail, &flag_calc);
+    if (q <= 0) return q;
     return run_calc(a, unused_matrix, a.fun_vect.data(), a.num_fun_vect, n_stat, flag_calc,
                     a.path_prog);
 }
@@ -312,11 +340,8 @@ int word_anal(const anal_args& a, int n_stat, bool detail) {
     if (n != MAT_SIZE || m != MAT_SIZE) return -1;
 
     int flag_calc = 0;
-    if (!detail) {
-        const int q = ask_mode(a, n_stat, &flag_calc);
-        if (q <= 0) return q;
-        pr_wait("  WAIT !!! \n\r Calculation.");
-    }
+    const int q = start_run(a, n_stat, detail, &flag_calc);
+    if (q <= 0) return q;
     return run_calc(a, mat.data(), &placeholder, 1, n_stat, flag_calc, path_mat);
 }
 
@@ -335,12 +360,9 @@ int submenu(const std::vector<const char*>& items, int tp, int dn, int topic,
     }
     int nwhite = 1;
     for (;;) {
-        list_window(40, tp, 76, dn);
-        std::string keyword;
         int nkey = 0;
-        const int key = menu(keyword, labels, static_cast<int>(items.size()), nwhite, 36, nkey,
-                             status.data(), 40, tp, 76, dn, color);
-        nwhite = nkey + 1;
+        const int key = list_pass(labels, status, static_cast<int>(items.size()), 36, nwhite, nkey,
+                                  40, tp, 76, dn, "", color);
         if (key == KEY_F1) {
             if (!help_in_prog_dir(path_prog, topic)) return 0;
             continue;
@@ -402,12 +424,7 @@ int m_anal_f_f_p(const proper& ppt, const uchar* nam_fun, std::vector<factor_cod
     constexpr int W = 60;
     std::string labels;
     std::vector<char> status;
-    try {
-        labels.assign(static_cast<std::size_t>(k1) * W, ' ');
-        status.assign(static_cast<std::size_t>(k1), 1);
-    } catch (const std::bad_alloc&) {
-        return -2;
-    }
+    if (!take_list(labels, status, k1, W, 1)) return -2;
     const std::string title = fun_name(nam_fun, curfun);
     int nwhite = 1;
     for (;;) {
@@ -422,14 +439,9 @@ int m_anal_f_f_p(const proper& ppt, const uchar* nam_fun, std::vector<factor_cod
             // The state from character 54 on: a name shows at most 54 characters.
             std::copy_n(on ? "On    " : "Off   ", 6, item + 54);
         }
-        list_window(15, 10, 75, 21);
-        ptxtcenr(15, 75, 9, 15, 1, title);
-        std::string keyword;
         int nkey = 0;
-        const int key =
-            menu(keyword, labels, k1, nwhite, W, nkey, status.data(), 15, 10, 75, 21, color);
+        const int key = list_pass(labels, status, k1, W, nwhite, nkey, 15, 10, 75, 21, title, color);
         if (key < 0) return key;
-        nwhite = nkey + 1;
         switch (key) {
             case KEY_ESC:
                 return 0;
@@ -468,12 +480,7 @@ int m_anal_f_f(const markbl& m, const proper& ppt, const calc& clc, const uchar*
     constexpr int W = 43;
     std::string labels;
     std::vector<char> status;
-    try {
-        labels.assign(static_cast<std::size_t>(k1) * W, ' ');
-        status.assign(static_cast<std::size_t>(k1), 1);
-    } catch (const std::bad_alloc&) {
-        return -2;
-    }
+    if (!take_list(labels, status, k1, W, 1)) return -2;
     char title[64];
     if (clc.flag_fragm == 0)
         std::snprintf(title, sizeof title, "Merge fragments");
@@ -490,14 +497,9 @@ int m_anal_f_f(const markbl& m, const proper& ppt, const calc& clc, const uchar*
             labels.replace(static_cast<std::size_t>(i) * W, W,
                            fit(fun_name(nam_fun, f) + (on ? "On " : "Off"), W));
         }
-        list_window(28, 8, 71, 20);
-        ptxtcenr(28, 71, 7, 15, 1, title);
-        std::string keyword;
         int nkey = 0;
-        const int key =
-            menu(keyword, labels, k1, nwhite, W, nkey, status.data(), 28, 8, 71, 20, color);
+        const int key = list_pass(labels, status, k1, W, nwhite, nkey, 28, 8, 71, 20, title, color);
         if (key < 0) return key;
-        nwhite = nkey + 1;
         switch (key) {
             case KEY_ESC:
                 return 0;
@@ -560,12 +562,7 @@ int m_anal_f(const markbl& m, const proper& ppt, const calc& clc, const uchar* n
     constexpr int W = 37;
     std::string labels;
     std::vector<char> status;
-    try {
-        labels.assign(static_cast<std::size_t>(nmcol) * W, ' ');
-        status.assign(static_cast<std::size_t>(nmcol), 0);
-    } catch (const std::bad_alloc&) {
-        return -2;
-    }
+    if (!take_list(labels, status, nmcol, W, 0)) return -2;
     int nwhite = 1;
     for (;;) {
         for (int i = 0; i < nmcol; ++i) {
@@ -581,13 +578,10 @@ int m_anal_f(const markbl& m, const proper& ppt, const calc& clc, const uchar* n
             }
             labels.replace(static_cast<std::size_t>(i) * W, W, fit(item, W));
         }
-        list_window(36, 5, 73, 15);
-        std::string keyword;
         int nkey = 0;
         const int key =
-            menu(keyword, labels, nmcol, nwhite, W, nkey, status.data(), 36, 5, 73, 15, color);
+            list_pass(labels, status, nmcol, W, nwhite, nkey, 36, 5, 73, 15, "", color);
         if (key < 0) return key;
-        nwhite = nkey + 1;
         switch (key) {
             case KEY_ESC:
                 return 0;
