@@ -396,18 +396,27 @@ int redrab1(std::vector<unsigned>& point, const std::vector<uchar>& text, redtxt
     }
 }
 
-int block1(const std::string& path, redtxt1& v1, markbl& mr) {
-    std::vector<uchar> text;
-    int r = readseq(v1, text, path);
-    if (r < 0) return r;
+int list_run(const std::vector<uchar>& text, redtxt1& v1, markbl& mr, int kind) {
     std::vector<unsigned> point;
     try {
         point.assign(static_cast<std::size_t>(v1.tp > 1 ? v1.tp : 1) + 1, 0);
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    printbar_bl1();
-    printbar1(v1, mr, 'a');
-    r = redrab1(point, text, v1, mr, LIST_NAMES);
+    if (kind == LIST_SCALES) {
+        printbar_bl3();
+        printbar3(v1, mr, 'a');
+    } else {
+        printbar_bl1();
+        printbar1(v1, mr, 'a');
+    }
+    return redrab1(point, text, v1, mr, kind);
+}
+
+int block1(const std::string& path, redtxt1& v1, markbl& mr) {
+    std::vector<uchar> text;
+    int r = readseq(v1, text, path);
+    if (r < 0) return r;
+    r = list_run(text, v1, mr, LIST_NAMES);
     return r < 0 ? r : 0;
 }

@@ -29,6 +29,11 @@ int block1(const std::string& path, redtxt1& v1, markbl& mr);
 int redrab1(std::vector<unsigned>& point, const std::vector<uchar>& text, redtxt1& s, markbl& mr,
             int kind = LIST_NAMES);
 
+// Runs the list editor over text with a fresh page table, after the key-hint line and the whole
+// position bar of kind (names editor or property window). Returns redrab1's result, -2 when the
+// page table cannot be taken.
+int list_run(const std::vector<uchar>& text, redtxt1& v1, markbl& mr, int kind);
+
 // Draws the page: the group digit of each shown entry at column l - 2, the entries from column
 // l, skipping s.col characters of each; entries of the current group in s.color. Returns 0, -2
 // (no memory) or -80 (r - l + 3 > 80).

@@ -20,15 +20,7 @@ int run_window(redtxt1& v1, markbl& mr, proper& ppt, const std::string& path) {
     std::vector<uchar> text;
     int r = readprt(v1, path, text);
     if (r < 0) return r;
-    std::vector<unsigned> point;
-    try {
-        point.assign(static_cast<std::size_t>(v1.tp > 1 ? v1.tp : 1) + 1, 0);
-    } catch (const std::bad_alloc&) {
-        return -2;
-    }
-    printbar_bl3();
-    printbar3(v1, mr, 'a');
-    r = redrab1(point, text, v1, mr, LIST_SCALES);
+    r = list_run(text, v1, mr, LIST_SCALES);
     if (r < 0) return r;
 
     int count = 0;
