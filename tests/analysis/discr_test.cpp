@@ -28,6 +28,7 @@
 #include "platform/screen.h"
 #include "support/screen_assert.h"
 #include "ui/keys.h"
+#include "analysis_test_support.h"
 
 namespace {
 
@@ -105,22 +106,6 @@ std::vector<double> column(const std::vector<double>& m, int rows, int k, int a,
     for (int r = first; r < rows; ++r)
         c.push_back(m[std::size_t(r) * k + a]);
     return c;
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line))
-        out.push_back(line);
-    return out;
 }
 
 void expect_same_lines(const std::string& got, const std::string& want) {
@@ -475,12 +460,6 @@ TEST(discr, degenerate_within_scatter_is_refused) {
 // ---------------------------------------------------------------------------------------------
 // One hypothesis through discr_anal
 
-factor_code code(int fr, int fun, int pr) {
-    factor_code c = 0;
-    calc_n_fact(&c, fr, fun, pr);
-    return c;
-}
-
 // A small data set: nstr proteins of 6 residues (rows of 7 bytes), names "P1".."Pn" in records
 // of 8 bytes, one scale "Hydrophobicity", activity 0.5 x (p + 1).
 struct dataset {
@@ -637,11 +616,6 @@ TEST(discr_anal, merge_mode_stores_the_active_windows) {
 
 // ---------------------------------------------------------------------------------------------
 // Detail mode through the headless front end
-
-void start(const std::string& script) {
-    headless_set_throw_on_out_of_keys(true);
-    headless_start(script);
-}
 
 TEST(discr_anal, detail_screen_shows_the_report_and_serves_its_keys) {
     dataset d = one_variable_set();

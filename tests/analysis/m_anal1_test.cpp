@@ -24,14 +24,9 @@
 #include "platform/screen.h"
 #include "support/screen_assert.h"
 #include "ui/keys.h"
+#include "analysis_test_support.h"
 
 namespace {
-
-factor_code code(int fr, int fun, int pr) {
-    factor_code c = 0;
-    calc_n_fact(&c, fr, fun, pr);
-    return c;
-}
 
 res_1 store(int amount) {
     calc clc;
@@ -56,22 +51,6 @@ void offer(res_1& res, const calc& clc, double st, double sign, int n_stat, doub
 
 std::vector<double> stats(const res_1& res) {
     return std::vector<double>(res.st.begin(), res.st.begin() + res.r_numst);
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line))
-        out.push_back(line);
-    return out;
 }
 
 // Two scales, "Hydrophobicity" and "Volume", in 80-character records padded with 0.
@@ -105,30 +84,6 @@ res_1 regression_store() {
     put_res1(res, clc, 3.25, 0.9, b1, b2, 1, fb, 2, 1);
     res.n_stat = 1;
     return res;
-}
-
-// Keeps the current directory of the test program: the commands make other directories current.
-struct keep_cwd {
-    std::filesystem::path dir = std::filesystem::current_path();
-    ~keep_cwd() { std::filesystem::current_path(dir); }
-};
-
-struct scratch {
-    std::filesystem::path dir;
-    scratch() {
-        std::string t = (std::filesystem::temp_directory_path() / "tessarin-res-XXXXXX").string();
-        if (char* p = mkdtemp(t.data())) dir = p;
-    }
-    ~scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string path() const { return dir.string() + "/"; }
-};
-
-void start(const std::string& script) {
-    headless_set_throw_on_out_of_keys(true);
-    headless_start(script);
 }
 
 const int COLOR[6] = {0, 7, 15, 0, 8, 7};

@@ -25,6 +25,7 @@
 #include "platform/screen.h"
 #include "support/screen_assert.h"
 #include "ui/keys.h"
+#include "analysis_test_support.h"
 
 namespace {
 
@@ -44,53 +45,8 @@ const double REF_F = 135.0185393258426, REF_SIG = 0.9999554398242847,
 constexpr int NSTR = 10;
 constexpr int NCOLF = 13; // 12 residues and the line end
 
-factor_code code(int fr, int fun, int pr) {
-    factor_code c = 0;
-    calc_n_fact(&c, fr, fun, pr);
-    return c;
-}
-
 void expect_rel(double got, double want, double rel) {
     EXPECT_NEAR(got, want, rel * std::fabs(want)) << "want " << want;
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line))
-        out.push_back(line);
-    return out;
-}
-
-struct keep_cwd {
-    std::filesystem::path dir = std::filesystem::current_path();
-    ~keep_cwd() { std::filesystem::current_path(dir); }
-};
-
-struct scratch {
-    std::filesystem::path dir;
-    scratch() {
-        std::string t = (std::filesystem::temp_directory_path() / "tessarin-reg-XXXXXX").string();
-        if (char* p = mkdtemp(t.data())) dir = p;
-    }
-    ~scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string path() const { return dir.string() + "/"; }
-};
-
-void start(const std::string& script) {
-    headless_set_throw_on_out_of_keys(true);
-    headless_start(script);
 }
 
 // The data set of the reference script: alignment, names, activities, groups, two factors.
