@@ -27,6 +27,7 @@
 #include "ui/block4.h"
 #include "ui/inpts.h"
 #include "ui/keys.h"
+#include "ui/men_blok.h"
 
 namespace {
 
@@ -264,8 +265,8 @@ void draw_panel(const std::vector<std::string>& f_name, const grid& g, const int
     }
 }
 
-// Moves the highlight by one of the cursor keys, as the menu grid does, except that Left in the
-// first column and Right in the last wrap to the other side.
+// Moves the highlight by one of the cursor keys, as the menu grid does (grid_move), except that
+// Left in the first column and Right in the last wrap to the other side.
 void move_highlight(const grid& g, int n, int key) {
     if (n == 0) return;
     const int page = g.nkx * g.nky;
@@ -278,52 +279,6 @@ void move_highlight(const grid& g, int n, int key) {
     const int visible = n - key0 < page ? n - key0 : page;
     const int drawn_cols = (visible + nky - 1) / nky;
     switch (key) {
-        case KEY_HOME:
-            cur = 0;
-            key0 = 0;
-            break;
-        case KEY_END:
-            cur = n - 1;
-            key0 = n > page ? n - page : 0;
-            break;
-        case KEY_UP:
-            if (hr > 0) {
-                --cur;
-            } else if (key0 > 0) {
-                --key0;
-                --cur;
-            } else {
-                int last = hc * nky + nky - 1;
-                if (key0 + last >= n) last = n - 1 - key0;
-                cur = key0 + last;
-            }
-            break;
-        case KEY_DOWN:
-            if (hr == nky - 1 || cur == n - 1) {
-                if (key0 + page < n) {
-                    ++key0;
-                    ++cur;
-                }
-            } else {
-                ++cur;
-            }
-            break;
-        case KEY_PGUP:
-            if (key0 == 0) break;
-            if (key0 < page) {
-                key0 = 0;
-                cur = 0;
-            } else {
-                key0 -= page;
-                cur -= page;
-            }
-            break;
-        case KEY_PGDN:
-            if (key0 + page >= n) break;
-            key0 += page;
-            if (key0 > n - page) key0 = n - page;
-            cur = key0 + cell;
-            break;
         case KEY_LEFT:
             if (hc > 0) {
                 cur -= nky;
@@ -351,7 +306,8 @@ void move_highlight(const grid& g, int n, int key) {
             }
             if (cur > n - 1) cur = n - 1;
             break;
-        default:
+        default: // Home, End, Up, Down, PgUp, PgDn: as in the menu grid
+            grid_move(key, n, nky, page, cur, key0);
             break;
     }
 }
