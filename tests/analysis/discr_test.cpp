@@ -274,6 +274,21 @@ const char* const ONE_VARIABLE_MEANS_AND_EIGEN =
     "\n Function  Eigen values  Ratio (%)  R (Canonical correlation %) R^2\n"
     "    1     3.375000     100.000000     87.831007     77.142857 \n";
 
+// The rest of the one-variable report in the file (level 2), after the means and eigenvalues.
+const char* const ONE_VARIABLE_FILE_REST =
+    "\n_______Discriminant function coefficients _______\n"
+    " N      0"
+    "\n  -7.000000"
+    "\n  2.000000"
+    "\n_______Standardized coefficients _______"
+    "\n  2.000000"
+    "\n Struction coefficients (Pearson's correlation coefficients)"
+    "\n  1.000000"
+    "\n____________ Lamda-statistic Uilksa  ( critical values)_ \n"
+    "   Function     Uilks       Chi-square       Freedom      95%     99%\n"
+    "      1          0.229       5.166          1.000      3.841     6.635\n"
+    "\n_________________________________________________ ";
+
 TEST(discr, screen_report_layout) {
     block b = make_block(one_variable());
     const std::string got = printed([&](std::FILE* f) { run_discr(b, f, 1); });
@@ -291,19 +306,7 @@ TEST(discr, file_report_layout) {
     block b = make_block(one_variable());
     const std::string got = printed([&](std::FILE* f) { run_discr(b, f, 2); });
     const std::string want =
-        std::string(ONE_VARIABLE_MEANS_AND_EIGEN) +
-        "\n_______Discriminant function coefficients _______\n"
-        " N      0"
-        "\n  -7.000000"
-        "\n  2.000000"
-        "\n_______Standardized coefficients _______"
-        "\n  2.000000"
-        "\n Struction coefficients (Pearson's correlation coefficients)"
-        "\n  1.000000"
-        "\n____________ Lamda-statistic Uilksa  ( critical values)_ \n"
-        "   Function     Uilks       Chi-square       Freedom      95%     99%\n"
-        "      1          0.229       5.166          1.000      3.841     6.635\n"
-        "\n_________________________________________________ ";
+        std::string(ONE_VARIABLE_MEANS_AND_EIGEN) + ONE_VARIABLE_FILE_REST;
     EXPECT_EQ(got, want);
 }
 
@@ -711,19 +714,7 @@ TEST(discr_anal, f2_appends_the_report_to_the_chosen_file) {
         "   4.    2 FGA\n"
         "   5.    2 GAC\n"
         "   6.    2 ACD\n" +
-        std::string(ONE_VARIABLE_MEANS_AND_EIGEN) +
-        "\n_______Discriminant function coefficients _______\n"
-        " N      0"
-        "\n  -7.000000"
-        "\n  2.000000"
-        "\n_______Standardized coefficients _______"
-        "\n  2.000000"
-        "\n Struction coefficients (Pearson's correlation coefficients)"
-        "\n  1.000000"
-        "\n____________ Lamda-statistic Uilksa  ( critical values)_ \n"
-        "   Function     Uilks       Chi-square       Freedom      95%     99%\n"
-        "      1          0.229       5.166          1.000      3.841     6.635\n"
-        "\n_________________________________________________ ";
+        std::string(ONE_VARIABLE_MEANS_AND_EIGEN) + ONE_VARIABLE_FILE_REST;
     // Saved twice to the same name: both reports, one after the other.
     expect_same_lines(read_file(d.path_res), report + report);
 }
