@@ -479,8 +479,8 @@ TEST(snortali, chpath_fills_in_what_the_answer_leaves_out) {
         {"*.PPT", "/old/dir/*.PPT"},
         {"HIV", "/old/dir/HIV.ALI"},
         {".PPT", "/old/dir/*.PPT"},
-        {"/tmp/", "/tmp/*.ALI"},
-        {"/tmp/x*.MAT", "/tmp/x*.MAT"},
+        {"/mnt/", "/mnt/*.ALI"},
+        {"/mnt/x*.MAT", "/mnt/x*.MAT"},
         {"sub/", cwd + "sub/*.ALI"},
         {"sub", cwd + "sub/*.ALI"}, // an existing directory named without its slash
         {"C:\\\\data\\\\*.RES", "/data/*.RES"},
