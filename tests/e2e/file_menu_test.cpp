@@ -98,10 +98,7 @@ TEST(file_menu_e2e, names_editor_selection_and_save_protein_round_trip) {
     EXPECT_EQ(inside(marked, 8)[0], '2');
     // Back in the pull-down, "3D-structure" (row 5) is lit.
     EXPECT_EQ(tmp.attrs("pulldown.txt").at(4).at(3), 0x0F);
-    bool ok = false;
-    for (const std::string& row : tmp.screen("saved.txt"))
-        ok = ok || row.find("O'K Boss !") != std::string::npos;
-    EXPECT_TRUE(ok);
+    EXPECT_TRUE(e2e::shows(tmp.screen("saved.txt"), "O'K Boss !"));
 
     // NEWSET holds proteins 1, 2, 4 and 5 of HIVPR, as the source files have them.
     const std::vector<std::size_t> chosen{0, 1, 3, 4};
@@ -184,9 +181,6 @@ TEST(file_menu_e2e, a_data_set_that_cannot_be_opened_is_named_and_the_program_go
     const e2e::run_result r = tmp.run(kProgram, {"NOPE.ALI"}, script);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("ERROR=0"), std::string::npos) << r.out;
-    bool named = false;
-    for (const std::string& row : tmp.screen("box.txt"))
-        named = named || row.find("NOPE.SEQ") != std::string::npos;
-    EXPECT_TRUE(named);
+    EXPECT_TRUE(e2e::shows(tmp.screen("box.txt"), "NOPE.SEQ"));
     EXPECT_EQ(tmp.attrs("pulldown.txt").at(3).at(3), 0x0F); // still on "Protein"
 }

@@ -162,28 +162,17 @@ std::string text(const std::vector<std::string>& screen, int r, int c1, int c2) 
     return s;
 }
 
-bool shows(const std::vector<std::string>& screen, const std::string& what) {
-    for (const std::string& row : screen)
-        if (row.find(what) != std::string::npos) return true;
-    return false;
-}
-
-std::string padded(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
-
 // One item of the list of stored regression hypotheses, a field of 70 characters.
 std::string list_item(const ref_hyp& h) {
     char buf[100];
     std::snprintf(buf, sizeof buf, "%6.2f %5.3f %5d %5d", h.F, h.sign,
                   static_cast<int>(h.factors.size()), static_cast<int>(h.windows.size()));
-    std::string s = padded(buf, 28);
+    std::string s = e2e::padded(buf, 28);
     for (auto [a, b] : h.windows) {
         std::snprintf(buf, sizeof buf, " %3d-%3d", a, b);
         s += buf;
     }
-    return padded(s, 70);
+    return e2e::padded(s, 70);
 }
 
 // The report of a stored list: heading, then every hypothesis numbered from 0; a factor line
@@ -213,7 +202,7 @@ void expect_list(const std::vector<std::string>& list, const ref_hyp* want) {
     EXPECT_NE(list[5].find("\u2500 Multiple regression analysis \u2500"), std::string::npos)
         << list[5];
     EXPECT_EQ(text(list, 7, 6, 74),
-              padded("   St    Sign  N_fact N_frag       Position fragments", 69));
+              e2e::padded("   St    Sign  N_fact N_frag       Position fragments", 69));
     for (int k = 0; k < kAmount; ++k)
         EXPECT_EQ(text(list, 8 + k, 5, 74), list_item(want[k])) << "item " << k;
 }
@@ -240,7 +229,7 @@ TEST(road_e2e, from_the_alignment_to_the_saved_report) {
         EXPECT_EQ(text(chosen, row, 2, 2), row <= 6 ? "0" : "1") << "row " << row;
 
     // File / Property: the chooser lists SCALES.PPT; the property window marks scales 1 and 3.
-    EXPECT_TRUE(shows(tmp.screen("chooser.txt"), "SCALES.PPT"));
+    EXPECT_TRUE(e2e::shows(tmp.screen("chooser.txt"), "SCALES.PPT"));
     const auto scales = tmp.screen("scales.txt");
     for (int row : {4, 6}) {
         const std::string name = kScaleName[row == 4 ? 0 : 1];
@@ -280,33 +269,33 @@ TEST(road_e2e, from_the_alignment_to_the_saved_report) {
     const char* const values[] = {"10", "3", "4", "2"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(text(calc, 5 + settings[i].first, 15, 45),
-                  padded(padded(settings[i].second, 21) + values[i], 31))
+                  e2e::padded(e2e::padded(settings[i].second, 21) + values[i], 31))
             << settings[i].second;
 
     // Factors definition: the scales of "Average for a fragment" over fragment 1, then the
     // fragment list with factors on both fragments.
     const auto sof = tmp.screen("scales_of_factor.txt");
-    EXPECT_TRUE(shows(sof, "Fragment  1 pos  11-   15"));
-    EXPECT_TRUE(shows(sof, "Average for a fragment               Off"));
-    EXPECT_TRUE(shows(sof, "KYTJ820101 Hydropathy index (Kyte-Doolittle, 1982)    Off"));
+    EXPECT_TRUE(e2e::shows(sof, "Fragment  1 pos  11-   15"));
+    EXPECT_TRUE(e2e::shows(sof, "Average for a fragment               Off"));
+    EXPECT_TRUE(e2e::shows(sof, "KYTJ820101 Hydropathy index (Kyte-Doolittle, 1982)    Off"));
     const auto fragments = tmp.screen("fragments.txt");
     EXPECT_EQ(text(fragments, 5, 36, 72), "Fragmen  1 pos.  11 -  15      On    ");
     EXPECT_EQ(text(fragments, 6, 36, 72), "Fragmen  2 pos.  70 -  74      On    ");
 
     // " Automatic" or " Hand", then the wait box while the search runs.
     const auto choice = tmp.screen("choice.txt");
-    EXPECT_TRUE(shows(choice, "Your choice ?"));
-    EXPECT_TRUE(shows(choice, " Automatic      Hand"));
+    EXPECT_TRUE(e2e::shows(choice, "Your choice ?"));
+    EXPECT_TRUE(e2e::shows(choice, " Automatic      Hand"));
     const auto wait = tmp.screen("wait.txt");
-    EXPECT_TRUE(shows(wait, "  WAIT !!!"));
-    EXPECT_TRUE(shows(wait, " Calculation."));
+    EXPECT_TRUE(e2e::shows(wait, "  WAIT !!!"));
+    EXPECT_TRUE(e2e::shows(wait, " Calculation."));
 
     // View last result: the 10 best hypotheses of the reference, in its order.
     expect_list(tmp.screen("list.txt"), kWhole);
 
     // Save last result: the box, and the report in the start directory.
-    EXPECT_TRUE(shows(tmp.screen("saved.txt"), "O'K Boss !"));
-    EXPECT_TRUE(shows(tmp.screen("saved.txt"), "Result is saved."));
+    EXPECT_TRUE(e2e::shows(tmp.screen("saved.txt"), "O'K Boss !"));
+    EXPECT_TRUE(e2e::shows(tmp.screen("saved.txt"), "Result is saved."));
     EXPECT_EQ(e2e::slurp(tmp.file("ROAD.RES")), report(kWhole, kAmount));
 }
 
@@ -324,12 +313,12 @@ TEST(road_e2e, interrupted_search_keeps_what_was_stored) {
     EXPECT_EQ(r.out, "\n ERROR=0");
 
     const auto question = tmp.screen("question.txt");
-    EXPECT_TRUE(shows(question, " Interrupt ?"));
-    EXPECT_TRUE(shows(question, "YES             NO"));
+    EXPECT_TRUE(e2e::shows(question, " Interrupt ?"));
+    EXPECT_TRUE(e2e::shows(question, "YES             NO"));
     // The menus take the interruption as a normal end: back in the Analysis pull-down.
     const auto after = tmp.screen("after.txt");
-    EXPECT_TRUE(shows(after, "Save last result"));
-    EXPECT_FALSE(shows(after, " Interrupt ?"));
+    EXPECT_TRUE(e2e::shows(after, "Save last result"));
+    EXPECT_FALSE(e2e::shows(after, " Interrupt ?"));
 
     expect_list(tmp.screen("list.txt"), kFirst40);
     EXPECT_EQ(e2e::slurp(tmp.file("INT.RES")), report(kFirst40, kAmount));

@@ -28,15 +28,19 @@ inline std::string slurp(const std::filesystem::path &p) {
     return ss.str();
 }
 
-// A scratch directory removed with everything in it when the object goes.
+// A scratch directory removed with everything in it when the object goes. The working directory
+// of the test is put back too, as code run in the test process (the file chooser) may change it.
 struct scratch {
     std::filesystem::path dir;
+    std::filesystem::path old = std::filesystem::current_path();
     scratch() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tessarin-e2e-XXXXXX").string();
-        if (char *d = mkdtemp(tmpl.data())) dir = d;
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "tessarin-e2e-XXXXXX").string();
+        if (char *d = mkdtemp(tmpl.data())) dir = std::filesystem::canonical(d);
     }
     ~scratch() {
         std::error_code ec;
+        std::filesystem::current_path(old, ec);
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
     scratch(const scratch &) = delete;
@@ -103,7 +107,27 @@ struct scratch {
     }
 };
 
-// UTF-8 of one code page 437 frame character used by the tests.
+// Whether some row of a screen holds what.
+inline bool shows(const std::vector<std::string> &screen, const std::string &what) {
+    for (const std::string &row : screen)
+        if (row.find(what) != std::string::npos) return true;
+    return false;
+}
+
+// Whether some row of a screen starts with what.
+inline bool has_row(const std::vector<std::string> &screen, const std::string &what) {
+    for (const std::string &row : screen)
+        if (row.compare(0, what.size(), what) == 0) return true;
+    return false;
+}
+
+// s cut or filled with blanks to n characters (one byte each).
+inline std::string padded(std::string s, std::size_t n) {
+    s.resize(n, ' ');
+    return s;
+}
+
+// n copies of s; the tests build frame lines of code page 437 characters with it.
 inline std::string repeat(const std::string &s, int n) {
     std::string r;
     for (int i = 0; i < n; ++i)

@@ -49,10 +49,6 @@ std::string centred(const std::string& text) {
     return row + "\u2551";
 }
 
-std::string padded(const std::string& s) {
-    return s + std::string(80 - s.size(), ' ');
-}
-
 } // namespace
 
 TEST(tessarin_e2e, title_screen_and_bar_then_quit) {
@@ -80,8 +76,10 @@ TEST(tessarin_e2e, title_screen_and_bar_then_quit) {
         EXPECT_EQ(s[row], "\u2551" + std::string(78, ' ') + "\u2551") << "row " << row + 1;
     EXPECT_EQ(s[23], "\u255A" + e2e::repeat("\u2550", 78) + "\u255D");
     // While the bar waits, row 25 describes the highlighted item.
-    EXPECT_EQ(s[24], padded(" Load: Property  Protein  3D-Structure  View Result  Save protein  "
-                            "Commander"));
+    EXPECT_EQ(s[24],
+              e2e::padded(" Load: Property  Protein  3D-Structure  View Result  Save protein  "
+                          "Commander",
+                          80));
 
     // Frame rows and the empty inside: light grey on blue (the title rows are checked below).
     for (int row = 1; row <= 23; ++row) {
@@ -107,7 +105,7 @@ TEST(tessarin_e2e, title_screen_and_bar_then_quit) {
     ASSERT_EQ(a2.size(), 25u);
     EXPECT_EQ(s2[0], bar_row());
     EXPECT_EQ(a2[0], bar_attrs(6));
-    EXPECT_EQ(s2[24], padded(" This is exit from the program"));
+    EXPECT_EQ(s2[24], e2e::padded(" This is exit from the program", 80));
     // Quit leaves the menu screen as it was.
     EXPECT_EQ(s2[2], s[2]);
 }
@@ -142,7 +140,7 @@ TEST(tessarin_e2e, help_runs_the_viewer_beside_the_program) {
     EXPECT_EQ(tmp.screen("f1.txt"), tmp.screen("before.txt"));
     const auto help = tmp.screen("help.txt");
     ASSERT_EQ(help.size(), 25u);
-    EXPECT_EQ(help[24], padded(" This is a short description on system Tessarin"));
+    EXPECT_EQ(help[24], e2e::padded(" This is a short description on system Tessarin", 80));
 }
 
 TEST(tessarin_e2e, right_in_file_opens_options_left_in_options_opens_file) {
