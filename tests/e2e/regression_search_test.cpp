@@ -12,33 +12,17 @@
 // only by rounding, so within such a tie class the order is not a property of the search. The
 // comparison takes the list class by class, and the number kept (21) ends on a class boundary.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "analysis/men_anal.h"
-#include "data/ali_files.h"
-#include "data/block2.h"
-#include "data/prt_files.h"
-#include "factors/fact_code.h"
-#include "platform/headless.h"
-#include "ui/snortali.h"
-
-namespace fs = std::filesystem;
+#include "e2e/example_set.h"
 
 namespace {
 
-const std::string EXAMPLES = std::string(TESSARIN_SOURCE_DIR) + "/examples/";
-const int COLOR[6] = {0, 7, 15, 0, 8, 7};
-const int COLOR_SN[4] = {0, 7, 15, 0};
+using e2e::code;
 
 struct ref_hyp {
     double F, tail;
@@ -79,123 +63,26 @@ const ref_hyp FIRST = {194.24769340859675, 3.0914458447526254e-36, {0}, {{82, 84
 const char* SCALE_1 = "KYTJ820101 Hydropathy index (Kyte-Doolittle, 1982)";
 const char* SCALE_2 = "HOPT810101 Hydrophilicity value (Hopp-Woods, 1981)";
 
-factor_code code(int fr, int fun, int pr) {
-    factor_code c = 0;
-    calc_n_fact(&c, fr, fun, pr);
-    return c;
-}
-
-// The factor code of reference factor f.
-factor_code ref_code(int f) {
-    return f == 0 ? code(0, 0, 0) : code(1, 0, 1);
-}
-
 bool same_fit(const ref_hyp& a, const ref_hyp& b) {
     return std::fabs(a.tail - b.tail) <= 1e-9 * b.tail;
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-struct scratch {
-    fs::path dir;
-    std::string old = fs::current_path().string();
-    scratch() {
-        std::string tmpl = (fs::temp_directory_path() / "tessarin-reg-e2e-XXXXXX").string();
-        if (char* p = mkdtemp(tmpl.data())) dir = fs::canonical(p);
-    }
-    ~scratch() {
-        std::error_code ec;
-        fs::current_path(old, ec);
-        fs::remove_all(dir, ec);
-    }
-};
-
-// The loaded example set with the two fragments marked, as the File menu and the protein window
-// leave it.
-struct example_set : ::testing::Test {
-    scratch d;
-    redtxt1 v1;
-    markbl m;
-    proper ppt;
-    seq_dat sd;
-    calc clc;
-    res_1 res;
-    std::vector<uchar> nam_fun = std::vector<uchar>(NAM_FUN_SIZE, 0);
-    std::vector<uchar> ali, names;
-    std::vector<double> action, vect;
-    std::vector<factor_code> fun_vect;
-    unsigned num = 0;
-    uchar flag = 0, flag_ali = 0, flag_act = 0, flag_nams = 0;
-    int fun_no_p[8] = {};
-    std::string path_ali = EXAMPLES + "HIVPR.ALI", path_ppt, path_res, path_rab, path_prog,
-                path_3str;
-    std::vector<uchar> motifs = std::vector<uchar>(MOTIFS_SIZE, 0);
-    std::vector<int> num_motif = std::vector<int>(NUM_MOTIF_SIZE, 0);
-
+// The loaded example set, all 400 proteins in the groups of their class, with the two fragments
+// marked and two scales loaded, as the File menu and the protein window leave it.
+struct regression_search : e2e::analysis_set {
     void SetUp() override {
-        def_nam_fun(nam_fun.data(), fun_no_p);
-        // Groups by the lopinavir class in each name: S 1, I 2, R 3.
-        std::ifstream seq(EXAMPLES + "HIVPR.SEQ");
-        std::string line;
-        int j = 0;
-        while (std::getline(seq, line) && j < MAX_PROTEINS) {
-            if (line.rfind("DE", 0) != 0) continue;
-            std::istringstream w(line.substr(2));
-            std::string id, cls;
-            w >> id >> cls;
-            m.marklin1[j++] = cls == "S" ? 1 : cls == "I" ? 2 : 3;
-        }
-        ASSERT_EQ(j, 400);
-        ASSERT_EQ(
-            load_ali_set(path_ali, v1, m, sd, action, ali, names, flag_ali, flag_act, flag_nams),
-            0);
-        ASSERT_EQ(v1.nstrf, 400);
-        markbl scales;
-        scales.marklin1[0] = scales.marklin1[1] = 1;
-        ASSERT_EQ(readprtnv(scales, ppt, EXAMPLES + "SCALES.PPT"), 0);
-        ASSERT_EQ(ppt.nsprt, 2);
-        vect = action;
-        m.markcol1[0] = 82, m.markcol2[0] = 86, m.cmcolm[0] = 1;
-        m.markcol1[1] = 46, m.markcol2[1] = 50, m.cmcolm[1] = 1;
-        m.nmcol = 2;
-        clc.min_fr = 3;
-        clc.max_fr = 5;
+        ASSERT_NO_FATAL_FAILURE(group_by_class());
         clc.min_n_fact = 1;
         clc.max_n_fact = 2;
-        clc.flag_fragm = 1;
-        clc.amount = N_REF;
-        ASSERT_EQ(alloc_res1(res, clc), 0);
-        path_prog = path_res = d.dir.string() + "/";
-    }
-
-    int pulldown(const std::string& script) {
-        headless_set_throw_on_out_of_keys(true);
-        headless_start(script);
-        snortali_reset();
-        return men_analysis(v1, m, ppt, sd, clc, res, nam_fun.data(), ali.data(), action.data(),
-                            names.data(), nullptr, 0, vect.data(), fun_vect, num, flag, fun_no_p,
-                            path_ali, path_ppt, path_res, path_rab, path_prog, path_3str,
-                            motifs.data(), num_motif.data(), COLOR, COLOR_SN);
+        ASSERT_NO_FATAL_FAILURE(load_marked(400, true, N_REF));
     }
 
     // Stored entry k as a reference-shaped record.
     ref_hyp stored(int k) const {
-        ref_hyp h{res.st[k], -1.0, {}, {}};
-        for (int i = 0; i < res.r_numfact[k]; ++i)
-            h.factors.push_back(res.r_fact[k * 8 + i] == ref_code(0)   ? 0
-                                : res.r_fact[k * 8 + i] == ref_code(1) ? 1
-                                                                       : -1);
-        for (int i = 0; i < res.r_numfr[k]; ++i)
-            h.windows.emplace_back(res.r_fr1[k * 8 + i], res.r_fr2[k * 8 + i]);
-        return h;
+        const e2e::stored_hyp s = e2e::stored(res, k);
+        return {s.st, -1.0, s.factors, s.windows};
     }
 };
-using regression_search = example_set;
 
 // The report block of one stored hypothesis, from the report's format rules.
 std::string report_item(int i, const ref_hyp& h) {
@@ -230,25 +117,13 @@ TEST_F(regression_search, factors_defined_searched_and_saved) {
     ASSERT_EQ(res.r_numst, N_REF);
 
     // The list, tie class by tie class: the same hypotheses as the reference, with its F.
-    for (int k = 0; k < N_REF;) {
-        int e = k;
-        while (e < N_REF && same_fit(REF[e], REF[k]))
-            ++e;
-        std::multiset<std::string> want, got;
-        for (int i = k; i < e; ++i) {
-            const ref_hyp s = stored(i);
-            EXPECT_NEAR(s.F, REF[i].F, 1e-9 * REF[i].F) << "entry " << i;
-            EXPECT_DOUBLE_EQ(res.sign[i], REF_SIGN) << "entry " << i;
-            want.insert(::testing::PrintToString(REF[i].factors) +
-                        ::testing::PrintToString(REF[i].windows));
-            got.insert(::testing::PrintToString(s.factors) + ::testing::PrintToString(s.windows));
-        }
-        EXPECT_EQ(got, want) << "tie class from entry " << k;
-        k = e;
-    }
+    e2e::expect_by_tie_class(res, REF, N_REF, same_fit, [&](int i, const e2e::stored_hyp& s) {
+        EXPECT_NEAR(s.st, REF[i].F, 1e-9 * REF[i].F) << "entry " << i;
+        EXPECT_DOUBLE_EQ(res.sign[i], REF_SIGN) << "entry " << i;
+    });
 
     // The report: heading, then every stored hypothesis numbered from 0 in the store's order.
-    const std::string text = slurp(d.dir / "e2e.RES");
+    const std::string text = e2e::slurp(d.dir / "e2e.RES");
     std::string want = "\n\n Multiple regression analysis. ";
     for (int k = 0; k < N_REF; ++k)
         want += report_item(k, stored(k));
@@ -276,6 +151,6 @@ TEST_F(regression_search, interrupted_search_keeps_what_was_stored) {
 
     // "Save last result" is now enabled and writes the one hypothesis.
     ASSERT_EQ(pulldown("Down Down Down Down Down Enter \"int\" Enter Enter Esc"), 0);
-    EXPECT_EQ(slurp(d.dir / "int.RES"),
+    EXPECT_EQ(e2e::slurp(d.dir / "int.RES"),
               "\n\n Multiple regression analysis. " + report_item(0, FIRST));
 }

@@ -7,28 +7,17 @@
 // tests/e2e/word_analysis_reference.py (equal words counted over the protein pairs in Python),
 // whose tables are copied below.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "analysis/men_anal.h"
-#include "data/ali_files.h"
-#include "data/block2.h"
-#include "platform/headless.h"
-#include "ui/snortali.h"
+#include "e2e/example_set.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string EXAMPLES = std::string(TESSARIN_SOURCE_DIR) + "/examples/";
-const int COLOR[6] = {0, 7, 15, 0, 8, 7};
-const int COLOR_SN[4] = {0, 7, 15, 0};
 
 struct placement {
     double S;
@@ -63,88 +52,16 @@ const placement CONS[] = {
 };
 constexpr int N_KEPT = 25;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-struct scratch {
-    fs::path dir;
-    std::string old = fs::current_path().string();
-    scratch() {
-        std::string tmpl = (fs::temp_directory_path() / "tessarin-word-e2e-XXXXXX").string();
-        if (char* p = mkdtemp(tmpl.data())) dir = fs::canonical(p);
-    }
-    ~scratch() {
-        std::error_code ec;
-        fs::current_path(old, ec);
-        fs::remove_all(dir, ec);
-    }
-};
-
-// The loaded example set with the two fragments marked; the program directory is a scratch
-// directory holding a copy of the identity matrix, the only entry its chooser lists.
-struct word_example_set : ::testing::Test {
-    scratch d;
-    redtxt1 v1;
-    markbl m;
-    proper ppt;
-    seq_dat sd;
-    calc clc;
-    res_1 res;
-    std::vector<uchar> nam_fun = std::vector<uchar>(NAM_FUN_SIZE, 0);
-    std::vector<uchar> ali, names;
-    std::vector<double> action, vect;
-    std::vector<factor_code> fun_vect;
-    unsigned num = 0;
-    uchar flag = 0, flag_ali = 0, flag_act = 0, flag_nams = 0;
-    int fun_no_p[8] = {};
-    std::string path_ali = EXAMPLES + "HIVPR.ALI", path_ppt, path_res, path_rab, path_prog,
-                path_3str;
-    std::vector<uchar> motifs = std::vector<uchar>(MOTIFS_SIZE, 0);
-    std::vector<int> num_motif = std::vector<int>(NUM_MOTIF_SIZE, 0);
-
+// The loaded example set, all 400 proteins in the groups of their class, with the two fragments
+// marked; the program directory is a scratch directory holding a copy of the identity matrix, the
+// only entry its chooser lists.
+struct word_example_set : e2e::analysis_set {
     void SetUp() override {
-        def_nam_fun(nam_fun.data(), fun_no_p);
-        std::ifstream seq(EXAMPLES + "HIVPR.SEQ");
-        std::string line;
-        int j = 0;
-        while (std::getline(seq, line) && j < MAX_PROTEINS) {
-            if (line.rfind("DE", 0) != 0) continue;
-            std::istringstream w(line.substr(2));
-            std::string id, cls;
-            w >> id >> cls;
-            m.marklin1[j++] = cls == "S" ? 1 : cls == "I" ? 2 : 3;
-        }
-        ASSERT_EQ(j, 400);
-        ASSERT_EQ(
-            load_ali_set(path_ali, v1, m, sd, action, ali, names, flag_ali, flag_act, flag_nams),
-            0);
-        ASSERT_EQ(v1.nstrf, 400);
-        vect = action;
-        m.markcol1[0] = 82, m.markcol2[0] = 86, m.cmcolm[0] = 1;
-        m.markcol1[1] = 46, m.markcol2[1] = 50, m.cmcolm[1] = 1;
-        m.nmcol = 2;
+        ASSERT_NO_FATAL_FAILURE(group_by_class());
         m.curmlin = 3;
-        clc.min_fr = 3;
-        clc.max_fr = 5;
-        clc.flag_fragm = 1; // the word analyses merge the fragments for their run only
-        clc.amount = N_KEPT;
-        ASSERT_EQ(alloc_res1(res, clc), 0);
-        fs::copy_file(EXAMPLES + "IDENTITY.MAT", d.dir / "IDENTITY.MAT");
-        path_prog = path_res = d.dir.string() + "/";
-    }
-
-    int pulldown(const std::string& script) {
-        headless_set_throw_on_out_of_keys(true);
-        headless_start(script);
-        snortali_reset();
-        return men_analysis(v1, m, ppt, sd, clc, res, nam_fun.data(), ali.data(), action.data(),
-                            names.data(), nullptr, 0, vect.data(), fun_vect, num, flag, fun_no_p,
-                            path_ali, path_ppt, path_res, path_rab, path_prog, path_3str,
-                            motifs.data(), num_motif.data(), COLOR, COLOR_SN);
+        // Fragments merged (clc.flag_fragm 1): the word analyses merge them for their run only.
+        ASSERT_NO_FATAL_FAILURE(load_marked(400, false, N_KEPT));
+        fs::copy_file(e2e::EXAMPLES + "IDENTITY.MAT", d.file("IDENTITY.MAT"));
     }
 
     void expect_store(const placement* want, const char* what) {
@@ -186,7 +103,7 @@ TEST_F(word_example_set, cross_groups_variation_searched_and_saved) {
     EXPECT_EQ(res.n_stat, 2);
     EXPECT_EQ(clc.flag_fragm, 1);
     expect_store(CROSS, "cross groups");
-    EXPECT_EQ(slurp(d.dir / "xg.RES"), saved_list(" Cross groups variation.", CROSS));
+    EXPECT_EQ(e2e::slurp(d.dir / "xg.RES"), saved_list(" Cross groups variation.", CROSS));
 }
 
 TEST_F(word_example_set, conservation_searched_and_saved) {
@@ -196,7 +113,7 @@ TEST_F(word_example_set, conservation_searched_and_saved) {
               0);
     EXPECT_EQ(res.n_stat, 3);
     expect_store(CONS, "conservation");
-    EXPECT_EQ(slurp(d.dir / "co.RES"),
+    EXPECT_EQ(e2e::slurp(d.dir / "co.RES"),
               saved_list(" Amino acid conservation (in current group).", CONS));
 }
 
@@ -204,15 +121,14 @@ TEST_F(word_example_set, hand_shows_the_first_placement) {
     // " Hand"; Enter on the first detail screen (82-84 joined with 46-48), which the dump sees
     // when the search next looks at the keyboard, then Esc on the second. The reference:
     // S = 3940 of N = 91872 pairs, V = 1 - log10(1 + 9 x 3940 / 91872) = 0.858246.
-    const std::string dump = (d.dir / "hand.txt").string();
+    const std::string dump = d.file("hand.txt").string();
     ASSERT_EQ(pulldown("Down Enter Down Down Enter End Enter Right Enter Enter dump:" + dump +
                        " Esc Esc"),
               0);
     EXPECT_EQ(res.r_numst, 0); // a detailed run leaves the (empty) store alone
-    std::istringstream in(slurp(dump));
-    std::vector<std::string> rows;
-    for (std::string r; std::getline(in, r);)
-        rows.push_back(r.substr(0, r.find_last_not_of(' ') + 1));
+    std::vector<std::string> rows = d.screen("hand.txt");
+    for (std::string& r : rows)
+        r = r.substr(0, r.find_last_not_of(' ') + 1);
     ASSERT_GE(rows.size(), 8u);
     EXPECT_EQ(rows[1], " Merge fragments:");
     EXPECT_EQ(rows[2], " 1) 82 - 84");
