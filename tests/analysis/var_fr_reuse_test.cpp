@@ -10,6 +10,8 @@
 #include "factors/var_fr.h"
 #include "platform/headless.h"
 
+#include "analysis_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,12 +22,6 @@
 #include <vector>
 
 namespace {
-
-factor_code code(int fr, int fun, int pr) {
-    factor_code c = 0;
-    calc_n_fact(&c, fr, fun, pr);
-    return c;
-}
 
 constexpr int NSTR = 37;
 constexpr int NCOL = 40;

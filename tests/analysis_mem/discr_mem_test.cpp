@@ -5,6 +5,7 @@
 #include "factors/fact_code.h"
 #include "factors/var_fr.h"
 #include "platform/headless.h"
+#include "search_data.h"
 #include "support/new_count.h"
 
 #include <gtest/gtest.h>
@@ -16,67 +17,20 @@
 
 namespace {
 
-factor_code code(int fr, int fun, int pr) {
-    factor_code c = 0;
-    calc_n_fact(&c, fr, fun, pr);
-    return c;
-}
-
 constexpr int NSTR = 45;
-constexpr int NCOL = 41;
 
-// Random alignment of NSTR proteins in three sorted groups of 15 (every ninth protein outside
-// the groups), two scales, two fragments of the alignment.
-struct data_set {
-    std::vector<uchar> ali, names, nam_fun = std::vector<uchar>(NAM_FUN_SIZE);
-    std::vector<double> action;
-    proper ppt;
-    markbl m;
-    calc clc;
-    res_1 res;
-    seq_dat sd;
-    std::string path_res = "./", path_prog = "./";
-    int color_sn[4] = {0, 7, 15, 0};
-    data_set() {
-        std::uint32_t x = 7;
-        for (int p = 0; p < NSTR; ++p) {
-            for (int c = 0; c < NCOL - 1; ++c) {
-                x = x * 1103515245u + 12345u;
-                const unsigned r = (x >> 16) % 100;
-                ali.push_back(r < 4 ? '-' : static_cast<uchar>(AMINO_ALPHABET[r % 20]));
-            }
-            ali.push_back('\n');
-            action.push_back(std::sin(p) + 0.1 * p);
-            m.marklin[p] = p % 9 == 4 ? 0 : 1 + p / 15;
-        }
-        names.assign(NSTR * 8, 'n');
-        int fun_no_p[8];
-        def_nam_fun(nam_fun.data(), fun_no_p);
-        ppt.nsprt = 2;
-        ppt.nprt.assign(2 * SCALE_NAME_SIZE, 0);
-        for (int i = 0; i < 40; ++i)
-            ppt.vprt.push_back(std::cos(0.7 * i) + 0.3 * std::sin(2.3 * i));
+// NSTR proteins in three sorted groups of 15 (every ninth protein outside the groups).
+struct data_set : search_data {
+    data_set()
+        : search_data(
+              NSTR, 7, [](int p) { return p % 9 == 4 ? 0 : 1 + p / 15; },
+              [](int i) { return std::cos(0.7 * i) + 0.3 * std::sin(2.3 * i); }) {
         sd.colf = 8;
         sd.size = unsigned(8 * NSTR);
-        m.nmcol = 2;
-        m.cmcolm[0] = m.cmcolm[1] = 1;
-        m.markcol1[0] = 2, m.markcol2[0] = 16;
-        m.markcol1[1] = 20, m.markcol2[1] = 34;
-        clc.amount = 10;
-        clc.min_fr = clc.max_fr = 5;
-        clc.min_n_fact = clc.max_n_fact = 2;
-        alloc_res1(res, clc);
     }
     // A whole discriminant search over the list; returns the hypotheses analysed.
     std::uint64_t search(const std::vector<factor_code>& list) {
-        std::vector<double> prop_rel(442, 0.0);
-        res.n_stat = 50;
-        res.r_numst = 0;
-        calc_var_fact(action.data(), prop_rel.data(), list.data(),
-                      static_cast<unsigned>(list.size()), ali.data(), names.data(), nullptr,
-                      nam_fun.data(), NSTR, NCOL, 50, 1, color_sn, path_res, path_prog, ppt, m, clc,
-                      res, sd);
-        return var_fr_count();
+        return search_data::search(list, 50);
     }
 };
 
