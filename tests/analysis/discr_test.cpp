@@ -674,8 +674,9 @@ struct scratch_cwd {
     std::filesystem::path old, dir;
     scratch_cwd() {
         old = std::filesystem::current_path();
-        char tmpl[] = "/tmp/discr_test_XXXXXX";
-        dir = mkdtemp(tmpl);
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "discr_test_XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
         std::filesystem::current_path(dir);
     }
     ~scratch_cwd() {
