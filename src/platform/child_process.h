@@ -1,5 +1,5 @@
-// What the terminal and window front ends share when they start another program: the argument
-// vector execvp takes, and the one exit status both report for it.
+// What the front ends share when they start another program: the argument vector execvp takes,
+// and the one exit status they all report for it.
 #pragma once
 
 #include <string>

@@ -18,11 +18,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/child_process.h"
 #include "platform/cp437.h"
 #include "platform/frontends.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/term_keys.h"
 
 extern char** environ;
 
@@ -50,40 +52,22 @@ bool throw_mode = false;
 
 // ---- key names -------------------------------------------------------------------------------
 
-// Codes of a named key plain, with Shift, with Ctrl and with Alt (Alt wins over Ctrl, as on the
-// PC, where Ctrl+Alt+key reads as Alt+key with both shift bits set). 0 means the PC gives none.
-struct NamedKey {
+// Names of the keys without a character of their own; the PC codes come from the tables the
+// terminal and window front ends decode into.
+struct KeyName {
     const char* name;
-    std::uint16_t plain, shifted, ctrl, alt;
+    int key; // a TermKeyId
 };
 
-constexpr NamedKey NAMED_KEYS[] = {
-    {"Esc", 0x011B, 0x011B, 0x011B, 0x0100},
-    {"Escape", 0x011B, 0x011B, 0x011B, 0x0100},
-    {"Enter", 0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},
-    {"Return", 0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},
-    {"Tab", 0x0F09, 0x0F00, 0x9400, 0xA500},
-    {"Backspace", 0x0E08, 0x0E08, 0x0E7F, 0x0E00},
-    {"Space", 0x3920, 0x3920, 0x3920, 0x3920},
-    {"Ins", 0x5200, 0x5200, 0x9200, 0xA200},
-    {"Insert", 0x5200, 0x5200, 0x9200, 0xA200},
-    {"Del", 0x5300, 0x5300, 0x9300, 0xA300},
-    {"Delete", 0x5300, 0x5300, 0x9300, 0xA300},
-    {"Home", 0x4700, 0x4700, 0x7700, 0x9700},
-    {"End", 0x4F00, 0x4F00, 0x7500, 0x9F00},
-    {"PgUp", 0x4900, 0x4900, 0x8400, 0x9900},
-    {"PageUp", 0x4900, 0x4900, 0x8400, 0x9900},
-    {"PgDn", 0x5100, 0x5100, 0x7600, 0xA100},
-    {"PageDown", 0x5100, 0x5100, 0x7600, 0xA100},
-    {"Up", 0x4800, 0x4800, 0x8D00, 0x9800},
-    {"Down", 0x5000, 0x5000, 0x9100, 0xA000},
-    {"Left", 0x4B00, 0x4B00, 0x7300, 0x9B00},
-    {"Right", 0x4D00, 0x4D00, 0x7400, 0x9D00},
-    {"GreyPlus", 0x4E2B, 0x4E2B, 0x9000, 0x4E00},
-    {"GreyMinus", 0x4A2D, 0x4A2D, 0x8E00, 0x4A00},
-    {"GreyStar", 0x372A, 0x372A, 0x9600, 0x3700},
-    {"F11", 0x8500, 0x8700, 0x8900, 0x8B00},
-    {"F12", 0x8600, 0x8800, 0x8A00, 0x8C00},
+constexpr KeyName KEY_NAMES[] = {
+    {"Esc", TK_ESC},       {"Escape", TK_ESC},       {"Enter", TK_ENTER},
+    {"Return", TK_ENTER},  {"Tab", TK_TAB},          {"Backspace", TK_BACKSPACE},
+    {"Ins", TK_INS},       {"Insert", TK_INS},       {"Del", TK_DEL},
+    {"Delete", TK_DEL},    {"Home", TK_HOME},        {"End", TK_END},
+    {"PgUp", TK_PGUP},     {"PageUp", TK_PGUP},      {"PgDn", TK_PGDN},
+    {"PageDown", TK_PGDN}, {"Up", TK_UP},            {"Down", TK_DOWN},
+    {"Left", TK_LEFT},     {"Right", TK_RIGHT},      {"GreyPlus", TK_KP_PLUS},
+    {"GreyMinus", TK_KP_MINUS}, {"GreyStar", TK_KP_STAR},
 };
 
 constexpr unsigned MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4;
@@ -108,42 +92,29 @@ bool iequals(const std::string& a, const char* b) {
     return i == a.size() && b[i] == 0;
 }
 
+bool char_key(unsigned char c, unsigned mods, KeyEvent& ev);
+
+// A named key with modifiers; false for an unknown name or a combination the PC gives no code.
 bool named_key(const std::string& name, unsigned mods, KeyEvent& ev) {
-    std::uint16_t plain = 0, shifted = 0, ctrl = 0, alt = 0;
-    bool found = false;
-    if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
-        // F1..F10: 0x3B.. plain, 0x54.. Shift, 0x5E.. Ctrl, 0x68.. Alt.
+    if (iequals(name, "Space"))
+        return char_key(' ', mods, ev);
+    int key = TK_NONE;
+    if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f') &&
+        std::isdigit(static_cast<unsigned char>(name[1]))) {
         char* end = nullptr;
         long n = std::strtol(name.c_str() + 1, &end, 10);
-        if (*end == 0 && n >= 1 && n <= 10 && std::isdigit(static_cast<unsigned char>(name[1]))) {
-            plain = static_cast<std::uint16_t>((0x3A + n) << 8);
-            shifted = static_cast<std::uint16_t>((0x53 + n) << 8);
-            ctrl = static_cast<std::uint16_t>((0x5D + n) << 8);
-            alt = static_cast<std::uint16_t>((0x67 + n) << 8);
-            found = true;
-        }
+        if (*end == 0 && n >= 1 && n <= 12)
+            key = static_cast<int>(TK_F1 + n - 1);
     }
-    for (const NamedKey& k : NAMED_KEYS) {
-        if (found)
-            break;
-        if (iequals(name, k.name)) {
-            plain = k.plain;
-            shifted = k.shifted;
-            ctrl = k.ctrl;
-            alt = k.alt;
-            found = true;
-        }
-    }
-    if (!found)
+    for (const KeyName& k : KEY_NAMES)
+        if (key == TK_NONE && iequals(name, k.name))
+            key = k.key;
+    if (key == TK_NONE)
         return false;
-    std::uint16_t code = (mods & MOD_ALT)     ? alt
-                         : (mods & MOD_CTRL)  ? ctrl
-                         : (mods & MOD_SHIFT) ? shifted
-                                              : plain;
-    if (code == 0)
+    KeyEvent named = pc_key_named(key, shift_bits(mods));
+    if (named.code == 0)
         return false;
-    ev.code = code;
-    ev.shift = shift_bits(mods);
+    ev = named;
     return true;
 }
 
@@ -586,9 +557,7 @@ class HeadlessFrontend final : public Frontend {
         while (waitpid(pid, &status, 0) < 0)
             if (errno != EINTR)
                 return 127;
-        if (WIFEXITED(status))
-            return WEXITSTATUS(status);
-        return 128 + WTERMSIG(status);
+        return child_exit_status(status);
     }
 
     int run_program(const std::vector<std::string>& argv) override {
@@ -626,11 +595,15 @@ std::unique_ptr<Frontend> make_headless_frontend(const std::string& script_text,
     return std::make_unique<HeadlessFrontend>();
 }
 
-void headless_start(const std::string& script_text) {
-    std::unique_ptr<Frontend> fe = make_headless_frontend(script_text, "");
+// A fresh start: the power-on screen and Insert toggle, then the new front end.
+static void install(std::unique_ptr<Frontend> fe) {
     scr_reset();
     kbd_set_insert(true);
     platform_set_frontend(std::move(fe));
+}
+
+void headless_start(const std::string& script_text) {
+    install(make_headless_frontend(script_text, ""));
 }
 
 bool headless_start_file(const std::string& path) {
@@ -641,10 +614,7 @@ bool headless_start_file(const std::string& path) {
     ss << f.rdbuf();
     if (f.bad())
         return false;
-    std::unique_ptr<Frontend> fe = make_headless_frontend(ss.str(), path);
-    scr_reset();
-    kbd_set_insert(true);
-    platform_set_frontend(std::move(fe));
+    install(make_headless_frontend(ss.str(), path));
     return true;
 }
 
