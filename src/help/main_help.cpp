@@ -49,10 +49,8 @@ int main(int argc, char **argv) {
         if (p == "term" || p == "window") ui = p;
     }
     if (ui.empty()) ui = default_frontend(keys);
-    if (!platform_select_frontend(ui, keys)) {
-        std::fprintf(stderr, "tessarin-help: the %s front end cannot start here\n", ui.c_str());
+    if (!start_frontend("tessarin-help", ui, keys))
         return 2;
-    }
     const int r = help_viewer(topic);
     platform_shutdown();
     return r < 0 ? 1 : 0;

@@ -3,6 +3,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
+#include "platform/frontend.h"
+
 bool option_value(int argc, char** argv, int& i, const std::string& name, std::string& value) {
     const std::string a = argv[i];
     if (a.rfind(name + "=", 0) == 0) {
@@ -18,4 +22,19 @@ bool option_value(int argc, char** argv, int& i, const std::string& name, std::s
 
 std::string default_frontend(const std::string& keys_file) {
     return (keys_file.empty() && isatty(STDOUT_FILENO)) ? "term" : "headless";
+}
+
+bool start_frontend(const char* program, const std::string& ui, const std::string& keys_file) {
+    if (ui != "term" && ui != "window" && ui != "headless") {
+        std::fprintf(stderr, "%s: unknown front end '%s' (term, window or headless)\n", program,
+                     ui.c_str());
+        return false;
+    }
+    if (platform_select_frontend(ui, keys_file))
+        return true;
+    if (ui == "headless" && !keys_file.empty())
+        std::fprintf(stderr, "%s: cannot read the key script '%s'\n", program, keys_file.c_str());
+    else
+        std::fprintf(stderr, "%s: the %s front end cannot start here\n", program, ui.c_str());
+    return false;
 }

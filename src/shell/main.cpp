@@ -48,18 +48,8 @@ int main(int argc, char **argv) {
         }
     }
     if (ui.empty()) ui = default_frontend(keys);
-    if (ui != "term" && ui != "window" && ui != "headless") {
-        std::fprintf(stderr, "tessarin: unknown front end '%s' (term, window or headless)\n",
-                     ui.c_str());
+    if (!start_frontend("tessarin", ui, keys))
         return 2;
-    }
-    if (!platform_select_frontend(ui, keys)) {
-        if (ui == "headless" && !keys.empty())
-            std::fprintf(stderr, "tessarin: cannot read the key script '%s'\n", keys.c_str());
-        else
-            std::fprintf(stderr, "tessarin: the %s front end cannot start here\n", ui.c_str());
-        return 2;
-    }
 
     // The help viewer started from here shows itself the same way (a window beside a window).
     setenv("TESSARIN_UI", ui.c_str(), 1);
