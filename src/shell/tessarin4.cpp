@@ -41,7 +41,7 @@ enum bar_item {
 
 // ---- Subsystems behind the bar items. Each returns what its subsystem returns to the loop: a
 // negative status ends the program, KEY_LEFT / KEY_RIGHT move to a neighbour, anything else goes
-// back to the bar. Until a subsystem is wired in, its call returns 0 (straight back to the bar).
+// back to the bar.
 
 // File menu: loads the protein set, scales, structure; may replace any buffer and flag.
 int call_men_file(main_state &s) {
@@ -75,7 +75,8 @@ int call_men_analysis(main_state &s) {
     return r;
 }
 
-// 3D viewer; its result is not used.
+// 3D viewer: its result is not used. The folder src/viewer3d holds no viewer, so the item goes
+// straight back to the bar.
 int call_view_3str(main_state &) {
     return 0;
 }
