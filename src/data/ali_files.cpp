@@ -37,6 +37,32 @@ std::string_view entry_name(std::string_view line) {
     return line.size() > 2 ? line.substr(2) : std::string_view{};
 }
 
+// The entries of a sequence file, each from its description line to its "//" line.
+struct seq_entries {
+    text_lines tl;
+    bool in_entry = false;
+};
+
+// Gives the description line of the next entry; false at the end of the text.
+bool next_description(seq_entries &se, std::string_view &line) {
+    while (next_line(se.tl, line)) {
+        if (se.in_entry) {
+            se.in_entry = !is_entry_end(line);
+            continue;
+        }
+        if (is_description(line)) {
+            se.in_entry = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The width an alignment header gives from its 9th character; 0 when it is shorter.
+long header_width(std::string_view header) {
+    return header.size() < 9 ? 0 : text_atoi(header.substr(8));
+}
+
 } // namespace
 
 int count_selected(const markbl &mr) {
@@ -53,8 +79,7 @@ int sizali(redtxt1 &s, const markbl &mr, const std::string &path) {
         text_lines tl{text};
         std::string_view header, first;
         if (!next_line(tl, header)) return DATA_CANNOT_OPEN;
-        if (header.size() < 9) return DATA_ALI_MISMATCH;
-        long width = text_atoi(header.substr(8));
+        const long width = header_width(header);
         if (width <= 0) return DATA_ALI_MISMATCH;
         if (!next_line(tl, first)) return DATA_CANNOT_OPEN;
         long len = static_cast<long>(first.size()) + 1; // with its line end
@@ -130,24 +155,15 @@ int read_seqn(const markbl &mr, const seq_dat &sd, std::vector<uchar> &text,
         const std::size_t colf = sd.colf > 0 ? static_cast<std::size_t>(sd.colf) : 0;
         std::vector<uchar> out(static_cast<std::size_t>(sd.size) + 20, 0);
         const std::size_t records = colf ? sd.size / colf : 0;
-        text_lines tl{file};
+        seq_entries se{text_lines{file}};
         std::string_view line;
-        bool in_entry = false;
-        int nstr = 0;
         std::size_t n = 0;
-        while (nstr < MAX_PROTEINS && next_line(tl, line)) {
-            if (in_entry) {
-                in_entry = !is_entry_end(line);
-                continue;
-            }
-            if (!is_description(line)) continue;
+        for (int nstr = 0; nstr < MAX_PROTEINS && next_description(se, line); ++nstr) {
             if (mr.marklin1[nstr] != 0 && n < records) {
                 std::string_view name = entry_name(line).substr(0, colf);
                 std::copy(name.begin(), name.end(), out.data() + n * colf);
                 ++n;
             }
-            ++nstr;
-            in_entry = true;
         }
         text.swap(out);
         return 0;
@@ -233,16 +249,10 @@ int readseq(redtxt1 &s, std::vector<uchar> &text, const std::string &path) {
         if (load(path, SEQ_MAX_BYTES, file) != 0) return DATA_CANNOT_OPEN;
         std::vector<uchar> out;
         out.reserve(file.size() + 10);
-        text_lines tl{file};
+        seq_entries se{text_lines{file}};
         std::string_view line;
-        bool in_entry = false;
         int entries = 0;
-        while (next_line(tl, line)) {
-            if (in_entry) {
-                in_entry = !is_entry_end(line);
-                continue;
-            }
-            if (!is_description(line)) continue;
+        while (next_description(se, line)) {
             std::string_view name = entry_name(line).substr(0, SEQ_LINE_MAX - 3);
             // An empty first name would put its line feed at offset 0, where the list's page
             // table cannot tell it from the start of the text: every row would show the next
@@ -251,7 +261,6 @@ int readseq(redtxt1 &s, std::vector<uchar> &text, const std::string &path) {
             out.insert(out.end(), name.begin(), name.end());
             out.push_back('\n');
             ++entries;
-            in_entry = true;
         }
         if (!out.empty()) out.back() = ' ';
         s.size = static_cast<unsigned>(out.size());
@@ -268,8 +277,8 @@ int readseq(redtxt1 &s, std::vector<uchar> &text, const std::string &path) {
 
 namespace {
 
-// Appends bytes to a file that stays open for one part of the save; ok() says whether every
-// write succeeded and the file closed cleanly.
+// A file that stays open for one part of the save; good stays true while every write succeeds,
+// and close_out tells whether the file also closed cleanly.
 struct out_file {
     std::FILE *f = nullptr;
     bool good = true;
@@ -319,8 +328,8 @@ int save_ali_files(const markbl &m, const redtxt1 &v1, const seq_dat &sd, const 
             if (read_text_file(ali_path, ALI_MAX_BYTES, file) != 0) return DATA_ALI_MISMATCH;
             text_lines tl{file};
             std::string_view header;
-            if (!next_line(tl, header) || header.size() < 9) return DATA_ALI_MISMATCH;
-            long width = text_atoi(header.substr(8));
+            if (!next_line(tl, header)) return DATA_ALI_MISMATCH;
+            const long width = header_width(header);
             if (width != static_cast<long>(colf) - 1 && width != static_cast<long>(colf))
                 return DATA_ALI_MISMATCH;
         }

@@ -26,7 +26,7 @@ unsigned text_len(const std::vector<uchar>& text, const redtxt1& s) {
     return s.size < text.size() ? s.size : static_cast<unsigned>(text.size());
 }
 
-// Row slots of the page table: s.tp + 1 entries, at least 2.
+// Row slots of the page table: s.tp + 1, or fewer when the table is shorter (callers need 2).
 int table_slots(const std::vector<unsigned>& point, const redtxt1& s) {
     int slots = s.tp + 1;
     if (slots > static_cast<int>(point.size())) slots = static_cast<int>(point.size());

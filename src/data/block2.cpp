@@ -13,8 +13,7 @@
 namespace {
 
 std::string file_name_of(const std::string &path) {
-    std::size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name = base_name(path);
     constexpr std::size_t room = 40; // the box is 50 columns wide
     if (name.size() > room) name = name.substr(0, room - 3) + "...";
     return name;

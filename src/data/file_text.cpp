@@ -117,6 +117,11 @@ static std::size_t ext_pos(const std::string& path) {
     return path.find('.', start + 1);
 }
 
+std::string base_name(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string change_ext(const std::string& path, std::string_view ext) {
     std::size_t dot = ext_pos(path);
     std::string out = dot == std::string::npos ? path : path.substr(0, dot);
@@ -127,10 +132,6 @@ std::string change_ext(const std::string& path, std::string_view ext) {
 bool is_regular_file(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-static bool file_exists(const std::string& path) {
-    return is_regular_file(path);
 }
 
 static std::string with_ext_case(const std::string& path, bool upper) {
@@ -145,10 +146,10 @@ static std::string with_ext_case(const std::string& path, bool upper) {
 }
 
 std::string find_companion(const std::string& path) {
-    if (file_exists(path)) return path;
+    if (is_regular_file(path)) return path;
     for (bool upper : {false, true}) {
         std::string alt = with_ext_case(path, upper);
-        if (alt != path && file_exists(alt)) return alt;
+        if (alt != path && is_regular_file(alt)) return alt;
     }
     return path;
 }
@@ -156,7 +157,7 @@ std::string find_companion(const std::string& path) {
 std::string companion_for_write(const std::string& name, std::string_view ext) {
     std::string target = change_ext(name, ext);
     std::string found = find_companion(target);
-    if (found != target || file_exists(target)) return found;
+    if (found != target || is_regular_file(target)) return found;
     std::size_t dot = ext_pos(name);
     if (dot == std::string::npos) return target;
     bool has_lower = false, has_upper = false;

@@ -38,6 +38,8 @@ long text_atoi(std::string_view s);
 // not entirely a finite number.
 bool text_number(std::string_view tok, double& value);
 
+// The file name of path: the part after its last '/' (all of path when it has none).
+std::string base_name(const std::string& path);
 // path with its extension replaced by ext (".SEQ"): the file name (the part after the last '/')
 // is cut at its first '.' after its first character, and ext appended.
 std::string change_ext(const std::string& path, std::string_view ext);

@@ -106,7 +106,8 @@ std::string on_off(int flag) {
 }
 
 // An integer the user typed, read as atol reads it (leading blanks, a sign, the digits that
-// follow). False when the text holds no number or one out of the range of long.
+// follow); text without a number gives 0, which no range here takes. False when the number is
+// out of the range of long.
 bool read_long(const std::string& s, long& v) {
     errno = 0;
     char* end = nullptr;

@@ -51,11 +51,6 @@ void draw_pulldown() {
     ramputtext(MENU_L - 1, MENU_T - 1, MENU_R + 1, MENU_D + 1, 179, 196, 218, 191, 192, 217, 0, 7);
 }
 
-std::string base_name(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string dir_part(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
