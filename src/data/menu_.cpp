@@ -82,7 +82,9 @@ int current_dir(std::string& dir) {
     return 0;
 }
 
+// A regular file that can be opened: opening a pipe would wait for ever.
 bool readable(const std::string& path) {
+    if (!is_regular_file(path)) return false;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return false;
     std::fclose(f);

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <new>
 
+#include "data/file_text.h"
 #include "platform/screen.h"
 #include "ui/block4.h"
 #include "ui/inpts.h"
@@ -281,6 +282,7 @@ int read_line(std::FILE* f, char* buf)
 // Returns 0, -1 when the file cannot be opened, -2 when memory runs out.
 int read_atoms(const std::string& path, int flag, int first, int last, std::vector<atom_rec>& atoms)
 {
+    if (!is_regular_file(path)) return -1; // a directory holds no atoms; a pipe would never end
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return -1;
     char line[PDB_LINE_MAX + 1];

@@ -3,6 +3,7 @@
 // damaged lines real files hold, the 10000-atom limit, centring, the neighbourhood rules, the
 // one-protein alignment and the range dialog (headless).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -321,6 +322,22 @@ TEST_F(structure, at_most_10000_atoms_are_kept)
     ASSERT_EQ(Len_3str, 10000);
     EXPECT_EQ(N_3str[9999], 1000); // atom 10000 of the file
     EXPECT_NEAR(X_3str[9999] - X_3str[0], 10000 % 97 - 1, 1e-4);
+}
+
+TEST_F(structure, directory_or_pipe_is_no_file)
+{
+    // Neither is a structure file: a directory holds no atoms to read, and opening a pipe
+    // would wait for a writer for ever.
+    const std::string dir = (std::filesystem::temp_directory_path() /
+                             ("tessarin-pdb-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(std::filesystem::create_directory(dir));
+    const std::string fifo = dir + "/PIPE.PDB";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(read_coord_range(dir, 1, 0, 25000), -1);
+    EXPECT_EQ(read_coord_range(fifo, 1, 0, 25000), -1);
+    EXPECT_EQ(flag_3d_str(), 0);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(structure, missing_file_or_no_atoms)
