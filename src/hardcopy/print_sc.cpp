@@ -109,10 +109,6 @@ void show_for(const char* text, int ms) {
     hide(m);
 }
 
-int send(const void* data, std::size_t n) {
-    return prn_write(data, n);
-}
-
 // Esc typed during printing stops the copy; any other key waiting is read and dropped.
 bool esc_typed() {
     return kbd_hit() && (kbd_getkey() >> 8) == 1;
@@ -133,7 +129,7 @@ int prn_scr() {
     if (!display_ok()) return 8;
     const int W = getmaxx() + 1, H = getmaxy() + 1;
     const unsigned char spacing[5] = {0x1B, '3', 24, '\r', '\n'};
-    send(spacing, sizeof spacing);
+    prn_write(spacing, sizeof spacing);
     std::vector<std::uint16_t> pix;
     std::vector<unsigned char> cols;
     try {
@@ -157,9 +153,9 @@ int prn_scr() {
                     b |= static_cast<unsigned char>(0x80 >> i);
             cols[std::size_t(c)] = b;
         }
-        send(header, sizeof header);
-        send(cols.data(), cols.size());
-        send(crlf, sizeof crlf);
+        prn_write(header, sizeof header);
+        prn_write(cols.data(), cols.size());
+        prn_write(crlf, sizeof crlf);
         if (esc_typed()) break;
     }
     beep(300);
@@ -170,7 +166,7 @@ int prn_scr() {
 int prn_scr_laser() {
     if (!display_ok()) return 8;
     const int W = getmaxx() + 1, H = getmaxy() + 1;
-    send(laser_header, sizeof laser_header - 1);
+    prn_write(laser_header, sizeof laser_header - 1);
     const int X = (W + 7) / 8 * 3;
     std::vector<char> cmd;
     std::vector<unsigned char> row;
@@ -199,13 +195,13 @@ int prn_scr_laser() {
             row[std::size_t(b)] = v;
         }
         for (int rep = 0; rep < 3; ++rep) {
-            send(cmd.data(), std::size_t(cmd_len));
-            send(row.data(), row.size());
+            prn_write(cmd.data(), std::size_t(cmd_len));
+            prn_write(row.data(), row.size());
         }
         if (esc_typed()) break;
     }
     beep(300);
-    send(laser_footer, sizeof laser_footer - 1);
+    prn_write(laser_footer, sizeof laser_footer - 1);
     prn_close();
     return 0;
 }

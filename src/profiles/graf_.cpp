@@ -359,7 +359,7 @@ int graf_profile(const double* mat_val, const double* XX, int npoint, int ncol, 
     outtextxy(cell_x(lf), cell_y(tp - 3), text);
     header_line(head, 2, text);
     settextstyle(DEFAULT_FONT, VERT_DIR, 1);
-    outtextxy((lf - 6) * (getmaxx() + 1) / 80 - 4, tp * (getmaxy() + 1) / 25, text);
+    outtextxy(cell_x(lf - 6) - 4, cell_y(tp), text);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     header_line(head, 3, text);
     outtextxy(cell_x((rt - lf) / 2 + lf - 7), cell_y(dn), text);
