@@ -7,6 +7,7 @@
 #include "analysis/anal_f_.h"
 
 #include "analysis/m_anal1.h"
+#include "analysis/report_text.h"
 #include "data/mat_files.h"
 #include "factors/word_fun.h"
 #include "platform/os.h"
@@ -163,25 +164,10 @@ int write_report(const placement& pl, std::string& path_res, const std::string& 
         prterr("ERROR \n Not enough room memory.");
         return -1000;
     }
-    scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
-    std::string name, ext = ".RES";
-    int flgs = SN_RES;
-    const int r = snortali(screen.data(), name, flgs, ext, color_sn);
-    scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
+    std::FILE* f = nullptr;
+    const int r = report_open(screen.data(), path_res, color_sn, f);
     std::vector<std::uint8_t>().swap(screen);
-    if (r < 0) return r;
-    if (flgs != 0 || name.empty()) return 0; // no choice
-
-    std::string drive, dir;
-    if (getdrivdir(drive, dir) != 0) return -1;
-    const std::size_t dot = name.find('.');
-    if (dot != std::string::npos) name.resize(dot);
-    path_res = drive + dir + name + ".RES";
-    std::FILE* f = std::fopen(path_res.c_str(), "a");
-    if (f == nullptr) {
-        prterr("ERROR \n File was not found");
-        return 0;
-    }
+    if (f == nullptr) return r;
     std::fputs("\n\n", f);
     std::fputs(heading(pl.n_stat), f);
     std::fputs("Matrix property:\n", f);
