@@ -11,9 +11,9 @@
 // few hundred. A factor whose window is the one its block was computed for keeps the block and
 // its own gap flags (kept per factor, since the analysis step rewrites the combined flags) and
 // is not computed again. This holds only while the analysis step leaves the value matrix as it
-// got it: the regression search does; the word analyses write the matrix (and the report
-// screens of detail mode take the user's keys), so every other analysis and mode computes every
-// factor on every variant as before.
+// got it: the regression and discriminant searches only read it; the word analyses write the
+// matrix (and the report screens of detail mode take the user's keys), so every other analysis
+// and mode computes every factor on every variant.
 #include "factors/var_fr.h"
 
 #include "analysis/stat_.h"
@@ -296,7 +296,7 @@ static bool take_buffers(int n_fact, int nstr) {
            ensure(s_ffl, static_cast<std::size_t>(std::min(n_fact, MAX_FACT_COMB)) * nstr);
 }
 
-// calc_mat_val for one variant of a split-mode regression search: a factor whose window is the
+// calc_mat_val for one variant of a split-mode regression or discriminant search: a factor whose window is the
 // one its block was computed for keeps its block and its kept flags. Same matrix and combined
 // flags, bit for bit, as calc_mat_val gives.
 static int calc_mat_reuse(const factor_code* v_fact, int n_fact, const uchar* text_ali,
@@ -364,7 +364,8 @@ int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fac
 
     // Blocks are kept between variants only where the analysis leaves the matrix alone (see
     // the head of this file).
-    const bool reuse = s_reuse && clc.flag_fragm != 0 && n_stat == N_STAT_REGRESSION &&
+    const bool reuse = s_reuse && clc.flag_fragm != 0 &&
+                       (n_stat == N_STAT_REGRESSION || n_stat == N_STAT_DISCRIMINANT) &&
                        flag_calc == 1 && n_fact <= MAX_FACT_COMB;
     std::fill_n(s_kept, MAX_FACT_COMB, false);
 

@@ -96,9 +96,10 @@ int win_start(win_walk& w, const int* ind_fr, int n_actfr, const markbl& m, cons
               int* markcl1, int* markcl2);
 int win_next(win_walk& w, int* markcl1, int* markcl2);
 
-// Window reuse of the split-mode regression search (on by default): a factor whose window did
-// not change since the previous variant keeps its values instead of being computed again. The
-// results are the same either way; off, every factor is computed on every variant.
+// Window reuse of the split-mode regression and discriminant searches (on by default): a factor
+// whose window did not change since the previous variant keeps its values instead of being
+// computed again. The results are the same either way; off, every factor is computed on every
+// variant.
 void var_fr_set_reuse(bool on);
 
 // Window variants handed to the analysis step since the last calc_var_fact began (or since the

@@ -1,11 +1,13 @@
-// The regression search keeps a factor's values while the window of its fragment stays the same
-// (factors/var_fr.h): whole searches with and without that reuse must store exactly the same
-// hypotheses, with the same F, significance, upper tail, windows and codes, in the same order.
+// The regression and discriminant searches keep a factor's values while the window of its
+// fragment stays the same (factors/var_fr.h): whole searches with and without that reuse must
+// store exactly the same hypotheses, with the same statistic, significance, upper tail, windows
+// and codes, in the same order.
 // The cases put factors on two fragments (the outer window changes every few variants), two
 // factors on one fragment, gaps under both gap settings, and a protein count that is not a
 // multiple of four.
 #include "analysis/m_anal1.h"
 #include "analysis/mult_reg.h"
+#include "analysis/stat_.h"
 #include "factors/fact_code.h"
 #include "factors/var_fr.h"
 #include "platform/headless.h"
@@ -75,8 +77,8 @@ struct data_set {
     }
 };
 
-// Runs the whole search of one case into res.
-void run(const search_case& sc, data_set& d, res_1& res, bool reuse) {
+// Runs the whole search of analysis n_stat for one case into res.
+void run(const search_case& sc, data_set& d, res_1& res, bool reuse, int n_stat) {
     calc clc;
     clc.flag_fragm = 1;
     clc.flag_gaps = sc.flag_gaps;
@@ -84,20 +86,18 @@ void run(const search_case& sc, data_set& d, res_1& res, bool reuse) {
     clc.min_n_fact = sc.min_n, clc.max_n_fact = sc.max_n;
     clc.amount = 60;
     alloc_res1(res, clc);
-    res.n_stat = 1;
+    res.n_stat = n_stat;
     var_fr_set_reuse(reuse);
     const int st = calc_var_fact(d.action.data(), d.prop_rel.data(), sc.list.data(),
                                  static_cast<unsigned>(sc.list.size()), d.ali.data(),
-                                 d.names.data(), nullptr, d.nam_fun.data(), NSTR, NCOL, 1, 1,
+                                 d.names.data(), nullptr, d.nam_fun.data(), NSTR, NCOL, n_stat, 1,
                                  d.color_sn, d.path_res, d.path_prog, d.ppt, d.m, clc, res, d.sd);
     var_fr_set_reuse(true);
     ASSERT_EQ(st, 0);
 }
 
-} // namespace
-
-TEST(var_fr_reuse, search_stores_what_the_search_without_reuse_stores) {
-    headless_start("");
+// Searches every case with and without reuse and compares the stored hypotheses.
+void compare_searches(int n_stat, data_set& d) {
     const search_case cases[] = {
         {"two fragments, gaps excluded", 0, 2, 4, 2, 2, {code(0, 0, 0), code(1, 9, 1)}},
         {"two fragments, gaps ignored", 1, 2, 4, 2, 2, {code(0, 0, 0), code(1, 9, 1)}},
@@ -113,10 +113,9 @@ TEST(var_fr_reuse, search_stores_what_the_search_without_reuse_stores) {
     };
     for (const auto& sc : cases) {
         SCOPED_TRACE(sc.name);
-        data_set d;
         res_1 got, want;
-        run(sc, d, got, true);
-        run(sc, d, want, false);
+        run(sc, d, got, true, n_stat);
+        run(sc, d, want, false, n_stat);
         ASSERT_GT(want.r_numst, 10);
         ASSERT_EQ(got.r_numst, want.r_numst);
         std::set<std::pair<int, int>> first_windows;
@@ -141,4 +140,22 @@ TEST(var_fr_reuse, search_stores_what_the_search_without_reuse_stores) {
         // kept values were used across a change of the outer window.
         EXPECT_GT(first_windows.size(), 2u);
     }
+}
+
+} // namespace
+
+TEST(var_fr_reuse, regression_search_stores_what_the_search_without_reuse_stores) {
+    headless_start("");
+    data_set d;
+    compare_searches(N_STAT_REGRESSION, d);
+}
+
+TEST(var_fr_reuse, discriminant_search_stores_what_the_search_without_reuse_stores) {
+    headless_start("");
+    data_set d;
+    // The discriminant analysis takes the groups as runs of proteins: three runs, a few
+    // proteins without a group among them.
+    for (int p = 0; p < NSTR; ++p)
+        d.m.marklin[p] = p % 7 == 6 ? 0 : 1 + p * 3 / NSTR;
+    compare_searches(N_STAT_DISCRIMINANT, d);
 }
