@@ -21,10 +21,10 @@ int stat_poll_interrupt() {
     return ans == 1 || ans < 0 ? 1 : 0;
 }
 
-// Runs analysis n_stat on one hypothesis and returns its status. The regression (1), the word
+// Runs analysis n_stat on one hypothesis and returns its status: the regression (1), the word
 // analyses (2: word values, then the cross-group analysis, unless the word values failed; 3: the
-// same for conservation) and the discriminant analysis (50) are wired in here as their modules
-// arrive; until then, like every other code, they do nothing and go on.
+// same for conservation) and the discriminant analysis (50); any other code does nothing and
+// goes on.
 static int run_analysis(double* mat_val, const double* action, double* prop_rel, int nstr,
                         int ncolf, const uchar* nam_fun, const uchar* text_3str, int* markcl1,
                         int* markcl2, factor_code* v_fact, int n_fact, int* ind_fr, int n_actfr,
@@ -32,11 +32,6 @@ static int run_analysis(double* mat_val, const double* action, double* prop_rel,
                         std::string& path_res, const std::string& path_prog, const proper& ppt,
                         markbl& m, calc& clc, res_1& res, seq_dat& sd, const uchar* text_nams,
                         const uchar* text_ali) {
-    (void)mat_val, (void)action, (void)prop_rel, (void)nstr, (void)ncolf, (void)nam_fun;
-    (void)text_3str, (void)markcl1, (void)markcl2, (void)v_fact, (void)n_fact, (void)ind_fr;
-    (void)n_actfr, (void)flg_gap, (void)flag_calc, (void)color_sn, (void)path_res;
-    (void)path_prog, (void)ppt, (void)m, (void)clc, (void)res, (void)sd, (void)text_nams;
-    (void)text_ali;
     switch (n_stat) {
         case N_STAT_CROSS_GROUPS: { // the word values, then the cross-group analysis
             int st = calc_fun_nword(text_ali, nstr, ncolf, markcl1, markcl2, n_actfr, ind_fr,
