@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 // Property row nppt of ppt, or null when the record does not hold it.
 static const double* scale_row(const proper& ppt, int nppt) {
@@ -327,6 +328,109 @@ static void rows_aver_sum(bool mean, const uchar* rows, int nstr, int stride, in
     }
 }
 
+// The minimum (LO), the maximum (HI) or the amplitude (both) of the same n columns of nstr
+// rows, four rows side by side without a branch per character, with exactly the outcome of
+// scan_extremes. Each running extreme starts at the row's first contributing value and is
+// replaced by a strictly smaller / greater value only; a character that does not contribute
+// reads +inf / -inf from the tables, which never replaces it (nor a NaN). The tie rule of the
+// two-pass scan (the last contributing value when it equals the extreme) and the flag are
+// settled after the loop from the ends of the row, which a backward scan reaches at once in
+// most rows.
+struct ext_tables {
+    double lo[256];
+    double hi[256];
+    uchar res[256]; // 1 for a contributing residue
+};
+
+// The value of the first contributing character of p[0..n-1], or 0 when there is none (the
+// row's result then does not depend on it).
+static inline double first_value(const uchar* p, int n, const double* row) {
+    for (int i = 0; i < n; ++i)
+        if (AMINO_INDEX[p[i]] >= 0) return row[AMINO_INDEX[p[i]]];
+    return 0.0;
+}
+
+template <bool LO, bool HI>
+static inline void ext_row_result(const uchar* p, int n, const double* row, double lo, double hi,
+                                  int cnt, double* value, uchar* fl_gap) {
+    if (cnt == 0) {
+        *value = 0.0;
+        *fl_gap = 2;
+        return;
+    }
+    int i = n - 1;
+    while (AMINO_INDEX[p[i]] < 0) // cnt > 0: a contributing character is found
+        --i;
+    const double last = row[AMINO_INDEX[p[i]]];
+    if (LO && last == lo) lo = last;
+    if (HI && last == hi) hi = last;
+    *value = LO && HI ? hi - lo : LO ? lo : hi;
+    *fl_gap = cnt == n ? 0 : last_skip_flag(p, n);
+}
+
+template <bool LO, bool HI>
+static void rows_extremes(const uchar* rows, int nstr, int stride, int n, const double* row,
+                          double* out_value, uchar* flg_gap) {
+    ext_tables t;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    for (int c = 0; c < 256; ++c) {
+        const int a = AMINO_INDEX[c];
+        if (LO) t.lo[c] = a >= 0 ? row[a] : inf;
+        if (HI) t.hi[c] = a >= 0 ? row[a] : -inf;
+        t.res[c] = a >= 0 ? 1 : 0;
+    }
+    const std::size_t st = static_cast<std::size_t>(stride);
+    int k = 0;
+    for (; k + 4 <= nstr; k += 4) {
+        const uchar* p0 = rows + static_cast<std::size_t>(k) * st;
+        const uchar* p1 = p0 + st;
+        const uchar* p2 = p1 + st;
+        const uchar* p3 = p2 + st;
+        double lo0 = first_value(p0, n, row), lo1 = first_value(p1, n, row);
+        double lo2 = first_value(p2, n, row), lo3 = first_value(p3, n, row);
+        double hi0 = lo0, hi1 = lo1, hi2 = lo2, hi3 = lo3;
+        int n0 = 0, n1 = 0, n2 = 0, n3 = 0;
+        for (int i = 0; i < n; ++i) {
+            const uchar c0 = p0[i], c1 = p1[i], c2 = p2[i], c3 = p3[i];
+            if (LO) {
+                const double v0 = t.lo[c0], v1 = t.lo[c1], v2 = t.lo[c2], v3 = t.lo[c3];
+                lo0 = v0 < lo0 ? v0 : lo0;
+                lo1 = v1 < lo1 ? v1 : lo1;
+                lo2 = v2 < lo2 ? v2 : lo2;
+                lo3 = v3 < lo3 ? v3 : lo3;
+            }
+            if (HI) {
+                const double v0 = t.hi[c0], v1 = t.hi[c1], v2 = t.hi[c2], v3 = t.hi[c3];
+                hi0 = v0 > hi0 ? v0 : hi0;
+                hi1 = v1 > hi1 ? v1 : hi1;
+                hi2 = v2 > hi2 ? v2 : hi2;
+                hi3 = v3 > hi3 ? v3 : hi3;
+            }
+            n0 += t.res[c0];
+            n1 += t.res[c1];
+            n2 += t.res[c2];
+            n3 += t.res[c3];
+        }
+        ext_row_result<LO, HI>(p0, n, row, lo0, hi0, n0, &out_value[k], &flg_gap[k]);
+        ext_row_result<LO, HI>(p1, n, row, lo1, hi1, n1, &out_value[k + 1], &flg_gap[k + 1]);
+        ext_row_result<LO, HI>(p2, n, row, lo2, hi2, n2, &out_value[k + 2], &flg_gap[k + 2]);
+        ext_row_result<LO, HI>(p3, n, row, lo3, hi3, n3, &out_value[k + 3], &flg_gap[k + 3]);
+    }
+    for (; k < nstr; ++k) {
+        const uchar* p = rows + static_cast<std::size_t>(k) * st;
+        double lo = first_value(p, n, row);
+        double hi = lo;
+        int cnt = 0;
+        for (int i = 0; i < n; ++i) {
+            const uchar c = p[i];
+            if (LO) lo = t.lo[c] < lo ? t.lo[c] : lo;
+            if (HI) hi = t.hi[c] > hi ? t.hi[c] : hi;
+            cnt += t.res[c];
+        }
+        ext_row_result<LO, HI>(p, n, row, lo, hi, cnt, &out_value[k], &flg_gap[k]);
+    }
+}
+
 int calc_fun_rows(int fun, const uchar* rows, int nstr, int stride, int n, int nppt,
                   const proper& ppt, double* out_value, uchar* flg_gap) {
     const double* row = scale_row(ppt, nppt);
@@ -357,13 +461,13 @@ int calc_fun_rows(int fun, const uchar* rows, int nstr, int stride, int n, int n
             break;
         }
         case FUN_MIN:
+            rows_extremes<true, false>(rows, nstr, stride, n, row, out_value, flg_gap);
+            break;
         case FUN_MAX:
+            rows_extremes<false, true>(rows, nstr, stride, n, row, out_value, flg_gap);
+            break;
         case FUN_AMPL:
-            for (int k = 0; k < nstr; ++k, p += stride) {
-                const extremes e = scan_extremes(p, n, row);
-                out_value[k] = extreme_value(e, fun);
-                flg_gap[k] = e.flag;
-            }
+            rows_extremes<true, true>(rows, nstr, stride, n, row, out_value, flg_gap);
             break;
         case 9:
             rows_aver_sum(false, rows, nstr, stride, n, row, out_value, flg_gap);
