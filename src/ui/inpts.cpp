@@ -247,30 +247,10 @@ int inptstr(int lf, int tp, int rt, int n, int col, int cbk, std::string &s,
         return -2;
     }
     const bool saved = scr_gettext(lf, tp, rt, tp + 2, save.data()) != 0;
-    const int attr = field_attr(col, cbk);
-    auto cell = [&](int c, int r, int ch) {
-        if (c >= 1 && c <= SCREEN_COLS && r >= 1 && r <= SCREEN_ROWS)
-            scr_set_cell(c, r, static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(attr));
-    };
-    for (int c = lf + 1; c < rt; ++c) {
-        cell(c, tp, 196);
-        cell(c, tp + 2, 196);
-    }
-    cell(lf, tp + 1, 179);
-    cell(rt, tp + 1, 179);
-    cell(lf, tp, 218);
-    cell(rt, tp, 191);
-    cell(lf, tp + 2, 192);
-    cell(rt, tp + 2, 217);
-    if (!s1.empty()) {
-        const int len = static_cast<int>(s1.size());
-        const int start = lf + (rt - lf + 1 - len) / 2;
-        if (start + len > SCREEN_COLS)
-            cell(1, tp, static_cast<unsigned char>(s1[0]));
-        else
-            for (int k = 0; k < len; ++k)
-                cell(start + k, tp, static_cast<unsigned char>(s1[k]));
-    }
+    // field_attr's bright-background rule is the plain attribute of the background minus 8.
+    const int frame_bg = cbk >= 8 ? cbk - 8 : cbk;
+    ramputtext(lf, tp, rt, tp + 2, 179, 196, 218, 191, 192, 217, col, frame_bg);
+    ptxtcenr(lf, rt, tp, col, frame_bg, s1);
     int result;
     try {
         result = edit_string(lf + 1, tp + 1, rt - 1, n, col, cbk, s, Mode::framed);

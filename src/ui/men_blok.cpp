@@ -226,7 +226,7 @@ int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int 
     };
 
     for (;;) {
-        // Step 4: the skip rule, then the visible labels through the buffer, then the highlight.
+        // The skip rule, then the visible labels through the buffer, then the highlight.
         if (nwhite != 0 && k1 > 0) {
             cur = skip_label(status, k1, cur, forward);
             if (cur > key0 + page - 1) key0 += cur - (key0 + page - 1);
@@ -262,7 +262,7 @@ int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int 
             return 0;
         }
 
-        // Step 5: wait for a key that moves the highlight or ends the menu.
+        // Wait for a key that moves the highlight or ends the menu.
         bool moved = false;
         while (!moved) {
             if (k1 > 0) {

@@ -2,8 +2,9 @@
 // The panel keeps its highlight and scroll offset in statics so that a chooser reopened in the
 // same directory with the same mask highlights the same entry (with another mask the list is
 // another one, and a kept position would point at an unrelated file); the chooser keeps its
-// name mask, command line, last directory and last mask. Names are kept whole (any length, the bytes the file system gives); only the
-// screen shows them shortened to the 13-cell column and mapped to code page 437.
+// name mask, command line, last directory and last mask. Names are kept whole (any length, the
+// bytes the file system gives); only the screen shows them shortened to the 13-cell column and
+// mapped to code page 437.
 //
 // Outside programs: F3 and F4 start $PAGER (default less) and $VISUAL / $EDITOR (default vi) with
 // the file's path as a separate argument, and Enter on a file that is not of the wanted kind
@@ -704,7 +705,7 @@ int snortali(const std::uint8_t* scrnl, std::string& path_ali, int& flgs, std::s
     };
 
     for (;;) {
-        // Step 2: a readable current directory. Linux has one drive; when its current directory
+        // A readable current directory. Linux has one drive; when its current directory
         // is gone, choosing the drive in the box goes to its root.
         for (;;) {
             std::string drive, d;
@@ -717,7 +718,7 @@ int snortali(const std::uint8_t* scrnl, std::string& path_ali, int& flgs, std::s
             if (r == 1 && chdir("/") != 0) continue;
         }
 
-        // Step 3: the window and the listing.
+        // The window and the listing.
         pathdoc = dir + chooser.mask + ext;
         draw_window(pathdoc, color);
         if (command_line(pathdoc, color, 0) < 0) return no_memory();
@@ -728,7 +729,7 @@ int snortali(const std::uint8_t* scrnl, std::string& path_ali, int& flgs, std::s
         chooser.last_dir = dir;
         chooser.last_mask = listed_mask();
 
-        // Step 4: the keys.
+        // The keys.
         bool restart = false;
         while (!restart) {
             if (command_line(pathdoc, color, 0) < 0) return no_memory();
