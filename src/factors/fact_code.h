@@ -41,7 +41,8 @@ extern const int FUN_NO_P[N_FUN_NO_P];
 
 // Prunes the factor list in place: keeps, in order, the codes whose fragment slot is in use,
 // marked and not reversed, whose function is switched on and whose property is loaded (or 50).
-// With no usable fragment it changes nothing. Returns 0, or -2 when memory runs out (the list is
-// then empty, count 0, flag 0).
+// With no usable fragment it changes nothing. Returns 0, or -2 when memory runs out: the list is
+// unchanged when the work list cannot be taken, and left empty (count 0, flag 0) when the new
+// list cannot.
 int redef_fun(const markbl& m, const proper& ppt, const calc& clc,
               std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, uchar& flag_fun_vect);

@@ -15,6 +15,7 @@
 #include "data/structure.h"
 #include "factors/calc_fun.h"
 #include "factors/energ_e.h"
+#include "factors/word_fun.h"
 
 namespace {
 
@@ -64,28 +65,19 @@ bool reserve_dip(int n)
 int build_site(int fr, int merge, const int* markcl1, const int* markcl2, int numfr,
                const int* ind_fr, int ncol, const calc& clc, int* amino)
 {
+    // Window columns, made 1-based (residue numbers) while the site is built. A column outside
+    // 1..ncol cannot be read from a row, so it is left out of the site. The merged windows are
+    // the 1D word's columns.
     int n = 0;
-    // Window columns, 1-based. A column outside 1..ncol cannot be read from a row, so it is
-    // left out of the site.
-    auto add_window = [&](int f) {
-        for (int c = markcl1[f]; c <= markcl2[f]; ++c)
-            if (c >= 1 && c <= ncol) amino[n++] = c;
-    };
     if (!merge) {
         if (fr >= 0 && fr < MAX_FRAGMENTS) {
-            add_window(fr);
+            int one[1] = {fr};
+            n = word_columns(ncol, markcl1, markcl2, 1, one, amino);
         }
     } else {
-        for (int q = 0; q < numfr; ++q) {
-            int f = ind_fr[q];
-            if (f < 0 || f >= MAX_FRAGMENTS) continue;
-            // Columns of the window that lie in the row, as the fragment piece counts them.
-            long lo = std::max(markcl1[f], 1), hi = std::min(markcl2[f], ncol);
-            long len = hi >= lo ? hi - lo + 1 : 0;
-            if (n + len > ncol) break;
-            add_window(f);
-        }
+        n = word_columns(ncol, markcl1, markcl2, numfr, ind_fr, amino);
     }
+    for (int i = 0; i < n; ++i) amino[i] += 1;
     int nfrag = n;
     uchar* member = S.member.data();
     for (int i = 0; i < n; ++i) member[amino[i]] = 1;
@@ -167,6 +159,57 @@ int coord_profile(const uchar* text_ali, int nstr, int ncol, const int* markcl1,
     return 0;
 }
 
+// Protein k's residues at the site columns amino[0..na-1], in the module's piece buffer.
+const uchar* site_piece(const uchar* text_ali, int k, int ncol, const int* amino, int na)
+{
+    const uchar* row = text_ali + static_cast<size_t>(k) * ncol;
+    uchar* piece = S.piece.data();
+    for (int j = 0; j < na; ++j) piece[j] = row[amino[j]];
+    return piece;
+}
+
+// Function 17 over the site: the members' representative atoms, their centre, then the dipole
+// of every protein. Without any coordinates every protein gets 0 and flag 2.
+int site_dipole(int pr, const int* amino, int na, const uchar* text_ali, const void* text_3str,
+                int nstr, int ncol, const proper& ppt, const calc& clc, double* out_value,
+                uchar* flg_gap)
+{
+    if (!reserve_dip(na)) return -2;
+    double rx = 0, ry = 0, rz = 0;
+    int found = 0;
+    for (int j = 0; j < na; ++j) {
+        double x, y, z;
+        if (read_coord(text_3str, clc.atom, &x, &y, &z, amino[j] + 1) == 0) {
+            S.X[j] = x;
+            S.Y[j] = y;
+            S.Z[j] = z;
+            S.flag_num[j] = 0;
+            rx += x;
+            ry += y;
+            rz += z;
+            ++found;
+        } else {
+            S.X[j] = S.Y[j] = S.Z[j] = 0.0;
+            S.flag_num[j] = 1;
+        }
+    }
+    if (found == 0) {
+        for (int k = 0; k < nstr; ++k) {
+            out_value[k] = 0.0;
+            flg_gap[k] = 2;
+        }
+        return 0;
+    }
+    rx /= found;
+    ry /= found;
+    rz /= found;
+    for (int k = 0; k < nstr; ++k)
+        calc_fun_dip(site_piece(text_ali, k, ncol, amino, na), na, pr, ppt, &out_value[k],
+                     &flg_gap[k], S.X.data(), S.Y.data(), S.Z.data(), rx, ry, rz,
+                     S.flag_num.data());
+    return 0;
+}
+
 } // namespace
 
 int site_columns(int fr, int merge, const int* markcl1, const int* markcl2, int numfr,
@@ -222,48 +265,10 @@ int calc_fact_site(int fun, int fr, int pr, const uchar* text_ali, const void* t
     int na = build_site(fr, clc.flag_fragm == 0, markcl1, markcl2, numfr, ind_fr, ncol, clc, amino);
     if (fun >= 18) return calc_fact_energ(fun, amino, na, text_ali, text_3str, nstr, ncol, out_value, flg_gap);
 
-    uchar* piece = S.piece.data();
-    if (fun == 17) {
-        if (!reserve_dip(na)) return -2;
-        double rx = 0, ry = 0, rz = 0;
-        int found = 0;
-        for (int j = 0; j < na; ++j) {
-            double x, y, z;
-            if (read_coord(text_3str, clc.atom, &x, &y, &z, amino[j] + 1) == 0) {
-                S.X[j] = x;
-                S.Y[j] = y;
-                S.Z[j] = z;
-                S.flag_num[j] = 0;
-                rx += x;
-                ry += y;
-                rz += z;
-                ++found;
-            } else {
-                S.X[j] = S.Y[j] = S.Z[j] = 0.0;
-                S.flag_num[j] = 1;
-            }
-        }
-        if (found == 0) {
-            for (int k = 0; k < nstr; ++k) {
-                out_value[k] = 0.0;
-                flg_gap[k] = 2;
-            }
-            return 0;
-        }
-        rx /= found;
-        ry /= found;
-        rz /= found;
-        for (int k = 0; k < nstr; ++k) {
-            const uchar* row = text_ali + static_cast<size_t>(k) * ncol;
-            for (int j = 0; j < na; ++j) piece[j] = row[amino[j]];
-            calc_fun_dip(piece, na, pr, ppt, &out_value[k], &flg_gap[k], S.X.data(), S.Y.data(),
-                         S.Z.data(), rx, ry, rz, S.flag_num.data());
-        }
-        return 0;
-    }
+    if (fun == 17) return site_dipole(pr, amino, na, text_ali, text_3str, nstr, ncol, ppt, clc,
+                                      out_value, flg_gap);
     for (int k = 0; k < nstr; ++k) {
-        const uchar* row = text_ali + static_cast<size_t>(k) * ncol;
-        for (int j = 0; j < na; ++j) piece[j] = row[amino[j]];
+        const uchar* piece = site_piece(text_ali, k, ncol, amino, na);
         double* v = &out_value[k];
         uchar* g = &flg_gap[k];
         switch (fun) {
@@ -328,7 +333,6 @@ int fun1_coord_3str(const uchar* text_ali, int nstr, int ncol, const double* pro
     double va = saa / count - ma * ma, vb = sbb / count - mb_ * mb_;
     if (!(va > 0) || !(vb > 0)) return 0; // no spread (rounding may leave a tiny negative)
     double s_a = std::sqrt(va), s_b = std::sqrt(vb);
-    if (s_a == 0 || s_b == 0) return 0;
     double sum = 0;
     each_pair([&](double a, double b, bool, bool) { sum += (a - ma) * (b - mb_) / (s_a * s_b); });
     *out_value = sum / count * 100.0;

@@ -100,6 +100,14 @@ TEST_F(site_fun, merge_mode_joins_windows_up_to_the_width)
     // A window whose last column lies before its first covers nothing.
     markcl1[0] = 6, markcl2[0] = 4;
     EXPECT_TRUE(site(0, 0, 1, 30).empty());
+    // Columns outside the row are left out, in split mode and when windows are joined (where
+    // only the columns inside the row count towards the width).
+    markcl1[3] = -1, markcl2[3] = 3;
+    EXPECT_EQ(site(3, 0, 1, 30), minus_one({1, 2, 3}));
+    markcl1[4] = 11, markcl2[4] = 40;
+    EXPECT_EQ(site(4, 0, 1, 12), minus_one({11, 12}));
+    ind_fr[0] = 3, ind_fr[1] = 1, ind_fr[2] = 4;
+    EXPECT_EQ(site(0, 1, 3, 12), minus_one({1, 2, 3, 8, 9, 11, 12}));
 }
 
 // Radius 0 and the CA filter: functions 12-16 give the values of 0, 6, 7, 8, 9 on the window.
