@@ -719,9 +719,11 @@ int TermFrontend::run_child(const std::vector<std::string>& argv) {
     }
     if (pid > 0) {
         int st = 0;
-        while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+        pid_t r;
+        while ((r = waitpid(pid, &st, 0)) < 0 && errno == EINTR) {
         }
-        status = child_exit_status(st);
+        if (r == pid) // a failed wait (SIGCHLD ignored, say) leaves -1, not success
+            status = child_exit_status(st);
     }
     sigaction(SIGINT, &old_int, nullptr);
     sigaction(SIGQUIT, &old_quit, nullptr);

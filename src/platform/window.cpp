@@ -411,9 +411,14 @@ int WindowFrontend::run_child(const std::vector<std::string>& argv) {
     }
     // The window stays alive (redrawn, not answering keys) while the program runs.
     int st = 0;
+    bool reaped = false; // a failed wait (SIGCHLD ignored, say) reports -1, not success
     for (;;) {
         pid_t r = waitpid(pid, &st, WNOHANG);
-        if (r == pid || (r < 0 && errno != EINTR))
+        if (r == pid) {
+            reaped = true;
+            break;
+        }
+        if (r < 0 && errno != EINTR)
             break;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -427,7 +432,7 @@ int WindowFrontend::run_child(const std::vector<std::string>& argv) {
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     dirty_ = true;
     present();
-    return child_exit_status(st);
+    return reaped ? child_exit_status(st) : -1;
 }
 
 int WindowFrontend::run_shell(const std::string& line) {

@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -151,4 +153,21 @@ TEST(window, key_events_become_pc_codes) {
         EXPECT_EQ(ev.code, w.code) << std::hex << ev.code;
         EXPECT_EQ(ev.shift & (SHIFT_CTRL | SHIFT_ALT | SHIFT_LEFT), w.shift) << std::hex << w.code;
     }
+}
+
+TEST(window, reports_the_exit_status_of_a_program_and_minus_one_when_it_cannot_be_waited_for) {
+    WindowRun run;
+    if (!run.ok)
+        GTEST_SKIP() << "SDL cannot open a window here";
+    Frontend& fe = platform_frontend();
+    EXPECT_EQ(fe.run_program({"/bin/sh", "-c", "exit 3"}), 3);
+    EXPECT_EQ(fe.run_program({"/nonexistent/program"}), 127);
+    // With SIGCHLD ignored the child is reaped by the system and waitpid fails: no status known.
+    struct sigaction ign {}, old;
+    ign.sa_handler = SIG_IGN;
+    sigemptyset(&ign.sa_mask);
+    sigaction(SIGCHLD, &ign, &old);
+    const int st = fe.run_program({"/bin/sh", "-c", "exit 0"});
+    sigaction(SIGCHLD, &old, nullptr);
+    EXPECT_EQ(st, -1);
 }
