@@ -14,6 +14,7 @@
 // index (first atom, first CA, first CB) is built at load time; they allocate nothing.
 #include "data/structure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -82,7 +83,14 @@ void release_arrays()
     lists = atom_lists{};
 }
 
-double dist2(int a, int b);
+// Squared distance of atoms a and b.
+double dist2(int a, int b)
+{
+    double dx = static_cast<double>(X_3str[a]) - static_cast<double>(X_3str[b]);
+    double dy = static_cast<double>(Y_3str[a]) - static_cast<double>(Y_3str[b]);
+    double dz = static_cast<double>(Z_3str[a]) - static_cast<double>(Z_3str[b]);
+    return dx * dx + dy * dy + dz * dz;
+}
 
 void build_lists()
 {
@@ -172,14 +180,6 @@ struct radius_test {
         return std::sqrt(d2) <= r;
     }
 };
-
-double dist2(int a, int b)
-{
-    double dx = static_cast<double>(X_3str[a]) - static_cast<double>(X_3str[b]);
-    double dy = static_cast<double>(Y_3str[a]) - static_cast<double>(Y_3str[b]);
-    double dz = static_cast<double>(Z_3str[a]) - static_cast<double>(Z_3str[b]);
-    return dx * dx + dy * dy + dz * dz;
-}
 
 // ---- PDB line parsing -------------------------------------------------------------------
 

@@ -473,12 +473,11 @@ int calc_fact_energ(int fun, const int* amino, int na, const uchar* text_ali, co
         else energ_e(amino, na, row, ncol, W.flag_num.data(), W.XF.data(), W.YF.data(), W.ZF.data(), &e, flag);
         return e;
     };
+    // No protein is ever dropped by the energies: a gap only loses the terms that need it.
+    for (int p = 0; p < nstr; ++p) flg_gap[p] = 0;
     if (fun <= 20) {
         int flag = fun == 18 ? 1 : fun == 19 ? 2 : 3;
-        for (int p = 0; p < nstr; ++p) {
-            flg_gap[p] = 0;
-            out_value[p] = energy_of(p, flag);
-        }
+        for (int p = 0; p < nstr; ++p) out_value[p] = energy_of(p, flag);
         return 0;
     }
     for (int p = 0; p < nstr; ++p) out_value[p] = 0.0;
@@ -501,7 +500,6 @@ int calc_fact_energ(int fun, const int* amino, int na, const uchar* text_ali, co
             }
         }
         for (int p = 0; p < nstr; ++p) {
-            flg_gap[p] = 0;
             double e = energy_of(p, 3);
             out_value[p] += e;
             W.SS[p] += e * e;

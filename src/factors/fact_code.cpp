@@ -48,7 +48,7 @@ static bool slot_usable(const markbl& m, int i) {
 int redef_fun(const markbl& m, const proper& ppt, const calc& clc,
               std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, uchar& flag_fun_vect) {
     int nf = 0;
-    for (int i = 0; i < m.nmcol && i < MAX_FRAGMENTS; ++i)
+    for (int i = 0; i < MAX_FRAGMENTS; ++i)
         if (slot_usable(m, i)) ++nf;
     long long cap = static_cast<long long>(nf) * (16LL * std::max(ppt.nsprt, 0) + 8);
     if (cap == 0) return 0;

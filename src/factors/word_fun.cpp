@@ -64,8 +64,7 @@ bool cols_1d(int ncol, const int* markcl1, const int* markcl2, int numfr, const 
 bool cols_3d(int ncol, const int* markcl1, const int* markcl2, int numfr, const int* ind_fr,
              const calc& clc, int* n) {
     if (!ensure(s_cols, static_cast<std::size_t>(std::max(ncol, 0)) + 1)) return false;
-    const int got = site_columns(0, 1, markcl1, markcl2, std::clamp(numfr, 0, MAX_FRAGMENTS),
-                                 ind_fr, ncol, clc, s_cols.data());
+    const int got = site_columns(0, 1, markcl1, markcl2, numfr, ind_fr, ncol, clc, s_cols.data());
     if (got < 0) return false;
     *n = got;
     return true;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -313,6 +314,7 @@ TEST_F(energ_e_fn, factor_values_over_proteins)
     ASSERT_EQ(calc_fact_energ(22, site, 2, text.data(), nullptr, 4, 10, v.data(), g.data()), 0);
     EXPECT_NEAR(v[0], -0.0304545541754, 1e-11);
     EXPECT_EQ(v[3], 0.0);
+    std::fill(g.begin(), g.end(), 9);
     ASSERT_EQ(calc_fact_energ(21, site, 2, text.data(), nullptr, 4, 10, v.data(), g.data()), 0);
     EXPECT_NEAR(v[0], 1.51048761846e-05, 1e-13);
     for (int p = 0; p < 4; ++p) EXPECT_EQ(g[p], 0);
