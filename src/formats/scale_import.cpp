@@ -131,9 +131,12 @@ std::string scale_file(const std::vector<aaindex_entry> &entries) {
     std::string s;
     for (const auto &e : entries) {
         std::string name = e.accession + " " + e.description;
-        if (name.size() > std::size_t(SCALE_NAME_SIZE - 1)) name.resize(SCALE_NAME_SIZE - 1);
+        if (name.size() > std::size_t(SCALE_NAME_SIZE)) name.resize(SCALE_NAME_SIZE);
         s += name + "\n";
-        s += "AAindex1 " + e.accession + "; " + e.authors + "\n";
+        // The free-text line is cut like the name, so that no reader meets a longer line.
+        std::string source = "AAindex1 " + e.accession + "; " + e.authors;
+        if (source.size() > std::size_t(SCALE_NAME_SIZE)) source.resize(SCALE_NAME_SIZE);
+        s += source + "\n";
         for (int a = 0; a < 20; ++a) {
             const char res = AMINO_ALPHABET[a];
             int k = 0;

@@ -31,6 +31,7 @@ int choose_entries(const std::string &file, const std::vector<aaindex_entry> &al
                    const std::vector<std::string> &keys, std::vector<aaindex_entry> &chosen,
                    import_fault &f);
 
-// The ".PPT" text of the entries: "ACCESSION description", "AAindex1 ACCESSION; authors", then
-// the values in the order ACDEFGHIKLMNPQRSTVWY, ten per line, as the database writes them.
+// The ".PPT" text of the entries: "ACCESSION description" and "AAindex1 ACCESSION; authors"
+// (each cut at 80 characters), then the values in the order ACDEFGHIKLMNPQRSTVWY, ten per line,
+// as the database writes them.
 std::string scale_file(const std::vector<aaindex_entry> &entries);
