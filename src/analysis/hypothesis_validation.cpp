@@ -298,7 +298,7 @@ int write_report(const res_1& res, const screen_state& s, std::string& path_res,
         std::fputs(l.c_str(), f);
         std::fputs("\n", f);
     }
-    std::fclose(f);
+    if (report_close(f, path_res) != 0) return 0; // the box has named the file and the reason
     prterr("O'K Boss !\n  Result is saved.");
     return 0;
 }
