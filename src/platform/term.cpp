@@ -34,6 +34,7 @@
 #include "platform/child_process.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/graphics_text.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/term_color.h"
@@ -176,6 +177,8 @@ class TermFrontend final : public Frontend {
     void draw_cell(int row, int col, Cell c);
     short pair_for(short fg, short bg);
     void present_graphics();
+    // Escape text that writes the graphics screen's texts over a picture of pic_cols x pic_rows.
+    std::string graph_text_escapes(int pic_cols, int pic_rows);
     void invalidate();
 
     SCREEN* screen_ = nullptr;
@@ -546,11 +549,49 @@ void TermFrontend::present_graphics() {
         refresh();
     }
     write_raw(term_gfx_render(gfx_, rgb_.data(), GFX_WIDTH, GFX_HEIGHT, cols, rows, cw, ch));
+    // Block symbols cannot draw the 8 x 8 font legibly: the texts go over the picture as text.
+    if (std::strcmp(term_gfx_mode_name(gfx_), "symbols") == 0)
+        write_raw(graph_text_escapes(cols, rows));
     // curses no longer knows what the terminal shows; the next text drawing repaints all.
     clearok(curscr, TRUE);
     shadow_valid_ = false;
     gfx_gen_ = gen;
     gfx_valid_ = true;
+}
+
+std::string TermFrontend::graph_text_escapes(int pic_cols, int pic_rows) {
+    const int grid_cols = COLS, grid_rows = LINES - 1;
+    const std::vector<GraphTextCell> grid = gfx_text_grid(pic_cols, pic_rows, grid_cols, grid_rows);
+    std::string out;
+    for (int r = 0; r < grid_rows; ++r) {
+        int last = -2, last_fg = -1, last_bg = -1;
+        for (int c = 0; c < grid_cols; ++c) {
+            const GraphTextCell& g = grid[std::size_t(r) * std::size_t(grid_cols) + std::size_t(c)];
+            if (g.ch == 0)
+                continue;
+            if (c != last + 1)
+                out += "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H";
+            if (has_colors_ && (g.fg != last_fg || g.bg != last_bg)) {
+                // Colours as the text screen gives them: fg + 16 x bg, bit 7 the bright background.
+                const int attr = (g.fg & 15) | ((g.bg & 7) << 4) | ((g.bg & 8) ? 0x80 : 0);
+                const TermColor tc = term_color(std::uint8_t(attr), colors16_);
+                out += "\x1b[0";
+                out += tc.bold ? ";1" : "";
+                out += ";" + std::to_string(tc.fg < 8 ? 30 + tc.fg : 90 + tc.fg - 8);
+                out += ";" + std::to_string(tc.bg < 8 ? 40 + tc.bg : 100 + tc.bg - 8) + "m";
+                last_fg = g.fg;
+                last_bg = g.bg;
+            }
+            if (utf8_)
+                append_utf8(out, cp437_to_unicode(g.ch));
+            else
+                out += g.ch >= 0x20 && g.ch < 0x7F ? char(g.ch) : '?';
+            last = c;
+        }
+    }
+    if (!out.empty())
+        out += "\x1b[0m";
+    return out;
 }
 
 void TermFrontend::wait_input(int timeout_ms) {
