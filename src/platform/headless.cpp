@@ -570,6 +570,12 @@ class HeadlessFrontend final : public Frontend {
         return child_exit_status(status);
     }
 
+    int run_shell_shown(const std::string& line, std::string& output, bool& on_terminal) override {
+        state.commands.push_back(line);
+        on_terminal = false;
+        return run_shell_collect(line, output);
+    }
+
     int run_program(const std::vector<std::string>& argv) override {
         std::string line = join_argv(argv);
         state.commands.push_back(line);

@@ -162,13 +162,15 @@ class TermFrontend final : public Frontend {
     void bell() override;
     int run_shell(const std::string& line) override;
     int run_program(const std::vector<std::string>& argv) override;
+    int run_shell_shown(const std::string& line, std::string& output, bool& on_terminal) override;
     void enter_graphics() override;
     void leave_graphics() override;
 
   private:
     void suspend();
     void resume();
-    int run_child(const std::vector<std::string>& argv);
+    int run_child(const std::vector<std::string>& argv, bool pause_after = false);
+    void wait_any_key_suspended();
     void write_raw(const std::string& s);
     void handle_resize();
     void wait_input(int timeout_ms);
@@ -745,7 +747,37 @@ void TermFrontend::resume() {
     present();
 }
 
-int TermFrontend::run_child(const std::vector<std::string>& argv) {
+// While the terminal is handed back: asks for a key on a line of its own and reads it (with
+// the rest of its escape sequence) in raw mode, so that the output above stays to be read.
+void TermFrontend::wait_any_key_suspended() {
+    static const char prompt[] = "\r\n\x1b[7m Press any key to return to Tessarin \x1b[0m";
+    write_all(out_fd_, prompt, sizeof prompt - 1);
+    termios cooked{};
+    if (tcgetattr(in_fd_, &cooked) != 0)
+        return;
+    termios raw = cooked;
+    raw.c_lflag &= ~tcflag_t(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(in_fd_, TCSANOW, &raw);
+    unsigned char b[64];
+    for (;;) {
+        pollfd fd = {in_fd_, POLLIN, 0};
+        const int r = poll(&fd, 1, -1);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0 || ::read(in_fd_, b, sizeof b) <= 0)
+            break;
+        // The rest of a key's sequence arrives with it or right after.
+        while (poll(&fd, 1, 30) > 0 && ::read(in_fd_, b, sizeof b) > 0) {
+        }
+        break;
+    }
+    tcsetattr(in_fd_, TCSANOW, &cooked);
+    write_all(out_fd_, "\r\n", 2);
+}
+
+int TermFrontend::run_child(const std::vector<std::string>& argv, bool pause_after) {
     if (argv.empty())
         return -1;
     std::vector<char*> args = exec_args(argv);
@@ -776,6 +808,8 @@ int TermFrontend::run_child(const std::vector<std::string>& argv) {
         if (r == pid) // a failed wait (SIGCHLD ignored, say) leaves -1, not success
             status = child_exit_status(st);
     }
+    if (pause_after && suspended_)
+        wait_any_key_suspended();
     sigaction(SIGINT, &old_int, nullptr);
     sigaction(SIGQUIT, &old_quit, nullptr);
     resume();
@@ -785,6 +819,13 @@ int TermFrontend::run_child(const std::vector<std::string>& argv) {
 int TermFrontend::run_shell(const std::string& line) { return run_child({"/bin/sh", "-c", line}); }
 
 int TermFrontend::run_program(const std::vector<std::string>& argv) { return run_child(argv); }
+
+int TermFrontend::run_shell_shown(const std::string& line, std::string& output,
+                                  bool& on_terminal) {
+    output.clear();
+    on_terminal = true;
+    return run_child({"/bin/sh", "-c", line}, true);
+}
 
 void TermFrontend::enter_graphics() {
     graphics_ = true;

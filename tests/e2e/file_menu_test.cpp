@@ -158,6 +158,7 @@ TEST(file_menu_e2e, commander_runs_a_typed_command_and_comes_back) {
         Enter Up Enter                    # File, Commander (Up wraps to the last item)
         dump:shots/before.txt attrs:shots/before_a.txt
         "echo hello > out.txt" Enter
+        Space                             # the key that ends the command's output screen
         dump:shots/after.txt attrs:shots/after_a.txt
         Esc attrs:shots/pulldown.txt
         Esc Left Enter
