@@ -209,6 +209,7 @@ TEST(file_menu_e2e, a_start_directory_removed_while_running_is_not_fatal) {
         Esc Esc                           # Prepr data loads them; Esc leaves the window
         Enter Up Enter                    # File, Commander
         "rm -r )" + tmp.file("start").string() + R"(" Enter
+        Space                             # the key that ends the command's output screen
         dump:)" + shots + R"(drive.txt
         Esc                               # the drive box: out of it
         Esc Esc                           # leave the commander and the pull-down
