@@ -76,10 +76,10 @@ TEST(profile_statistics, factor_statistics_without_proteins_credit_nothing) {
              w.m, 10);
         w.m.marklin[0] = w.m.marklin[1] = 1;
         uchar out[] = {2, 2};
-        stat(w.prof.data(), w.norm.data(), x, 2, w.markcl1, w.markcl2, w.ind_fr, 1, out, w.clc,
-             w.m, 10);
-        stat(w.prof.data(), w.norm.data(), x, 0, w.markcl1, w.markcl2, w.ind_fr, 1, out, w.clc,
-             w.m, 10);
+        stat(w.prof.data(), w.norm.data(), x, 2, w.markcl1, w.markcl2, w.ind_fr, 1, out, w.clc, w.m,
+             10);
+        stat(w.prof.data(), w.norm.data(), x, 0, w.markcl1, w.markcl2, w.ind_fr, 1, out, w.clc, w.m,
+             10);
         for (int c = 0; c < 10; ++c)
             EXPECT_EQ(w.norm[c], 0u);
     }
@@ -182,12 +182,12 @@ TEST(profile_statistics, word_variation_without_pairs_credits_nothing) {
         w.m.marklin[k] = 1;
     const double x[] = {2, 2, 2};
     uchar flags[] = {0, 0, 0};
-    prof_word1(w.prof.data(), w.norm.data(), x, 3, w.markcl1, w.markcl2, w.ind_fr, 1, flags,
-               w.clc, w.m, 10);
+    prof_word1(w.prof.data(), w.norm.data(), x, 3, w.markcl1, w.markcl2, w.ind_fr, 1, flags, w.clc,
+               w.m, 10);
     w.m.marklin[1] = w.m.marklin[2] = 2;
     uchar flags3[] = {0, 2, 2};
-    prof_word3(w.prof.data(), w.norm.data(), x, 3, w.markcl1, w.markcl2, w.ind_fr, 1, flags3,
-               w.clc, w.m, 10);
+    prof_word3(w.prof.data(), w.norm.data(), x, 3, w.markcl1, w.markcl2, w.ind_fr, 1, flags3, w.clc,
+               w.m, 10);
     EXPECT_EQ(w.norm[1], 0u);
 }
 
@@ -235,8 +235,8 @@ TEST(profile_statistics, class_analysis_without_variance_credits_nothing) {
              flags, w.clc, w.m, 10);
         const double none[] = {0, 0, 0};
         uchar flags2[] = {0, 0, 0};
-        stat(act, w.prof.data(), w.norm.data(), none, 3, w.markcl1, w.markcl2, w.ind_fr, 1,
-             flags2, w.clc, w.m, 10);
+        stat(act, w.prof.data(), w.norm.data(), none, 3, w.markcl1, w.markcl2, w.ind_fr, 1, flags2,
+             w.clc, w.m, 10);
         EXPECT_EQ(w.norm[1], 0u);
     }
 }
@@ -260,8 +260,8 @@ TEST(profile_statistics, residual_dispersion_of_class_means) {
     for (const auto& c : cases) {
         window w;
         uchar flags[] = {0, 0, 0};
-        EXPECT_EQ(prof_mmaxr2_3str(c.act.data(), w.prof.data(), w.norm.data(), c.classes.data(),
-                                   3, w.markcl1, w.markcl2, w.ind_fr, 1, flags, w.clc, w.m, 10),
+        EXPECT_EQ(prof_mmaxr2_3str(c.act.data(), w.prof.data(), w.norm.data(), c.classes.data(), 3,
+                                   w.markcl1, w.markcl2, w.ind_fr, 1, flags, w.clc, w.m, 10),
                   0);
         EXPECT_NEAR(w.value(), c.expect, 1e-12);
     }
