@@ -71,8 +71,12 @@ struct anal_work {
     std::vector<double> comp;  // compacted matrix, k x n (row i factor i)
     std::vector<double> dat;   // data block
     std::vector<double> vfunc; // scores, laid out like the data block
-    std::vector<int> obs;      // protein index of each observation
-    std::vector<int> nk;       // run lengths
+    std::vector<int> obs;      // protein index of each observation, gathered by group
+    std::vector<int> seq;      // the observations in protein order (indices into obs)
+    std::vector<int> nk;       // group sizes, groups in the order they first appear
+    std::vector<int> gval;     // group number of each group of the analysis
+    std::vector<int> gat;      // next free observation of each group while gathering
+    std::vector<int> gof;      // group of each observation in protein order, while gathering
     std::vector<int> nfun1;
 };
 anal_work AW;
@@ -249,7 +253,7 @@ int group_of(const markbl& m, int p) {
     return p >= 0 && p < MAX_PROTEINS ? m.marklin[p] : 0;
 }
 
-// Builds the data block of the observations from the compacted matrix (runs in order).
+// Builds the data block of the observations from the compacted matrix (groups in order).
 void build_block(const hypothesis& h) {
     std::size_t start = 0;
     for (int r = 0; r < h.g; ++r) {
@@ -379,9 +383,10 @@ int write_body(std::FILE* f, const hypothesis& h) {
     }
 
     std::fputs("\n   N Group Act    Value_factors  Value_Disc_function   Name sequence \n", f);
-    for (int o = 0; o < h.n; ++o) {
+    for (int q = 0; q < h.n; ++q) {
+        const int o = AW.seq[q];
         const int p = AW.obs[o];
-        std::fprintf(f, "%4d.%4d %6.2f ", o + 1, group_of(*h.m, p), h.action[p]);
+        std::fprintf(f, "%4d.%4d %6.2f ", q + 1, group_of(*h.m, p), h.action[p]);
         for (int i = 0; i < h.k; ++i)
             std::fprintf(f, "%6.2f ", AW.comp[std::size_t(i) * h.n + o]);
         for (int d = 0; d < R.np1; ++d)
@@ -397,9 +402,9 @@ int write_body(std::FILE* f, const hypothesis& h) {
     for (long from = 0; from < total; from += BLOCK) {
         std::fputs("\n", f);
         const long to = std::min<long>(from + BLOCK, total);
-        for (int o = 0; o < h.n; ++o) {
-            const int p = AW.obs[o];
-            std::fprintf(f, "%4d. %4d ", o + 1, group_of(*h.m, p));
+        for (int q = 0; q < h.n; ++q) {
+            const int p = AW.obs[AW.seq[q]];
+            std::fprintf(f, "%4d. %4d ", q + 1, group_of(*h.m, p));
             const uchar* row = h.text_ali + std::size_t(p) * std::size_t(h.ncolf);
             for (long c = from; c < to; ++c)
                 std::fputc(cols[c] >= 0 ? row[cols[c]] : ' ', f);
@@ -430,8 +435,11 @@ int write_report(const hypothesis& h, std::string& path_res, const int* color_sn
     } catch (const std::bad_alloc&) {
         wr = -2;
     }
-    std::fclose(f);
-    if (wr < 0) return wr;
+    if (wr < 0) {
+        report_drop(f);
+        return wr;
+    }
+    if (report_close(f, path_res) != 0) return 0;
     prterr("O'K Boss !\n  Result is saved.");
     return 0;
 }
@@ -452,20 +460,21 @@ int draw_graphs(const hypothesis& h, const std::string& path_prog) {
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    int m = 1; // the largest run
+    int m = 1; // the largest group
     for (int r = 0; r < h.g; ++r)
         m = std::max(m, AW.nk[r]);
+    // The points in protein order.
     for (int i = 0; i < panels; ++i) {
         double* x = X.data() + std::size_t(i) * h.n;
         double* y = Y.data() + std::size_t(i) * h.n;
-        for (int o = 0; o < h.n; ++o)
-            x[o] = score_of(h, o, AW.nfun1[i]);
-        for (int o = 0; o < h.n; ++o) {
-            const int grp = group_of(*h.m, AW.obs[o]);
+        for (int q = 0; q < h.n; ++q)
+            x[q] = score_of(h, AW.seq[q], AW.nfun1[i]);
+        for (int q = 0; q < h.n; ++q) {
+            const int grp = group_of(*h.m, AW.obs[AW.seq[q]]);
             int later = 0;
-            for (int q = o + 1; q < h.n; ++q)
-                if (group_of(*h.m, AW.obs[q]) == grp && x[q] == x[o]) ++later;
-            y[o] = grp + double(later) / m;
+            for (int t = q + 1; t < h.n; ++t)
+                if (group_of(*h.m, AW.obs[AW.seq[t]]) == grp && x[t] == x[q]) ++later;
+            y[q] = grp + double(later) / m;
         }
         std::snprintf(titles.data() + std::size_t(i) * TITLE_LEN, TITLE_LEN, " Function %d", i + 1);
     }
@@ -839,24 +848,45 @@ int discr_anal(double* mat_val, const double* action, int nstr, int ncolf, const
         fit(AW.dat, size);
         fit(AW.vfunc, size);
         fit(AW.obs, std::size_t(n));
+        fit(AW.seq, std::size_t(n));
         fit(AW.nk, std::size_t(n));
+        fit(AW.gval, std::size_t(n));
+        fit(AW.gat, std::size_t(n));
+        fit(AW.gof, std::size_t(n));
         fit(AW.nfun1, std::size_t(k));
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    int o = 0, g = 0, last = -1;
+    // The groups of the analysis are the distinct group numbers, in the order they first
+    // appear; the observations are gathered group by group, each group in protein order. For
+    // proteins already sorted by group this is the protein order itself.
+    int g = 0, q = 0;
     for (int p = 0; p < nstr; ++p) {
         if (flg_gap[p] != 0) continue;
         const int grp = group_of(m, p);
-        if (g == 0 || grp != last) {
-            AW.nk[g++] = 0;
-            last = grp;
+        int r = g - 1;
+        while (r >= 0 && AW.gval[r] != grp)
+            --r;
+        if (r < 0) {
+            r = g++;
+            AW.gval[r] = grp;
+            AW.nk[r] = 0;
         }
-        ++AW.nk[g - 1];
+        ++AW.nk[r];
+        AW.gof[q++] = r;
+    }
+    for (int r = 0, start = 0; r < g; ++r) {
+        AW.gat[r] = start;
+        start += AW.nk[r];
+    }
+    q = 0;
+    for (int p = 0; p < nstr; ++p) {
+        if (flg_gap[p] != 0) continue;
+        const int o = AW.gat[AW.gof[q]]++;
+        AW.seq[q++] = o;
         AW.obs[o] = p;
         for (int i = 0; i < k; ++i)
             AW.comp[std::size_t(i) * n + o] = mat_val[std::size_t(i) * nstr + p];
-        ++o;
     }
     const hypothesis h{action,  nstr,     ncolf,     nam_fun, markcl1, markcl2, v_fact, k, ind_fr,
                        n_actfr, text_ali, text_nams, &clc,    &m,      &sd,     &ppt,   n, g};

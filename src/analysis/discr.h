@@ -1,6 +1,6 @@
 // The discriminant analysis of one hypothesis (analysis code 50), called by the analysis step
 // (stat_.h) for every window variant of the structure-activity search. The proteins taking part
-// are cut into groups by runs of equal consecutive group numbers; the canonical discriminant
+// are gathered by their group numbers, whatever their order; the canonical discriminant
 // functions come from the generalized eigenproblem B v = lambda W v of the between- and
 // within-group scatter (rab001.h). Search mode offers Wilks lambda to the result store
 // (m_anal1.h, smallest first) and draws nothing; detail mode shows the report on the text
@@ -35,7 +35,7 @@ extern const double DISCR_CHI2_95[31];
 extern const double DISCR_CHI2_99[31];
 
 // The results of the last computation (discr). Matrices are row-major; k = np variables, g
-// groups (runs), n observations.
+// groups, n observations.
 struct discr_res {
     int k = 0, g = 0, n = 0;
     int perturbed = 0;        // 1 when the data block was perturbed (degenerate W)
@@ -74,8 +74,8 @@ int discr_anal(double* mat_val, const double* action, int nstr, int ncolf, const
                const std::string& path_prog, const proper& ppt, calc& clc, res_1& res, markbl& m,
                seq_dat& sd);
 
-// The computation on a data block of g runs of nk[r] observations and np variables (run r,
-// then variable i, then its nk[r] values; run r starts at np x (nk[0] + ... + nk[r-1])). The
+// The computation on a data block of g groups of nk[r] observations and np variables (group r,
+// then variable i, then its nk[r] values; group r starts at np x (nk[0] + ... + nk[r-1])). The
 // block may be perturbed in place (degenerate W). Writes the scores into vfunc (laid out like
 // the block, function a in place of variable a), Wilks lambda into *lamb0, the eigenvalue order
 // into nfun1 (np ints) and the count of eigenvalues above 1e-5 into *np1; prints the report of

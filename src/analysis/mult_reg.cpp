@@ -11,6 +11,7 @@
 #include "analysis/mult_reg.h"
 
 #include "analysis/m_anal1.h"
+#include "analysis/p_value_text.h"
 #include "analysis/reg_lib.h"
 #include "analysis/report_text.h"
 #include "analysis/stat_.h"
@@ -124,6 +125,8 @@ struct reg_view {
     const double* YY;
     const double *B, *B1, *B2, *H, *P;
     double F, sig;
+    double lnpF;             // ln of the p-value of F (its upper tail)
+    double lnpH[MAXK + 1];   // ln of the two-sided p-value of each coefficient's t
     bool failed;
 };
 
@@ -234,15 +237,16 @@ void screen_body(const reg_view& v, std::string& out) {
     for (int j = 1; j <= k; ++j)
         appendf(out, "   %6.3f", v.H[j]);
     appendf(out, "   %6.3f", v.H[0]);
+    // The p-values proper (upper tails), not the significances P and sig that rank the store.
     out += "\n P-values for H0\n";
     out += "      ";
     for (int j = 1; j <= k; ++j)
-        appendf(out, "   %6.3f", v.P[j]);
-    appendf(out, "   %6.3f", v.P[0]);
+        out += p_value_cell(v.lnpH[j]);
+    out += p_value_cell(v.lnpH[0]);
 
     const reg_summary s = summarize(v);
     appendf(out, "\n F-test statistic for H0 = %f", v.F);
-    appendf(out, "\n P-value          for H0 = %f", v.sig);
+    out += "\n P-value          for H0 = " + p_value_text(v.lnpF);
     appendf(out, "\n Multiple correlation coefficient      R=%f", s.r2 < 0 ? 0.0 : std::sqrt(s.r2));
     appendf(out, "\n Coefficient of multiple determination R-square=%6.3f%%", s.r2 * 100);
     appendf(out, "\n Total variance of activities = %f", s.total_var);
@@ -407,10 +411,10 @@ int report_to_file(const reg_view& v, std::string& path_res, const int* color_sn
     try {
         write_report(v, f);
     } catch (const std::bad_alloc&) {
-        std::fclose(f);
+        report_drop(f);
         return -2;
     }
-    std::fclose(f);
+    if (report_close(f, path_res) != 0) return 0;
     prterr("O'K Boss !\n  Result is saved.");
     return 0;
 }
@@ -683,6 +687,7 @@ int mult_reg(double* mat_val1, const double* action, int nstr, int ncolf, const 
     v.F = F;
     v.sig = sig;
     v.failed = fit != 0;
+    if (!v.failed && reg_p_values(n, k, F, s_w.H, &v.lnpF, v.lnpH) != 0) v.failed = true;
     draw_report(v);
     return report_keys(v, path_res, path_prog, color_sn);
 }

@@ -286,6 +286,83 @@ int beta_inc_c(double a, double b, double x, double* Ic) {
     return beta_inc2(a, b, x, 1.0 - x, &i, Ic);
 }
 
+// ln(x^a y^b / B(a, b)): the logarithm of power_terms, finite where the power itself underflows.
+static double ln_power_terms(double a, double b, double x, double y) {
+    if (a >= 8.0 && b >= 8.0) {
+        double x0, y0, lambda;
+        if (a > b) {
+            const double h = b / a;
+            x0 = 1.0 / (1.0 + h);
+            y0 = h / (1.0 + h);
+            lambda = (a + b) * y - b;
+        } else {
+            const double h = a / b;
+            x0 = h / (1.0 + h);
+            y0 = 1.0 / (1.0 + h);
+            lambda = a - (a + b) * x;
+        }
+        double e = -lambda / a;
+        const double u = std::fabs(e) > 0.6 ? e - std::log(x / x0) : e - std::log1p(e);
+        e = lambda / b;
+        const double v = std::fabs(e) > 0.6 ? e - std::log(y / y0) : e - std::log1p(e);
+        const double bcorr = stirling_del(a) + stirling_del(b) - stirling_del(a + b);
+        const double ln_inv_sqrt_2pi = -0.918938533204672741780329736406;
+        return ln_inv_sqrt_2pi + 0.5 * std::log(b * x0) - (a * u + b * v) - bcorr;
+    }
+    const double lx = x <= y ? std::log(x) : std::log1p(-y);
+    const double ly = x <= y ? std::log1p(-x) : std::log(y);
+    double lrb;
+    if (a < 8.0 && b < 8.0)
+        lrb = std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b);
+    else if (a < 8.0)
+        lrb = lgamma_ratio(a, b) - std::lgamma(a);
+    else
+        lrb = lgamma_ratio(b, a) - std::lgamma(b);
+    return a * lx + b * ly + lrb;
+}
+
+int beta_inc_ln(double a, double b, double x, double y, double* lnI) {
+    if (!(a >= 0.5) || !std::isfinite(a)) return 1;
+    if (!(b >= 0.5) || !std::isfinite(b)) return 2;
+    if (!(x >= 0.0 && x <= 1.0 && y >= 0.0 && y <= 1.0)) return 3;
+    if (x == 0.0) {
+        *lnI = -HUGE_VAL;
+        return 0;
+    }
+    if (y == 0.0) {
+        *lnI = 0.0;
+        return 0;
+    }
+    double h;
+    if (x < (a + 1.0) / (a + b + 2.0)) {
+        // The side where I_x itself is the continued fraction: small values keep their exponent.
+        if (!beta_cf(a, b, x, &h)) return 4;
+        *lnI = ln_power_terms(a, b, x, y) + std::log(h / a);
+    } else {
+        // Here I_x is at least about a half: 1 - I_y(b, a) has no exponent to lose.
+        if (!beta_cf(b, a, y, &h)) return 4;
+        *lnI = std::log1p(-clamp01(power_terms(a, b, x, y) * h / b));
+    }
+    return 0;
+}
+
+int reg_p_values(int n, int k, double F, const double* H, double* lnpF, double* lnpH) {
+    const int df = n - k - 1;
+    if (k < 1 || k > REG_MAX_FACT || df < 1 || !(F >= 0.0)) return 1;
+    const double a = k / 2.0, b = df / 2.0;
+    const double den = df + k * F;
+    // P(F(k, df) > F) = I_{df / (df + k F)}(df / 2, k / 2).
+    if (beta_inc_ln(b, a, df / den, k * F / den, lnpF) != 0) return 1;
+    if (H != nullptr && lnpH != nullptr)
+        for (int j = 0; j <= k; ++j) {
+            const double h2 = H[j] * H[j];
+            // P(|T(df)| > t) = I_{df / (df + t^2)}(df / 2, 1 / 2).
+            if (!(h2 >= 0.0) || beta_inc_ln(b, 0.5, df / (df + h2), h2 / (df + h2), &lnpH[j]) != 0)
+                return 1;
+        }
+    return 0;
+}
+
 // ---- the fit ----------------------------------------------------------------------------
 //
 // reg_fit computes exactly what reg_lsq gives for the design matrix with its column of ones, but

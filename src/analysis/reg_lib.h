@@ -75,3 +75,13 @@ int beta_inc_c(double a, double b, double x, double* Ic);
 // its relative precision (x + y must be 1 up to rounding). *I = I_x(a, b), *Ic = I_y(b, a).
 // Statuses as beta_inc (3 also when x or y lies outside 0..1).
 int beta_inc2(double a, double b, double x, double y, double* I, double* Ic);
+
+// *lnI = ln I_x(a, b), with y = 1 - x given by the caller as for beta_inc2: finite also where
+// I_x is too small for a double (down to about -1e300); -inf for x = 0. Statuses as beta_inc2.
+int beta_inc_ln(double a, double b, double x, double y, double* lnI);
+
+// The p-values of a fit's tests, as natural logarithms (so that none underflows): *lnpF =
+// ln P(F(k, n-k-1) > F), and when H and lnpH are not null lnpH[j] = ln P(|T(n-k-1)| > H[j]),
+// the two-sided p-value of each coefficient (j = 0..k, as reg_fit's H). Returns 0, or 1 when
+// k, n or a statistic is out of range or a tail cannot be computed.
+int reg_p_values(int n, int k, double F, const double* H, double* lnpF, double* lnpH);

@@ -37,7 +37,8 @@ void platform_set_frontend(std::unique_ptr<Frontend> fe) {
     current = std::move(fe);
 }
 
-bool platform_select_frontend(const std::string& name, const std::string& keys_file) {
+bool platform_select_frontend(const std::string& name, const std::string& keys_file,
+                              std::string* problem) {
     if (name == "headless") {
         if (keys_file.empty()) {
             headless_start("");
@@ -47,7 +48,7 @@ bool platform_select_frontend(const std::string& name, const std::string& keys_f
     }
     std::unique_ptr<Frontend> fe;
     if (name == "term")
-        fe = make_term_frontend();
+        fe = make_term_frontend(problem);
     else if (name == "window")
         fe = make_window_frontend();
     if (!fe)

@@ -38,7 +38,9 @@ Frontend& platform_frontend();
 // Installs a front end (takes ownership); the previous one is shut down.
 void platform_set_frontend(std::unique_ptr<Frontend> fe);
 // Picks the front end by name ("term", "window", "headless"); returns false for an unknown name or
-// one that cannot start. keys_file is the headless key script.
-bool platform_select_frontend(const std::string& name, const std::string& keys_file);
+// one that cannot start. keys_file is the headless key script; problem, when given, receives why
+// the front end cannot start (empty when there is nothing more to say).
+bool platform_select_frontend(const std::string& name, const std::string& keys_file,
+                              std::string* problem = nullptr);
 // Restores the terminal or closes the window; safe to call more than once.
 void platform_shutdown();

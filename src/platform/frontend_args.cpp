@@ -30,9 +30,16 @@ bool start_frontend(const char* program, const std::string& ui, const std::strin
                      ui.c_str());
         return false;
     }
-    if (platform_select_frontend(ui, keys_file))
+    std::string problem;
+    if (platform_select_frontend(ui, keys_file, &problem))
         return true;
-    if (ui == "headless" && !keys_file.empty())
+    if (!problem.empty())
+        std::fprintf(stderr,
+                     "%s: %s, so the screen cannot be shown here.\n"
+                     "Start it with --ui=window (a window of its own) or --ui=headless (keys from a "
+                     "script given with --keys).\n",
+                     program, problem.c_str());
+    else if (ui == "headless" && !keys_file.empty())
         std::fprintf(stderr, "%s: cannot read the key script '%s'\n", program, keys_file.c_str());
     else
         std::fprintf(stderr, "%s: the %s front end cannot start here\n", program, ui.c_str());

@@ -39,6 +39,7 @@
 #include "platform/term_color.h"
 #include "platform/term_gfx.h"
 #include "platform/term_keys.h"
+#include "platform/terminal_check.h"
 
 namespace {
 
@@ -144,8 +145,9 @@ TermFrontend* g_term = nullptr;
 
 class TermFrontend final : public Frontend {
   public:
-    // Takes the terminal; false when there is none or curses cannot start on it.
-    bool start();
+    // Takes the terminal; false when there is none or curses cannot start on it (with the reason
+    // in *problem when one is known).
+    bool start(std::string* problem);
     // Gives the terminal back for good; safe to call more than once.
     void stop();
     ~TermFrontend() override { stop(); }
@@ -216,9 +218,17 @@ void term_atexit() {
         g_term->stop();
 }
 
-bool TermFrontend::start() {
+bool TermFrontend::start(std::string* problem) {
     if (g_term)
         return false; // one terminal per process
+    {
+        std::string why = terminal_problem(isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO);
+        if (!why.empty()) {
+            if (problem)
+                *problem = why;
+            return false;
+        }
+    }
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         in_ = stdin;
         out_ = stdout;
@@ -752,9 +762,9 @@ void TermFrontend::leave_graphics() {
 
 } // namespace
 
-std::unique_ptr<Frontend> make_term_frontend() {
+std::unique_ptr<Frontend> make_term_frontend(std::string* problem) {
     auto fe = std::make_unique<TermFrontend>();
-    if (!fe->start())
+    if (!fe->start(problem))
         return nullptr;
     return fe;
 }

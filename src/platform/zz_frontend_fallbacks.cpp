@@ -4,5 +4,5 @@
 // first archive member that defines it, so the real term and window factories must come first.
 #include "platform/frontends.h"
 
-__attribute__((weak)) std::unique_ptr<Frontend> make_term_frontend() { return nullptr; }
+__attribute__((weak)) std::unique_ptr<Frontend> make_term_frontend(std::string*) { return nullptr; }
 __attribute__((weak)) std::unique_ptr<Frontend> make_window_frontend() { return nullptr; }

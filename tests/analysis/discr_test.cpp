@@ -1,8 +1,8 @@
 // The discriminant analysis: the computation against a canonical discriminant analysis of real
 // two- and three-group data worked out with numpy/scipy (tests/analysis/discr_reference.py), a
 // one-variable case worked by hand, the Wilks statistics and critical values, the perturbation
-// of a degenerate within-group scatter and the refusal of a rank-deficient one, the runs that
-// make the groups, the search-mode offer to the store, and the report screen, the report file
+// of a degenerate within-group scatter and the refusal of a rank-deficient one, the groups
+// gathered whatever the order of the proteins, the search-mode offer to the store, and the report screen, the report file
 // and the graphs through the headless front end.
 #include "analysis/discr.h"
 
@@ -530,7 +530,7 @@ dataset one_variable_set() {
     return dataset({1, 1, 1, 2, 2, 2, 0}, {{1}, {2}, {3}, {4}, {5}, {6}, {9}});
 }
 
-TEST(discr_anal, groups_are_runs_and_codes_select_the_observations) {
+TEST(discr_anal, groups_are_group_numbers_and_codes_select_the_observations) {
     struct Case {
         const char* what;
         std::vector<int> groups;
@@ -539,8 +539,9 @@ TEST(discr_anal, groups_are_runs_and_codes_select_the_observations) {
         int n, g;
     };
     const Case cases[] = {
-        // groups 1, 2, 1 in that order: three runs
-        {"1 2 1", {1, 1, 2, 2, 1, 1}, {0, 0, 0, 0, 0, 0}, 1, 6, 3},
+        // groups 1, 2, 1 in that order: two groups, whatever the order
+        {"1 2 1", {1, 1, 2, 2, 1, 1}, {0, 0, 0, 0, 0, 0}, 1, 6, 2},
+        {"interleaved", {3, 1, 2, 1, 3, 2}, {0, 0, 0, 0, 0, 0}, 1, 6, 3},
         {"sorted", {1, 1, 1, 2, 2, 2}, {0, 0, 0, 0, 0, 0}, 1, 6, 2},
         // a protein outside the groups is left out and its neighbours join into one run
         {"group 0", {1, 1, 2, 0, 2, 2}, {0, 0, 0, 0, 0, 0}, 1, 5, 2},
@@ -559,6 +560,93 @@ TEST(discr_anal, groups_are_runs_and_codes_select_the_observations) {
         for (int p = 0; p < d.nstr; ++p)
             EXPECT_TRUE(d.flg_gap[p] == 0 || d.flg_gap[p] == 2);
     }
+}
+
+// The "three" set in the order of the alignment file (its "# line N" comments): the groups
+// interleave as the proteins come.
+obs_set read_set_in_file_order(const std::string& name) {
+    std::ifstream in(std::string(TESSARIN_TEST_DATA) + "/discr/hivpr_lpv.txt");
+    std::vector<std::pair<int, std::pair<int, std::vector<double>>>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t hash = line.find("# line ");
+        if (hash == std::string::npos) continue;
+        std::istringstream ls(line.substr(0, hash));
+        std::string set;
+        int g = 0;
+        double a = 0, b = 0, c = 0;
+        if (!(ls >> set >> g >> a >> b >> c) || set != name) continue;
+        rows.push_back({std::stoi(line.substr(hash + 7)), {g, {a, b, c}}});
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    obs_set s;
+    for (const auto& r : rows) {
+        s.group.push_back(r.second.first);
+        s.x.push_back(r.second.second);
+    }
+    return s;
+}
+
+// Everything discr_last holds, to compare two runs figure by figure.
+void expect_same_results(const discr_res& a, const discr_res& b) {
+    EXPECT_EQ(a.n, b.n);
+    EXPECT_EQ(a.g, b.g);
+    EXPECT_EQ(a.xik, b.xik);
+    EXPECT_EQ(a.W, b.W);
+    EXPECT_EQ(a.B, b.B);
+    EXPECT_EQ(a.l, b.l);
+    EXPECT_EQ(a.coef, b.coef);
+    EXPECT_EQ(a.stdc, b.stdc);
+    EXPECT_EQ(a.strc, b.strc);
+    EXPECT_EQ(a.nfun1, b.nfun1);
+    EXPECT_EQ(a.lamb, b.lamb);
+    EXPECT_EQ(a.chiq, b.chiq);
+    EXPECT_EQ(a.freed, b.freed);
+}
+
+TEST(discr_anal, proteins_in_file_order_give_the_results_of_the_group_sorted_copy) {
+    const obs_set sorted = read_set("three");
+    const obs_set file = read_set_in_file_order("three");
+    ASSERT_EQ(file.group.size(), 24u);
+    ASSERT_NE(file.group, sorted.group); // the groups do interleave in the file
+
+    dataset ds(sorted.group, sorted.x);
+    ASSERT_EQ(ds.run(1), 0);
+    const discr_res want = discr_last();
+    dataset df(file.group, file.x);
+    ASSERT_EQ(df.run(1), 0);
+    const discr_res got = discr_last();
+    expect_same_results(got, want);
+
+    // Against the canonical discriminant analysis of scipy (THREE above).
+    EXPECT_EQ(got.g, THREE.g);
+    EXPECT_NEAR(got.lamb0, THREE.wilks[0], 1e-9);
+    for (int d = 0; d < 3; ++d) {
+        EXPECT_NEAR(got.l[got.nfun1[d]], THREE.lam[d], 1e-8);
+        EXPECT_NEAR(got.chiq[d], THREE.chi[d], 1e-7);
+        EXPECT_EQ(got.freed[d], THREE.df[d]);
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int gr = 0; gr < 3; ++gr)
+            EXPECT_NEAR(got.xik[std::size_t(i) * 3 + gr], THREE.means[i][gr], 1e-9);
+    // The store holds the same lambda; the proteins themselves stay in file order.
+    ASSERT_EQ(df.res.r_numst, 1);
+    EXPECT_EQ(df.res.st[0], want.lamb0);
+    for (std::size_t p = 0; p < file.group.size(); ++p)
+        EXPECT_EQ(df.m.marklin[p], file.group[p]);
+
+    // The report screens are the same, cell for cell.
+    auto screen_of = [](dataset& d) {
+        start("Enter");
+        EXPECT_EQ(d.run(0), 0);
+        std::vector<std::string> rows;
+        for (int r = 1; r <= 25; ++r)
+            rows.push_back(row_text(r));
+        return rows;
+    };
+    dataset ds2(sorted.group, sorted.x), df2(file.group, file.x);
+    EXPECT_EQ(screen_of(df2), screen_of(ds2));
 }
 
 TEST(discr_anal, fewer_than_two_observations_are_skipped) {
@@ -962,6 +1050,42 @@ TEST(discr_search, hand_shows_a_report_for_each_variant_and_esc_ends_the_run) {
     EXPECT_NE(find_row(" _____Mean values______ "), 0);
     EXPECT_NE(find_row(" 1) 83-85:"), 0);
     EXPECT_EQ(e.res.r_numst, 0);
+}
+
+TEST(discr_anal, report_lists_proteins_in_their_own_order) {
+    // Groups 2, 1, 2, 1, 1, 2 with one factor: the analysis gathers groups 2 and 1 but the
+    // protein table of the report keeps the order of the proteins, each with its own score.
+    // By hand: one variable, v = 1, raw coefficient sqrt(n - g) = 2, grand mean 21.5 / 6, so
+    // the score is 2 (x - 43 / 12).
+    scratch_cwd cwd;
+    const double x[] = {4.0, 1.0, 6.0, 2.0, 3.5, 5.0};
+    dataset d({2, 1, 2, 1, 1, 2}, {{x[0]}, {x[1]}, {x[2]}, {x[3]}, {x[4]}, {x[5]}});
+    d.path_res = cwd.dir.string() + "/";
+    start("F2 \"out\" Enter Enter Enter");
+    ASSERT_EQ(d.run(0), 0);
+    const std::string rep = read_file(cwd.dir.string() + "/out.RES");
+    const std::size_t at = rep.find("Name sequence \n");
+    ASSERT_NE(at, std::string::npos);
+    std::istringstream table(rep.substr(at + 15));
+    const int want_group[] = {2, 1, 2, 1, 1, 2};
+    for (int q = 0; q < 6; ++q) {
+        SCOPED_TRACE(q);
+        std::string line;
+        ASSERT_TRUE(std::getline(table, line));
+        int row = 0, group = 0;
+        double act = 0, value = 0, score = 0;
+        char dot = 0;
+        std::istringstream ls(line);
+        ls >> row >> dot >> group >> act >> value >> score;
+        EXPECT_EQ(row, q + 1);
+        EXPECT_EQ(group, want_group[q]);
+        EXPECT_NEAR(act, 0.5 * (q + 1), 1e-9);
+        EXPECT_NEAR(value, x[q], 1e-9);
+        EXPECT_NEAR(score, 2 * (x[q] - 43.0 / 12), 0.006);
+        EXPECT_NE(line.find("P" + std::to_string(q + 1)), std::string::npos);
+    }
+    // The group means follow the groups as they first appear: group 2 (mean 5) first.
+    EXPECT_NE(rep.find("\n 5.000000  2.166667 "), std::string::npos);
 }
 
 } // namespace

@@ -396,6 +396,46 @@ TEST(m_anal1, save_r_appends_the_list_to_the_chosen_report) {
     EXPECT_EQ(read_file(dir.path() + "list.RES"), one + one);
 }
 
+TEST(m_anal1, save_r_that_cannot_write_names_the_file_and_keeps_it) {
+    // A full device behind the report's name, and a report name taken by a directory: the box
+    // names the file and the reason, never "Result is saved.", and nothing changes.
+    keep_cwd cwd;
+    scratch dir;
+    res_1 res = regression_store();
+    markbl m;
+    calc clc;
+    redtxt1 v1;
+    seq_dat sd;
+    int fun_no_p[8] = {};
+    struct fail_case {
+        const char* name;
+        const char* reason;
+    };
+    std::vector<fail_case> cases = {{"sub", "Is a directory"}};
+    std::filesystem::create_directory(dir.dir / "sub.RES");
+    if (std::filesystem::exists("/dev/full")) {
+        std::filesystem::create_symlink("/dev/full", dir.dir / "full.RES");
+        cases.push_back({"full", "No space left on device"});
+    }
+    for (const fail_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path_res = dir.path();
+        const std::string box = dir.path() + "box.txt";
+        start(std::string("\"") + c.name + "\" Enter dump:" + box + " Enter");
+        EXPECT_EQ(m_anal_save_r(m, proper{}, clc, v1, sd, res, names().data(), fun_no_p, COLOR_SN,
+                                path_res, dir.path(), nullptr),
+                  0);
+        const std::string shown = read_file(box);
+        EXPECT_NE(shown.find("Cannot write:"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(std::string(c.name) + ".RES"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Result is saved."), std::string::npos) << shown;
+        std::filesystem::remove(box);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.dir / "sub.RES"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full") || !std::filesystem::exists("/dev/full"));
+}
+
 TEST(m_anal1, save_r_cancelled_in_the_chooser_writes_nothing) {
     keep_cwd cwd;
     scratch dir;

@@ -64,6 +64,17 @@ P = 2 * stats.t.cdf(t, df) - 1  # P(|T| <= t)
 F = (sst / sse - 1) * df / k
 sig = stats.f.cdf(F, k, df)
 tail = stats.f.sf(F, k, df)
+pt = 2 * stats.t.sf(t, df)              # two-sided p-value of each coefficient
+
+
+def p_text(p):  # a p-value as the report prints it
+    return "%f" % p if p >= 0.001 else "%.3e" % p
+
+
+def p_cell(p):  # the same in the table of the coefficients
+    return "   %6.3f" % p if p >= 0.001 else " %.2e" % p
+
+
 assert 35 <= df <= 50
 tcrit = float(np.float32(2.021))  # the table's single-precision value for 40 degrees of freedom
 B1 = B - tcrit * se
@@ -92,9 +103,9 @@ body.append("      " + "".join("     K%1d" % j for j in order))
 body.append("\nLower " + "".join("   %6.3f" % B1[j] for j in order))
 body.append("\nHigh  " + "".join("   %6.3f" % B2[j] for j in order))
 body.append("\n t-test statistics for H0\n" + "      " + "".join("   %6.3f" % t[j] for j in order))
-body.append("\n P-values for H0\n" + "      " + "".join("   %6.3f" % P[j] for j in order))
+body.append("\n P-values for H0\n" + "      " + "".join(p_cell(pt[j]) for j in order))
 body.append("\n F-test statistic for H0 = %f" % F)
-body.append("\n P-value          for H0 = %f" % sig)
+body.append("\n P-value          for H0 = " + p_text(tail))
 body.append("\n Multiple correlation coefficient      R=%f" % np.sqrt(r2))
 body.append("\n Coefficient of multiple determination R-square=%6.3f%%" % (r2 * 100))
 body.append("\n Total variance of activities = %f" % (sst / (n - 1)))

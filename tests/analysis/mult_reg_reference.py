@@ -32,6 +32,17 @@ P = 2 * stats.t.cdf(t, df) - 1          # significance of each |t|: P(|T| <= t)
 F = (sst / sse - 1) * df / k
 sig = stats.f.cdf(F, k, df)
 tail = stats.f.sf(F, k, df)
+pt = 2 * stats.t.sf(t, df)              # two-sided p-value of each coefficient
+
+
+def p_text(p):  # a p-value as the report prints it
+    return "%f" % p if p >= 0.001 else "%.3e" % p
+
+
+def p_cell(p):  # the same in the table of the coefficients
+    return "   %6.3f" % p if p >= 0.001 else " %.2e" % p
+
+
 tcrit = float(np.float32(2.571))        # the table value for 5 degrees of freedom (single)
 B1 = B - tcrit * se
 B2 = B + tcrit * se
@@ -74,9 +85,9 @@ o.append("      " + "     K1" + "     K2" + "     K0")
 o.append("\nLower " + "".join("   %6.3f" % B1[j] for j in (1, 2, 0)))
 o.append("\nHigh  " + "".join("   %6.3f" % B2[j] for j in (1, 2, 0)))
 o.append("\n t-test statistics for H0\n" + "      " + "".join("   %6.3f" % t[j] for j in (1, 2, 0)))
-o.append("\n P-values for H0\n" + "      " + "".join("   %6.3f" % P[j] for j in (1, 2, 0)))
+o.append("\n P-values for H0\n" + "      " + "".join(p_cell(pt[j]) for j in (1, 2, 0)))
 o.append("\n F-test statistic for H0 = %f" % F)
-o.append("\n P-value          for H0 = %f" % sig)
+o.append("\n P-value          for H0 = " + p_text(tail))
 o.append("\n Multiple correlation coefficient      R=%f" % np.sqrt(r2))
 o.append("\n Coefficient of multiple determination R-square=%6.3f%%" % (r2 * 100))
 o.append("\n Total variance of activities = %f" % (sst / (n - 1)))

@@ -119,3 +119,40 @@ TEST(term_smoke, title_screen_menu_bar_resize_and_quit) {
     // The terminal was given back: the program's screen is gone from the pane.
     EXPECT_EQ(pane.find("QUANTITATIVE"), std::string::npos) << pane;
 }
+
+// Terminals that cannot show the screen end the program at once, before anything is drawn, with
+// a message naming the two other front ends and exit status 2.
+TEST(term_smoke, unusable_terminals_end_with_a_message) {
+    if (std::system("tmux -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tmux is not installed";
+    if (access(program.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "the tessarin program is not built";
+    const struct {
+        const char* how;    // what is given to the program
+        const char* reason; // what the message says about it
+    } cases[] = {
+        {"env TERM=dumb", "TERM=dumb"},
+        {"env TERM=no-such-terminal-kind", "'no-such-terminal-kind' is not known"},
+        {"env TERM=xterm-256color sh -c 'exec \"$0\" --ui=term </dev/null' ",
+         "standard input is not a terminal"},
+    };
+    for (const auto& c : cases) {
+        TmuxSession t;
+        std::string inner = std::string(c.how) + " " + quote(program) +
+                            (std::string(c.how).find("sh -c") == std::string::npos ? " --ui=term"
+                                                                                  : "") +
+                            "; echo STATUS=$?; sleep 30";
+        std::string start = t.tmux("new-session -d -s smoke -x 80 -y 25 -c " +
+                                   quote(t.dir.string()) + " " + quote(inner));
+        ASSERT_EQ(std::system((start + " >/dev/null 2>&1").c_str()), 0) << start;
+        std::string pane;
+        ASSERT_TRUE(t.wait_for({"STATUS="}, pane)) << c.how << "\n" << pane;
+        EXPECT_NE(pane.find(c.reason), std::string::npos) << c.how << "\n" << pane;
+        EXPECT_NE(pane.find("--ui=window"), std::string::npos) << pane;
+        EXPECT_NE(pane.find("--ui=headless"), std::string::npos) << pane;
+        EXPECT_NE(pane.find("STATUS=2"), std::string::npos) << pane;
+        // Nothing of the program's screen was drawn.
+        EXPECT_EQ(pane.find("ERROR="), std::string::npos) << pane;
+        EXPECT_EQ(pane.find("QUANTITATIVE"), std::string::npos) << pane;
+    }
+}
