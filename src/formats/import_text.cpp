@@ -1,14 +1,13 @@
 // Refusals, whole-file input and all-or-nothing output of the importers, built on the data
-// readers' file helpers and POSIX rename.
+// readers' file helpers and the checked writes of several files together.
 #include "formats/import_text.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "data/file_text.h"
+#include "platform/file_write.h"
 
 std::string fault_text(const import_fault &f) {
     if (f.line > 0) return f.file + ":" + std::to_string(f.line) + ": " + f.what;
@@ -41,41 +40,12 @@ int write_outputs(const output_files &files, bool overwrite, import_fault &f) {
             return IMPORT_CANNOT_OPEN;
         }
     }
-    std::vector<std::string> temps;
-    auto drop_temps = [&] {
-        for (const auto &t : temps) std::remove(t.c_str());
-    };
-    for (const auto &[path, content] : files) {
-        std::string temp = path + ".tmp-XXXXXX";
-        const int fd = ::mkstemp(temp.data());
-        if (fd < 0) {
-            drop_temps();
-            refuse(f, path, 0, "cannot be written");
-            return IMPORT_CANNOT_OPEN;
-        }
-        temps.push_back(temp);
-        std::size_t done = 0;
-        bool ok = true;
-        while (ok && done < content.size()) {
-            const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-            if (n <= 0) ok = false;
-            else done += std::size_t(n);
-        }
-        ::fchmod(fd, 0644);
-        if (::close(fd) != 0) ok = false;
-        if (!ok) {
-            drop_temps();
-            refuse(f, path, 0, "cannot be written");
-            return IMPORT_CANNOT_OPEN;
-        }
-    }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (std::rename(temps[i].c_str(), files[i].first.c_str()) != 0) {
-            // Files renamed before stay (they are complete); the rest are dropped.
-            for (std::size_t j = i; j < temps.size(); ++j) std::remove(temps[j].c_str());
-            refuse(f, files[i].first, 0, "cannot be written");
-            return IMPORT_CANNOT_OPEN;
-        }
+    std::vector<file_part> parts;
+    for (const auto &[path, content] : files) parts.push_back({path, content});
+    std::string reason, failed;
+    if (files_replace(parts, reason, failed) != 0) {
+        refuse(f, failed, 0, "cannot be written: " + reason);
+        return IMPORT_CANNOT_OPEN;
     }
     return 0;
 }

@@ -29,9 +29,9 @@ int refuse(import_fault &f, const std::string &file, long line, std::string what
 // Reads a whole input file. 0, or IMPORT_CANNOT_OPEN with f saying so.
 int read_input_file(const std::string &path, std::string &text, import_fault &f);
 
-// Output files (path, content). write_outputs writes each to a temporary name beside it and
-// renames them all only when every one was written; an existing file is refused unless
-// overwrite is set. 0, or IMPORT_CANNOT_OPEN with f naming the file (nothing is left behind).
+// Output files (path, content). write_outputs writes them together (every new version is written
+// before the first is renamed into place); an existing file is refused unless overwrite is set.
+// 0, or IMPORT_CANNOT_OPEN with f naming the file and no file changed.
 using output_files = std::vector<std::pair<std::string, std::string>>;
 int write_outputs(const output_files &files, bool overwrite, import_fault &f);
 

@@ -4,6 +4,7 @@
 // the factor list, the factor-list rebuilders, and the list window through the headless front
 // end.
 #include "analysis/m_anal1.h"
+#include "formats/result_csv.h"
 
 #include <gtest/gtest.h>
 
@@ -704,4 +705,15 @@ TEST(m_anal1, view_f3_runs_a_merge_hypothesis_in_merge_mode) {
     EXPECT_NE(screen.find(" Merge fragments: "), std::string::npos);
     EXPECT_EQ(fmt_f(dumped_F(screen)), fmt_f(s.res.st[0]));
     EXPECT_EQ(s.clc.flag_fragm, 1);
+}
+
+TEST(m_anal1, view_f4_writes_the_list_as_csv_and_stays_in_the_list) {
+    keep_cwd cwd;
+    scratch dir;
+    view_run v;
+    v.path_res = dir.path();
+    // F4, a name typed on the chooser's command line (it takes ".CSV"), the box, then Esc.
+    EXPECT_EQ(v.run("F4 \"list.txt\" Enter Enter Esc"), 0);
+    EXPECT_EQ(read_file(dir.path() + "list.CSV"), result_list_csv(v.res, v.ppt, v.nam.data()));
+    EXPECT_EQ(v.m.nmcol, 3); // nothing applied
 }
