@@ -16,6 +16,7 @@ constexpr int DATA_NO_MEMORY = -2;
 constexpr int DATA_ALI_MISMATCH = -79; // alignment does not match its header or line count
 constexpr int DATA_ACT_SHORT = -80;    // fewer activities than selected proteins
 constexpr int DATA_SET_DISAGREES = -81; // the files of a set hold different numbers of proteins
+constexpr int DATA_NO_ENTRIES = -82;    // a sequence file without a single entry
 
 constexpr std::size_t ALI_MAX_BYTES = 59900;
 constexpr std::size_t SEQ_MAX_BYTES = 60000;
