@@ -15,7 +15,9 @@
 #include "ui/keys.h"
 #include "ui/men_blok.h"
 #include "ui/snortali.h"
+#include "viewer3d/structure_viewer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -173,11 +175,29 @@ int ask_number(const char* prompt, double* value) {
     return 1;
 }
 
-// "View profile on 3D": the structure viewer is not part of this build, so the item shows
-// nothing and the menu comes back.
-int view_profile_3d(const prof_work& w, const calc& clc, const std::string& path_prog,
+// "View profile on 3D": asks the two thresholds and shows the structure with the columns above
+// the high one marked high and those below the low one low. Returns 0 to go back to the menu
+// (also after Esc), 1 to leave the submenu with 0 (an input that is not a number), or a
+// negative status.
+int view_profile_3d(prof_work& w, const redtxt1& v1, const calc& clc, const std::string& path_prog,
                     const std::string& path_3str) {
-    (void)w, (void)clc, (void)path_prog, (void)path_3str;
+    if (setdrivdir(path_prog) != 0) return -1;
+    double low = 0, high = 0;
+    int a = ask_number("  Max for Low profile values       :", &low);
+    if (a == -2) return -2;
+    if (a == -1) return 1;
+    if (a == 0) return 0;
+    a = ask_number("  Min for High profile values      :", &high);
+    if (a == -2) return -2;
+    if (a == -1) return 1;
+    if (a == 0) return 0;
+    screen_keeper scr;
+    if (!scr.ok) return -2;
+    int site[1] = {0};
+    int len_site = 0;
+    const int n = std::min(std::max(v1.colf, 0), static_cast<int>(w.vect_prof.size()));
+    plot_3d(path_3str, site, &len_site, 0, clc.atom, clc.radius, w.vect_prof.data(), n, high, low,
+            1);
     return 0;
 }
 
@@ -236,7 +256,8 @@ int m_prof_phys(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, cons
             }
             if (st < 0 && st != -1000) return st;
         } else if (nkey == 5) {
-            const int st = view_profile_3d(w, clc, path_prog, path_3str);
+            const int st = view_profile_3d(w, v1, clc, path_prog, path_3str);
+            if (st == 1) return 0;
             if (st < 0) return st;
         } else if (nkey == 6) {
             w.name_res.clear();
@@ -367,7 +388,8 @@ int m_prof_alphab(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, co
             if (st == 1) return 0;
             if (st < 0) return st;
         } else if (nkey == 11) {
-            const int st = view_profile_3d(w, clc, path_prog, path_3str);
+            const int st = view_profile_3d(w, v1, clc, path_prog, path_3str);
+            if (st == 1) return 0;
             if (st < 0) return st;
         } else if (nkey == 12) {
             std::string file = w.name_res;
