@@ -17,6 +17,7 @@
 #include "data/structure.h"
 #include "factors/fact_code.h"
 #include "factors/var_fr.h"
+#include "motifs/motif_menu.h"
 #include "platform/os.h"
 #include "platform/screen.h"
 #include "profiles/profile_menus.h"
@@ -681,7 +682,7 @@ int men_analysis(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& c
                  std::string& path_ppt, std::string& path_res, std::string& path_rab,
                  const std::string& path_prog, std::string& path_3str, uchar* motifs,
                  int* num_motif, const int* color, const int* color_sn) {
-    (void)vect, (void)path_rab; // for the motif dialogue
+    (void)vect, (void)path_rab; // not read by any command of this menu
     std::string labels;
     std::vector<char> status;
     try {
@@ -743,7 +744,8 @@ int men_analysis(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& c
                                 fun_no_p, path_ali, path_ppt, path_res, path_prog, color, color_sn);
                 nwhite = 4;
                 break;
-            case 4: // "Motifs search": its dialogue is not part of this build yet
+            case 4:
+                st = m_anal_motif(v1, m, clc, res, text_ali, path_prog, motifs, color_sn);
                 nwhite = 7;
                 break;
             case 6:
