@@ -176,22 +176,25 @@ int write_report(const placement& pl, std::string& path_res, const std::string& 
     try {
         mat.assign(MAT_BUF_DOUBLES, 0.0);
     } catch (const std::bad_alloc&) {
-        std::fclose(f);
+        report_close(f, path_res);
         prterr("ERROR \n Not enough room memory");
         return 0;
     }
     std::string head1, head2;
     int n = 0, m = 0;
     if (read_mat_rel(std::span<double>(mat), path_prog, head1, head2, n, m) != 0) {
-        std::fclose(f);
+        report_close(f, path_res);
         prterr("ERROR \n File for matrix relative was not found\n\r or not enough room memory");
         return 0;
     }
     std::fprintf(f, "%s\n", head1.c_str());
     std::fprintf(f, "%s\n", head2.c_str());
     const int wr = write_body(f, pl);
-    std::fclose(f);
-    if (wr < 0) return wr;
+    if (wr < 0) {
+        report_drop(f);
+        return wr;
+    }
+    if (report_close(f, path_res) != 0) return 0;
     prterr("O'K Boss !\n  Result is saved.");
     return 0;
 }

@@ -435,8 +435,11 @@ int write_report(const hypothesis& h, std::string& path_res, const int* color_sn
     } catch (const std::bad_alloc&) {
         wr = -2;
     }
-    std::fclose(f);
-    if (wr < 0) return wr;
+    if (wr < 0) {
+        report_drop(f);
+        return wr;
+    }
+    if (report_close(f, path_res) != 0) return 0;
     prterr("O'K Boss !\n  Result is saved.");
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "analysis/m_anal1.h"
 #include "analysis/stat_.h"
 #include "data/block2.h"
+#include "data/unsaved_changes.h"
 #include "data/mat_files.h"
 #include "data/structure.h"
 #include "factors/fact_code.h"
@@ -234,6 +235,7 @@ int ask_mode(const anal_args& a, int n_stat, int* flag_calc) {
         a.res.n_stat = n_stat;
         a.res.r_numst = 0;
         *flag_calc = 1;
+        mark_unsaved(UNSAVED_RESULTS); // a new list replaces the one that may have been saved
     } else {
         *flag_calc = 0;
     }

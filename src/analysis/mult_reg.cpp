@@ -411,10 +411,10 @@ int report_to_file(const reg_view& v, std::string& path_res, const int* color_sn
     try {
         write_report(v, f);
     } catch (const std::bad_alloc&) {
-        std::fclose(f);
+        report_drop(f);
         return -2;
     }
-    std::fclose(f);
+    if (report_close(f, path_res) != 0) return 0;
     prterr("O'K Boss !\n  Result is saved.");
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "data/file_text.h"
+#include "platform/file_write.h"
 
 namespace {
 
@@ -277,41 +278,73 @@ int readseq(redtxt1 &s, std::vector<uchar> &text, const std::string &path) {
 
 namespace {
 
-// A file that stays open for one part of the save; good stays true while every write succeeds,
-// and close_out tells whether the file also closed cleanly.
-struct out_file {
-    std::FILE *f = nullptr;
-    bool good = true;
+bool blank(std::string_view line) {
+    return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+// The kept part of an existing file of a set and its number of records. The readers stop at an
+// empty line: blank lines at the end are dropped (records appended after them could never be
+// read), a record after a blank line makes the file unusable for appending (ok false). A last
+// line without its line end gets one.
+struct kept_file {
+    std::string text;
+    int records = 0;
+    bool ok = true;
 };
 
-bool open_out(out_file &o, const std::string &path, const char *mode) {
-    o.f = std::fopen(path.c_str(), mode);
-    o.good = o.f != nullptr;
-    return o.good;
+kept_file keep_lines(const std::string &file, std::size_t skip_lines) {
+    kept_file k;
+    text_lines tl{file};
+    std::string_view line;
+    std::size_t end_of_records = 0;
+    bool after_blank = false;
+    std::size_t n = 0;
+    while (next_line(tl, line)) {
+        if (n++ < skip_lines) {
+            end_of_records = tl.pos;
+            continue;
+        }
+        if (blank(line)) {
+            after_blank = true;
+            continue;
+        }
+        if (after_blank) k.ok = false;
+        ++k.records;
+        end_of_records = tl.pos;
+    }
+    k.text.assign(file, 0, end_of_records);
+    if (!k.text.empty() && k.text.back() != '\n') k.text.push_back('\n');
+    return k;
 }
 
-void put(out_file &o, std::string_view s) {
-    if (o.good && std::fwrite(s.data(), 1, s.size(), o.f) != s.size()) o.good = false;
+kept_file keep_entries(const std::string &file) {
+    kept_file k;
+    seq_entries se{text_lines{file}};
+    std::string_view line;
+    while (next_description(se, line))
+        ++k.records;
+    k.text = file;
+    if (!k.text.empty() && k.text.back() != '\n') k.text.push_back('\n');
+    return k;
 }
 
-bool close_out(out_file &o) {
-    if (o.f && std::fclose(o.f) != 0) o.good = false;
-    o.f = nullptr;
-    return o.good;
-}
-
-bool exists(const std::string &path) {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+int read_target(const std::string &path, std::string &text, bool &exists, save_failure *why) {
+    std::string reason;
+    const int r = file_read_all(path, text, reason);
+    exists = r == 0;
+    if (r < 0) {
+        if (why) *why = {path, reason};
+        return DATA_CANNOT_OPEN;
+    }
+    return 0;
 }
 
 } // namespace
 
 int save_ali_files(const markbl &m, const redtxt1 &v1, const seq_dat &sd, const std::string &name,
                    const std::string &path_ali, const std::vector<uchar> &text_ali,
-                   const std::vector<uchar> &text_nams, const std::vector<double> &vect) {
+                   const std::vector<uchar> &text_nams, const std::vector<double> &vect,
+                   bool replace, save_failure *why) {
     try {
         const std::string seq_path = companion_for_write(name, ".SEQ");
         const std::string ali_path = companion_for_write(name, ".ALI");
@@ -321,72 +354,84 @@ int save_ali_files(const markbl &m, const redtxt1 &v1, const seq_dat &sd, const 
         const std::size_t colf = v1.colf > 1 ? static_cast<std::size_t>(v1.colf) : 0;
         if (colf == 0) return DATA_ALI_MISMATCH;
 
-        // Lines of another width appended to an existing alignment would make it unreadable.
-        bool ali_new = !exists(ali_path);
-        if (!ali_new) {
-            std::string file;
-            if (read_text_file(ali_path, ALI_MAX_BYTES, file) != 0) return DATA_ALI_MISMATCH;
-            text_lines tl{file};
+        std::string seq_file, ali_file, act_file;
+        bool seq_there = false, ali_there = false, act_there = false;
+        if (!replace) {
+            int r = read_target(seq_path, seq_file, seq_there, why);
+            if (r == 0) r = read_target(ali_path, ali_file, ali_there, why);
+            if (r == 0) r = read_target(act_path, act_file, act_there, why);
+            if (r != 0) return r;
+        }
+
+        // The set appended to must be readable afterwards: its alignment of the same width, and
+        // as many alignment lines as names and activities.
+        kept_file seq_old = keep_entries(seq_file);
+        kept_file act_old = keep_lines(act_file, 0);
+        kept_file ali_old;
+        if (ali_there && !ali_file.empty()) {
+            text_lines tl{ali_file};
             std::string_view header;
-            if (!next_line(tl, header)) return DATA_ALI_MISMATCH;
+            next_line(tl, header);
             const long width = header_width(header);
             if (width != static_cast<long>(colf) - 1 && width != static_cast<long>(colf))
                 return DATA_ALI_MISMATCH;
+            ali_old = keep_lines(ali_file, 1);
         }
+        if (!seq_old.ok || !act_old.ok || !ali_old.ok || seq_old.records != ali_old.records ||
+            act_old.records != ali_old.records)
+            return DATA_SET_DISAGREES;
 
         auto saved = [&](int i) { return m.marklin[i] != 0; };
 
-        out_file o;
-        if (!open_out(o, seq_path, "ab")) return DATA_CANNOT_OPEN;
+        std::vector<file_part> parts(3);
+        parts[0].path = seq_path;
+        parts[0].content = std::move(seq_old.text);
         const std::size_t ncolf = sd.colf > 0 ? static_cast<std::size_t>(sd.colf) : 0;
-        std::string rec;
         for (int i = 0; i < nstrf; ++i) {
             if (!saved(i)) continue;
-            rec.assign("DE");
+            std::string &rec = parts[0].content;
+            rec.append("DE");
             for (std::size_t k = 0; k + 1 < ncolf; ++k) {
                 std::size_t at = static_cast<std::size_t>(i) * ncolf + k;
                 uchar c = at < text_nams.size() ? text_nams[at] : 0;
                 rec.push_back(c == 0 ? ' ' : static_cast<char>(c));
             }
             rec.append("\n//\n");
-            put(o, rec);
         }
-        if (!close_out(o)) return DATA_CANNOT_OPEN;
 
-        if (ali_new) {
-            if (!open_out(o, ali_path, "wb")) return DATA_CANNOT_OPEN;
-            put(o, "Seq.file " + std::to_string(colf - 1) + "\n");
-            if (!close_out(o)) return DATA_CANNOT_OPEN;
-        }
-        if (!open_out(o, ali_path, "ab")) return DATA_CANNOT_OPEN;
+        parts[1].path = ali_path;
+        parts[1].content = ali_old.text.empty() ? "Seq.file " + std::to_string(colf - 1) + "\n"
+                                                : std::move(ali_old.text);
         for (int i = 0; i < nstrf; ++i) {
             if (!saved(i)) continue;
             std::size_t at = static_cast<std::size_t>(i) * colf;
-            rec.assign(colf - 1, '-');
+            std::string rec(colf - 1, '-');
             for (std::size_t k = 0; k + 1 < colf && at + k < text_ali.size(); ++k)
                 rec[k] = static_cast<char>(text_ali[at + k]);
             rec.push_back('\n'); // the line end is written whatever the last byte held
-            put(o, rec);
+            parts[1].content += rec;
         }
-        if (!close_out(o)) return DATA_CANNOT_OPEN;
 
-        if (!open_out(o, act_path, "ab")) return DATA_CANNOT_OPEN;
+        parts[2].path = act_path;
+        parts[2].content = std::move(act_old.text);
         for (int i = 0; i < nstrf; ++i) {
             if (!saved(i)) continue;
             double v = static_cast<std::size_t>(i) < vect.size() ? vect[i] : 0.0;
             char buf[400];
             auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, 6);
             *r.ptr++ = '\n';
-            put(o, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+            parts[2].content.append(buf, static_cast<std::size_t>(r.ptr - buf));
         }
-        if (!close_out(o)) return DATA_CANNOT_OPEN;
 
         std::string exp_text;
         const std::string exp_src = find_companion(change_ext(path_ali, ".EXP"));
-        if (read_text_file(exp_src, EXP_COPY_MAX, exp_text) == 0 && !exp_text.empty()) {
-            if (!open_out(o, exp_path, "wb")) return DATA_CANNOT_OPEN;
-            put(o, exp_text);
-            if (!close_out(o)) return DATA_CANNOT_OPEN;
+        if (read_text_file(exp_src, EXP_COPY_MAX, exp_text) == 0 && !exp_text.empty())
+            parts.push_back({exp_path, std::move(exp_text)});
+
+        std::string reason, failed;
+        if (files_replace(parts, reason, failed) != 0) {
+            if (why) *why = {failed, reason};
+            return DATA_CANNOT_OPEN;
         }
         return 0;
     } catch (const std::bad_alloc &) {

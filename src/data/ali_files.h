@@ -15,6 +15,8 @@ constexpr int DATA_CANNOT_OPEN = -1; // missing, unreadable, too large, or a req
 constexpr int DATA_NO_MEMORY = -2;
 constexpr int DATA_ALI_MISMATCH = -79; // alignment does not match its header or line count
 constexpr int DATA_ACT_SHORT = -80;    // fewer activities than selected proteins
+constexpr int DATA_SET_DISAGREES = -81; // the files of a set hold different numbers of proteins
+constexpr int DATA_NO_ENTRIES = -82;    // a sequence file without a single entry
 
 constexpr std::size_t ALI_MAX_BYTES = 59900;
 constexpr std::size_t SEQ_MAX_BYTES = 60000;
@@ -70,15 +72,25 @@ int readexp(const redtxt1 &s, std::vector<uchar> &expous, std::vector<uchar> &st
 // s.nstrf = entries. -1 cannot open or larger than 60,000 bytes; -2.
 int readseq(redtxt1 &s, std::vector<uchar> &text, const std::string &path);
 
+// Where and why a write of "Save protein" failed.
+struct save_failure {
+    std::string path;
+    std::string reason;
+};
+
 // The writer behind "Save protein": appends the proteins whose marklin[i] is not 0 (i < nstrf) to
 // the data set named name (its extension replaced by ".SEQ", ".ALI", ".ACT"; the ".ALI" header is
-// written when the file is new) and copies the loaded set's ".EXP" (beside path_ali, 1 to 5,000
-// bytes) over the target's. Returns 0; -1 when a file cannot be written (files written before
-// stay); -79 when the target alignment exists with another width or an unreadable header
-// (nothing written); -2 no memory.
+// written when the file is new or empty), or with replace makes them the whole set, and copies
+// the loaded set's ".EXP" (beside path_ali, 1 to 5,000 bytes) over the target's. All files are
+// written beside the old ones and renamed into place together: on any failure the old set stays
+// as it was. A last line without its line end gets one; blank lines at the ends are dropped.
+// Returns 0; -1 when a file cannot be read or written (why, when given, names it); -79 when the
+// target alignment has another width; -81 when the target's files disagree (a record after a
+// blank line, or not as many names and activities as alignment lines); -2 no memory.
 int save_ali_files(const markbl &m, const redtxt1 &v1, const seq_dat &sd, const std::string &name,
                    const std::string &path_ali, const std::vector<uchar> &text_ali,
-                   const std::vector<uchar> &text_nams, const std::vector<double> &vect);
+                   const std::vector<uchar> &text_nams, const std::vector<double> &vect,
+                   bool replace = false, save_failure *why = nullptr);
 
 // "Save protein": save_ali_files, then a message box with the outcome. Always returns 0 (a
 // message box that cannot be shown is not an error here).

@@ -417,6 +417,8 @@ int block1(const std::string& path, redtxt1& v1, markbl& mr) {
     std::vector<uchar> text;
     int r = readseq(v1, text, path);
     if (r < 0) return r;
+    // An empty or unreadable file would open an empty list without a word.
+    if (v1.nstrf == 0) return DATA_NO_ENTRIES;
     r = list_run(text, v1, mr, LIST_NAMES);
     return r < 0 ? r : 0;
 }

@@ -36,6 +36,9 @@ std::string data_error_text(int status, const std::string &path) {
         case -80:
             what = " It holds fewer activities than proteins.";
             break;
+        case -82:
+            what = " It holds no protein entry (no \"DE\" line):\n\r it is empty or no sequence file.";
+            break;
         case -100:
             what = " It ends before every marked scale was read,\n\r or a scale has not 20 values.";
             break;

@@ -4,6 +4,7 @@
 // buffers; nothing is written to disk here. Calls across folders: analysis/m_anal_sort.h (Alt+S).
 #include "data/block2_win.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "analysis/m_anal_sort.h"
 #include "data/mat_files.h"
+#include "data/unsaved_changes.h"
 #include "platform/os.h"
 #include "platform/screen.h"
 #include "ui/block4.h"
@@ -267,8 +269,12 @@ int name_mode_key(int key, redtxt1& s, seq_dat& sd, std::vector<uchar>& text_nam
             return 1;
         case KEY_F4: {
             char* rec = name_record(sd, text_nams, s.line + s.poscry - 1);
-            if (rec != nullptr && sd.colf > 1)
+            if (rec != nullptr && sd.colf > 1) {
+                const std::string before(rec, static_cast<std::size_t>(sd.colf));
                 ed_str(sd.ls, s.t + s.poscry - 1, sd.rs - 1, sd.colf, sd.colf - 1, 15, 1, rec);
+                if (before.compare(0, before.size(), rec, static_cast<std::size_t>(sd.colf)) != 0)
+                    mark_unsaved(UNSAVED_PROTEINS);
+            }
             return 1;
         }
         case KEY_HOME:
@@ -328,8 +334,15 @@ int activity_mode_key(int key, redtxt1& s, seq_dat& sd, std::vector<double>& vec
             activity_field(vect[static_cast<std::size_t>(i)], text);
             ed_str(sd.ld, s.t + s.poscry - 1, sd.rd - 1, 29, 20, 15, 1, text);
             text[29] = 0;
-            // Enter and Esc alike keep what is in the field; text that is no number gives 0.
-            vect[static_cast<std::size_t>(i)] = std::strtod(text, nullptr);
+            // Enter and Esc alike keep what is in the field; text that is no number gives 0. A
+            // value that is not finite could not be saved and read back: the old one stays.
+            const double v = std::strtod(text, nullptr);
+            if (!std::isfinite(v)) {
+                prterr("ERROR \n\r The activity must be a finite number:\n\r the old value is kept.");
+                return 1;
+            }
+            if (v != vect[static_cast<std::size_t>(i)]) mark_unsaved(UNSAVED_PROTEINS);
+            vect[static_cast<std::size_t>(i)] = v;
             return 1;
         }
         case KEY_UP:
@@ -470,11 +483,13 @@ int plain_key(int key, window_data& d) {
         }
         case KEY_F8:
             chan_reg_F8(s, d.text);
+            mark_unsaved(UNSAVED_PROTEINS);
             return 0;
         case KEY_F9:
             for (std::size_t i = 0; i < d.num_motif.size() && i < MAX_PROTEINS; ++i)
                 d.num_motif[i] = 0;
             chan_reg_F9(s, d.text);
+            mark_unsaved(UNSAVED_PROTEINS);
             return 0;
         case KEY_UP:
             move_up(s);
@@ -503,7 +518,10 @@ int plain_key(int key, window_data& d) {
         default:
             // A residue edit; the line end takes no character.
             if (s.col + s.poscrx == s.colf || !cursor_on_text(s, d.text)) return 0;
-            if (edit_ali(key, d.text.data() + cursor_byte(s))) move_right(s, width_of(s));
+            if (edit_ali(key, d.text.data() + cursor_byte(s))) {
+                mark_unsaved(UNSAVED_PROTEINS);
+                move_right(s, width_of(s));
+            }
             return 0;
     }
 }

@@ -14,6 +14,10 @@
 // order as `energ_e`, so both give identical values.
 #include "factors/energ_e.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -518,9 +522,22 @@ int load_i3_table(const std::string& path, std::string& message)
         std::string ignored;
         init_i3_table(ignored);
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    // Only a regular file: a named pipe would hold the program for ever.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        message = path + ": not a regular file";
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
     if (!f) {
+        if (fd >= 0) ::close(fd);
         message = path + ": cannot be opened";
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        message = path + ": not a regular file";
         return -1;
     }
     i3_table t{};

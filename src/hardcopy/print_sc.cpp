@@ -244,6 +244,12 @@ int print_sc() {
         else
             prn_scr();
         setbkcolor(bk);
+        std::string why;
+        if (prn_last_close(why) != 0) {
+            beep(300);
+            const std::string failed = "Not printed: " + why;
+            show_for(failed.c_str(), 3000);
+        }
         std::string text =
             picture.empty() ? std::string("Picture not saved") : "Picture: " + picture;
         show_for(text.c_str(), 2000);

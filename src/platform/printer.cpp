@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -35,6 +37,14 @@ std::string& start_dir() {
 std::FILE* sink = nullptr;
 bool sink_is_pipe = false;
 bool sink_failed = false;
+std::string sink_reason;     // why the copy since the last close failed
+std::string last_close_reason; // the outcome of the last prn_close
+int last_close_rc = 0;
+
+void fail(const char* why) {
+    if (!sink_failed) sink_reason = why;
+    sink_failed = true;
+}
 void (*old_sigpipe)(int) = SIG_DFL;
 
 bool is_command(const std::string& s) {
@@ -63,7 +73,20 @@ bool open_sink() {
         sink_is_pipe = true;
         return true;
     }
-    sink = std::fopen(s.c_str(), "ab");
+    // Opened without waiting: a sink that would block (a named pipe nobody reads) is refused.
+    const int fd = ::open(s.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                          0666);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) {
+        ::close(fd);
+        errno = EINVAL;
+        return false;
+    }
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    sink = ::fdopen(fd, "ab");
+    if (!sink) ::close(fd);
     sink_is_pipe = false;
     return sink != nullptr;
 }
@@ -91,9 +114,11 @@ int test_lpt(int) {
     if (::stat(s.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return 1;
         if (S_ISREG(st.st_mode)) return ::access(s.c_str(), W_OK) == 0 ? 0 : 1;
-        // A device or a named pipe is ready when it opens: a pipe without a reader, a device
-        // without its hardware or one held by another program would not. Opened without
-        // waiting, and closed again at once.
+        // Only a device stands for a printer besides a file; a named pipe or a socket could
+        // block the program and is refused.
+        if (!S_ISCHR(st.st_mode) && !S_ISBLK(st.st_mode)) return 1;
+        // A device is ready when it opens: one without its hardware or held by another program
+        // would not. Opened without waiting, and closed again at once.
         int fd = ::open(s.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) return 1;
         ::close(fd);
@@ -109,11 +134,11 @@ int prn_status(int port) {
 int prn_write(const void* data, std::size_t n) {
     if (sink_failed) return -1;
     if (!sink && !open_sink()) {
-        sink_failed = true;
+        fail(std::strerror(errno));
         return -1;
     }
     if (n && std::fwrite(data, 1, n, sink) != n) {
-        sink_failed = true;
+        fail(std::strerror(errno));
         return -1;
     }
     return 0;
@@ -125,20 +150,33 @@ int prn_puts(const char* text) {
 }
 
 int prn_close() {
-    int rc = sink_failed ? -1 : 0;
     if (sink) {
-        if (std::fflush(sink) != 0) rc = -1;
+        if (std::fflush(sink) != 0) fail(std::strerror(errno));
         if (sink_is_pipe) {
-            if (::pclose(sink) != 0) rc = -1;
+            const int st = ::pclose(sink);
+            if (st != 0) fail(st == -1 ? std::strerror(errno) : "The printer command failed");
             std::signal(SIGPIPE, old_sigpipe);
-        } else if (std::fclose(sink) != 0) {
-            rc = -1;
+        } else {
+            // A file sink is flushed to its disk, so that a full device shows here.
+            const int fd = ::fileno(sink);
+            struct stat st;
+            if (!sink_failed && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) != 0)
+                fail(std::strerror(errno));
+            if (std::fclose(sink) != 0) fail(std::strerror(errno));
         }
     }
+    last_close_rc = sink_failed ? -1 : 0;
+    last_close_reason = sink_failed ? sink_reason : std::string();
     sink = nullptr;
     sink_is_pipe = false;
     sink_failed = false;
-    return rc;
+    sink_reason.clear();
+    return last_close_rc;
+}
+
+int prn_last_close(std::string& reason) {
+    reason = last_close_reason;
+    return last_close_rc;
 }
 
 std::string prn_picture_path() {

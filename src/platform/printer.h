@@ -27,6 +27,9 @@ int prn_puts(const char* text);
 // Flushes and closes the sink (waits for a command to finish). Returns 0, or -1 when anything
 // since the last close failed.
 int prn_close();
+// The outcome of the last prn_close: 0, or -1 with reason saying what failed first (the sink
+// could not be opened or written, or the command ended with a failure).
+int prn_last_close(std::string& reason);
 // A new file name for the picture that goes with a hard copy: beside the sink file (its name with
 // "-NNN.png" for the first free NNN from 001), or in the start directory as tessarin-NNN.png when
 // the sink is a command or a device.

@@ -2,6 +2,10 @@
 // decompressed with zlib when gzipped (gzread passes plain files through unchanged).
 #include "platform/psf_font.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <zlib.h>
 
 
@@ -155,9 +159,21 @@ bool psf_parse(const std::uint8_t* data, std::size_t size, PsfFont& out) {
 }
 
 bool psf_load(const std::string& path, PsfFont& out) {
-    gzFile gz = gzopen(path.c_str(), "rb");
-    if (!gz)
+    // Only a regular file: a named pipe would hold the start for ever, a directory or a device
+    // is no font. Opened without waiting, so that the test itself cannot block.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    gzFile gz = gzdopen(fd, "rb");
+    if (!gz) {
+        ::close(fd);
+        return false;
+    }
     std::vector<std::uint8_t> data;
     std::uint8_t chunk[16384];
     bool ok = true;

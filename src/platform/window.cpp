@@ -180,6 +180,11 @@ bool WindowFrontend::start() {
             have_font_ = true;
             break;
         }
+        if (&p == &paths.front() && std::getenv("TESSARIN_FONT"))
+            std::fprintf(stderr,
+                         "tessarin: TESSARIN_FONT %s is not a readable %dx%d PSF font file; "
+                         "another font is used\n",
+                         p.c_str(), CELL_W, CELL_H);
     }
     if (have_font_)
         for (int b = 0; b < 256; ++b)

@@ -4,6 +4,7 @@
 // release; each bar item's subsystem sits behind one call_* function below.
 #include "shell/tessarin4.h"
 
+#include <cstdlib>
 #include <new>
 
 #include "analysis/men_anal.h"
@@ -142,6 +143,27 @@ void alignment_extension(std::string &path) {
     path += ".ALI";
 }
 
+// Makes the start directory current. When it has gone (removed or renamed while the program
+// ran), says so once and takes the current directory, or else the home directory or the root, as
+// the start directory from then on: nothing loaded is lost. Returns 0, or -1 when no directory
+// at all can be made current.
+int enter_start_dir(main_state &s) {
+    if (setdrivdir(s.path_prog) == 0) return 0;
+    const std::string gone = s.path_prog;
+    std::string drive, dir;
+    if (getdrivdir(drive, dir) != 0) {
+        const char *home = std::getenv("HOME");
+        if (!(home && *home && setdrivdir(home) == 0) && setdrivdir("/") != 0) return -1;
+        if (getdrivdir(drive, dir) != 0) return -1;
+    }
+    s.path_prog = drive + dir;
+    std::string shown = gone.size() > 46 ? "..." + gone.substr(gone.size() - 43) : gone;
+    std::string now = s.path_prog.size() > 46 ? "..." + s.path_prog.substr(s.path_prog.size() - 43)
+                                              : s.path_prog;
+    prterr("ERROR \n\r The start directory is gone:\n\r " + shown + "\n\r Now working in " + now);
+    return 0;
+}
+
 // "Prepr data", and Esc at the bar. Returns a negative code to end the program, else 0.
 int prepr_data(main_state &s) {
     s.men_status[ITEM_ANALYSIS] = 1;
@@ -152,7 +174,7 @@ int prepr_data(main_state &s) {
         alignment_extension(s.path_ali);
     }
     if (!s.flag_vect) return 0;
-    if (setdrivdir(s.path_prog) != 0) return -1;
+    if (enter_start_dir(s) != 0) return -1;
     const int r = call_block2(s);
     return r < 0 ? r : 0;
 }
@@ -179,7 +201,7 @@ int bar_enter(main_state &s) {
                 return 0;
             }
             case ITEM_OPTIONS: {
-                if (setdrivdir(s.path_prog) != 0) return -1;
+                if (enter_start_dir(s) != 0) return -1;
                 save_screen(s);
                 const int r = call_men_option(s);
                 restore_screen(s);
@@ -215,7 +237,7 @@ int bar_enter(main_state &s) {
             case ITEM_VIEW3D: {
                 s.nwhite = 5;
                 save_screen(s);
-                if (setdrivdir(s.path_prog) != 0) return -1;
+                if (enter_start_dir(s) != 0) return -1;
                 call_view_3str(s);
                 restore_screen(s);
                 return 0;

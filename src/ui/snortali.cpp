@@ -590,7 +590,7 @@ int chdrive() {
         }
         if (key == KEY_ENTER) {
             result = 1;
-        } else if (key == KEY_ESC) {
+        } else if (key == KEY_ESC || key == KEY_F10) {
             result = 0;
         } else if ((kbd_shift_state() & (SHIFT_ALT | SHIFT_CTRL)) == 0) {
             const int ch = key_char(key);
@@ -715,7 +715,12 @@ int snortali(const std::uint8_t* scrnl, std::string& path_ali, int& flgs, std::s
             }
             const int r = chdrive();
             if (r < 0) return no_memory();
-            if (r == 1 && chdir("/") != 0) continue;
+            // Enter goes to the drive's root; Esc leaves the box for the home directory (or the
+            // root when there is none), so the box never holds the user.
+            const char* home = std::getenv("HOME");
+            if (r == 1 || !home || !*home || chdir(home) != 0) {
+                if (chdir("/") != 0) continue;
+            }
         }
 
         // The window and the listing.

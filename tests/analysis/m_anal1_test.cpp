@@ -4,6 +4,7 @@
 // the factor list, the factor-list rebuilders, and the list window through the headless front
 // end.
 #include "analysis/m_anal1.h"
+#include "formats/result_csv.h"
 
 #include <gtest/gtest.h>
 
@@ -396,6 +397,46 @@ TEST(m_anal1, save_r_appends_the_list_to_the_chosen_report) {
     EXPECT_EQ(read_file(dir.path() + "list.RES"), one + one);
 }
 
+TEST(m_anal1, save_r_that_cannot_write_names_the_file_and_keeps_it) {
+    // A full device behind the report's name, and a report name taken by a directory: the box
+    // names the file and the reason, never "Result is saved.", and nothing changes.
+    keep_cwd cwd;
+    scratch dir;
+    res_1 res = regression_store();
+    markbl m;
+    calc clc;
+    redtxt1 v1;
+    seq_dat sd;
+    int fun_no_p[8] = {};
+    struct fail_case {
+        const char* name;
+        const char* reason;
+    };
+    std::vector<fail_case> cases = {{"sub", "Is a directory"}};
+    std::filesystem::create_directory(dir.dir / "sub.RES");
+    if (std::filesystem::exists("/dev/full")) {
+        std::filesystem::create_symlink("/dev/full", dir.dir / "full.RES");
+        cases.push_back({"full", "No space left on device"});
+    }
+    for (const fail_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path_res = dir.path();
+        const std::string box = dir.path() + "box.txt";
+        start(std::string("\"") + c.name + "\" Enter dump:" + box + " Enter");
+        EXPECT_EQ(m_anal_save_r(m, proper{}, clc, v1, sd, res, names().data(), fun_no_p, COLOR_SN,
+                                path_res, dir.path(), nullptr),
+                  0);
+        const std::string shown = read_file(box);
+        EXPECT_NE(shown.find("Cannot write:"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(std::string(c.name) + ".RES"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Result is saved."), std::string::npos) << shown;
+        std::filesystem::remove(box);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.dir / "sub.RES"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full") || !std::filesystem::exists("/dev/full"));
+}
+
 TEST(m_anal1, save_r_cancelled_in_the_chooser_writes_nothing) {
     keep_cwd cwd;
     scratch dir;
@@ -664,4 +705,15 @@ TEST(m_anal1, view_f3_runs_a_merge_hypothesis_in_merge_mode) {
     EXPECT_NE(screen.find(" Merge fragments: "), std::string::npos);
     EXPECT_EQ(fmt_f(dumped_F(screen)), fmt_f(s.res.st[0]));
     EXPECT_EQ(s.clc.flag_fragm, 1);
+}
+
+TEST(m_anal1, view_f4_writes_the_list_as_csv_and_stays_in_the_list) {
+    keep_cwd cwd;
+    scratch dir;
+    view_run v;
+    v.path_res = dir.path();
+    // F4, a name typed on the chooser's command line (it takes ".CSV"), the box, then Esc.
+    EXPECT_EQ(v.run("F4 \"list.txt\" Enter Enter Esc"), 0);
+    EXPECT_EQ(read_file(dir.path() + "list.CSV"), result_list_csv(v.res, v.ppt, v.nam.data()));
+    EXPECT_EQ(v.m.nmcol, 3); // nothing applied
 }

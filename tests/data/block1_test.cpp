@@ -3,6 +3,7 @@
 // position bar and the key-hint line, and the statuses of block1. Keys come from the headless
 // front end; the sequence files are written into a scratch directory.
 #include "data/block1.h"
+#include "data/ali_files.h"
 
 #include <gtest/gtest.h>
 
@@ -292,10 +293,10 @@ TEST(block1, esc_without_a_mark_returns_0) {
     editor e = run_editor(path, "Esc");
     EXPECT_EQ(e.ret, 0);
     EXPECT_EQ(marked(e.m), 0);
-    // An empty sequence file shows one empty row and marks nothing.
+    // A sequence file without an entry opens no list: the caller names the file in a box.
     const std::string empty = dir.write("E.SEQ", "ID x\n//\n");
-    e = run_editor(empty, "Enter Alt+I Esc");
-    EXPECT_EQ(e.ret, 0);
+    e = run_editor(empty, "");
+    EXPECT_EQ(e.ret, DATA_NO_ENTRIES);
     EXPECT_EQ(e.v1.nstrf, 0);
     EXPECT_EQ(marked(e.m), 0);
 }

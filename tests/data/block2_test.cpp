@@ -169,6 +169,37 @@ TEST(block2, save_protein_reports_in_a_message_box) {
     headless_set_throw_on_out_of_keys(false);
     EXPECT_NE(read_all(ok).find("O'K Boss !"), std::string::npos);
     EXPECT_NE(read_all(ok).find("  Result is saved."), std::string::npos);
-    EXPECT_NE(read_all(bad).find("File was not found"), std::string::npos);
-    EXPECT_EQ(read_all(d.path("OUT.ALI")), "Seq.file 10\nACDEF-HIKL\n----FGHIKL\n");
+    // A failed write names the file and the reason instead of the success message.
+    EXPECT_NE(read_all(bad).find("Cannot write:"), std::string::npos) << read_all(bad);
+    EXPECT_NE(read_all(bad).find("no/dir/OUT.SEQ"), std::string::npos) << read_all(bad);
+    EXPECT_NE(read_all(bad).find("No such file or directory"), std::string::npos);
+    EXPECT_EQ(read_all(bad).find("O'K Boss"), std::string::npos);
+    const std::string lines = "ACDEF-HIKL\n----FGHIKL\n";
+    EXPECT_EQ(read_all(d.path("OUT.ALI")), "Seq.file 10\n" + lines);
+
+    // Onto an existing set the user is asked: Enter appends (the first button), Right Enter
+    // replaces, Esc saves nothing.
+    const std::string ask = d.path("ask.txt");
+    struct answer_case {
+        std::string keys;
+        std::string ali;
+    };
+    const answer_case answers[] = {
+        {"dump:" + ask + " Enter Enter", "Seq.file 10\n" + lines + lines},
+        {"Right Enter Enter", "Seq.file 10\n" + lines},
+        {"Esc", "Seq.file 10\n" + lines},
+    };
+    for (const answer_case& a : answers) {
+        SCOPED_TRACE(a.keys);
+        headless_set_throw_on_out_of_keys(true);
+        headless_start(a.keys);
+        EXPECT_EQ(Save_Ali(s.m, s.v1, s.sd, d.path("OUT.ALI"), fixture("set6/SIX.ALI"), s.text_ali,
+                           s.text_nams, vect),
+                  0);
+        headless_set_throw_on_out_of_keys(false);
+        EXPECT_EQ(read_all(d.path("OUT.ALI")), a.ali);
+    }
+    EXPECT_NE(read_all(ask).find("The data set exists."), std::string::npos) << read_all(ask);
+    EXPECT_NE(read_all(ask).find("Append"), std::string::npos);
+    EXPECT_NE(read_all(ask).find("Replace"), std::string::npos);
 }

@@ -571,6 +571,17 @@ TEST(block2_win, name_and_activity_editors) {
     EXPECT_EQ(w.run("Alt+D Down F4 Ins \"abc\" Del Del Del Del Del Del Del Del Esc Esc"), 283);
     EXPECT_DOUBLE_EQ(w.vect[1], 0.0);
     EXPECT_EQ(w.v1.poscry, 2);
+    // A value that is not finite is refused with a box; the old value stays.
+    for (const char* typed : {"1e999", "-1e400", "inf", "nan"}) {
+        SCOPED_TRACE(typed);
+        const std::string box = d.path("refused.txt");
+        EXPECT_EQ(w.run(std::string("Alt+D Up F4 Ins \"") + typed +
+                        "\" Del Del Del Del Del Del Del Del Enter dump:" + box + " Enter Esc"),
+                  283);
+        EXPECT_DOUBLE_EQ(w.vect[0], 7.25);
+        EXPECT_NE(read_all(box).find("The activity must be a finite number"), std::string::npos)
+            << read_all(box);
+    }
 
     // With the name column hidden Alt+N changes nothing visible; the mode waits for the column.
     w.sd.flag_nseq = 0;

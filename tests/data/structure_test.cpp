@@ -43,7 +43,14 @@ struct temp_pdb {
         path = (dir / name).string();
         std::ofstream(path, std::ios::binary) << text;
     }
-    ~temp_pdb() { std::remove(path.c_str()); }
+    ~temp_pdb()
+    {
+        std::remove(path.c_str());
+        // The directory goes with its last file (it stays while another file is in it).
+        const auto dir = std::filesystem::path(path).parent_path();
+        std::error_code ec;
+        if (std::filesystem::is_empty(dir, ec)) std::filesystem::remove(dir, ec);
+    }
 };
 
 std::string lines(const std::vector<std::string>& v, const char* eol = "\n")

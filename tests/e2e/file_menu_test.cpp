@@ -184,3 +184,66 @@ TEST(file_menu_e2e, a_data_set_that_cannot_be_opened_is_named_and_the_program_go
     EXPECT_TRUE(e2e::shows(tmp.screen("box.txt"), "NOPE.SEQ"));
     EXPECT_EQ(tmp.attrs("pulldown.txt").at(3).at(3), 0x0F); // still on "Protein"
 }
+
+TEST(file_menu_e2e, a_start_directory_removed_while_running_is_not_fatal) {
+    // The program starts in start/, which holds the data set, and loads two proteins; then the
+    // commander removes start/ with the set in it. The commander's drive box lets the user out
+    // with Esc; "Prepr data" then says the directory is gone and opens the protein window on
+    // the proteins still loaded.
+    ASSERT_TRUE(fs::exists(kProgram)) << kProgram << " is not built";
+    e2e::scratch tmp;
+    fs::create_directory(tmp.file("start"));
+    for (const char* ext : {".ALI", ".SEQ", ".ACT", ".EXP"})
+        fs::copy_file(kExamples + "/HIVPR" + ext, tmp.file(std::string("start/HIVPR") + ext));
+    const auto names = seq_names(tmp.file("start/HIVPR.SEQ"));
+    ASSERT_GE(names.size(), 2u);
+    fs::create_directory(tmp.file("shots"));
+    const fs::path wrapper = tmp.file("in_start.sh");
+    std::ofstream(wrapper) << "#!/bin/sh\ncd start || exit 126\nshift 3\nexec '" << kProgram
+                           << "' --ui=headless --keys ../keys.txt \"$@\"\n";
+    fs::permissions(wrapper, fs::perms::owner_all);
+    const std::string shots = tmp.file("shots").string() + "/";
+    const std::string script = R"(
+        Enter Enter Down Enter Esc Esc    # proteins 1 and 2 into group 1; back to the bar
+        Esc Esc                           # Prepr data loads them; Esc leaves the window
+        Enter Up Enter                    # File, Commander
+        "rm -r )" + tmp.file("start").string() + R"(" Enter
+        dump:)" + shots + R"(drive.txt
+        Esc                               # the drive box: out of it
+        Esc Esc                           # leave the commander and the pull-down
+        Esc                               # Prepr data
+        dump:)" + shots + R"(gone.txt
+        Enter
+        dump:)" + shots + R"(window.txt
+        Esc Left Enter                    # leave the window, Quit
+    )";
+    const e2e::run_result r = tmp.run(wrapper.string(), {"HIVPR.ALI"}, script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("ERROR=0"), std::string::npos) << r.out << r.err;
+    EXPECT_FALSE(fs::exists(tmp.file("start")));
+    EXPECT_TRUE(e2e::shows(tmp.screen("shots/drive.txt"), "DRIVE C:"))
+        << e2e::slurp(tmp.file("shots/drive.txt"));
+    EXPECT_TRUE(e2e::shows(tmp.screen("shots/gone.txt"), "The start directory is gone:"))
+        << e2e::slurp(tmp.file("shots/gone.txt"));
+    // The protein window shows the two loaded proteins.
+    EXPECT_TRUE(e2e::shows(tmp.screen("shots/window.txt"), names[1].substr(0, 5)))
+        << e2e::slurp(tmp.file("shots/window.txt"));
+}
+
+TEST(file_menu_e2e, an_empty_or_binary_sequence_file_is_named_in_a_box) {
+    ASSERT_TRUE(fs::exists(kProgram)) << kProgram << " is not built";
+    const std::string contents[] = {"", std::string("\x00\x01\xff\xfe\x7f\x80\n\x00\x00", 9)};
+    for (const std::string& seq : contents) {
+        SCOPED_TRACE(seq.size());
+        e2e::scratch tmp;
+        copy_example_set(tmp);
+        std::ofstream(tmp.file("HIVPR.SEQ"), std::ios::binary) << seq;
+        const std::string script = "dump:box.txt x attrs:pulldown.txt Esc Left Enter";
+        const e2e::run_result r = tmp.run(kProgram, {"HIVPR.ALI"}, script);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("ERROR=0"), std::string::npos) << r.out;
+        const auto box = tmp.screen("box.txt");
+        EXPECT_TRUE(e2e::shows(box, "HIVPR.SEQ")) << e2e::slurp(tmp.file("box.txt"));
+        EXPECT_TRUE(e2e::shows(box, "It holds no protein entry")) << e2e::slurp(tmp.file("box.txt"));
+    }
+}

@@ -4,6 +4,7 @@
 // Numbers marked "reference" come from tests/factors/energ_reference.py (the formulas in plain
 // Python, parameters rounded to 32-bit floats as the tables hold them).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -106,12 +107,22 @@ double row_energy(const std::string& row, const std::vector<int>& site, int flag
     return e;
 }
 
+// The test program's scratch directory, removed with all it holds when the program ends.
+struct scratch_dir_of_program {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("tessarin_energ_test_" + std::to_string(::getpid()));
+    ~scratch_dir_of_program()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
 std::string temp_path(const std::string& name)
 {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("tessarin_energ_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    static scratch_dir_of_program scratch;
+    std::filesystem::create_directories(scratch.dir);
+    return (scratch.dir / name).string();
 }
 
 } // namespace
@@ -451,6 +462,15 @@ TEST_F(energ_e_fn, malformed_parameter_file_is_refused)
     std::string msg;
     EXPECT_EQ(load_i3_table(temp_path("none.tab"), msg), -1);
     EXPECT_NE(msg.find("cannot be opened"), std::string::npos);
+
+    // A named pipe nobody writes, and a directory: refused at once with a message.
+    const std::string fifo = temp_path("pipe.tab");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::filesystem::path(fifo).parent_path().string()}) {
+        EXPECT_EQ(load_i3_table(path, msg), -1) << path;
+        EXPECT_NE(msg.find("not a regular file"), std::string::npos) << msg;
+        EXPECT_EQ(aa_p1(), static_cast<double>(4.329f)); // the table in use stays
+    }
 }
 
 TEST_F(energ_e_fn, setting_names_the_parameter_file)

@@ -297,9 +297,44 @@ TEST_F(HardcopyTest, command_sink_and_off_line_printer) {
     EXPECT_FALSE(fs::exists(nowhere));
 }
 
-TEST_F(HardcopyTest, pipe_without_reader_is_off_line) {
-    // A named pipe can be opened for writing only while something reads it; without a reader
-    // the copy would wait for ever, so the printer counts as off line.
+TEST_F(HardcopyTest, failed_copy_is_reported_as_failed) {
+    // A copy that cannot reach the printer (a full device, a command that fails at once) is
+    // reported with its reason, not taken for a printed copy.
+    struct sink_case {
+        const char* setting;
+        const char* reason;
+    };
+    const sink_case cases[] = {
+        {"/dev/full", "No space left on device"},
+        {"|exit 3", "The printer command failed"},
+        {"|cat >/dev/null; exit 1", "The printer command failed"},
+    };
+    for (const sink_case& c : cases) {
+        if (c.setting[0] == '/' && !fs::exists(c.setting)) continue;
+        setenv("TESSARIN_PRINTER", c.setting, 1);
+        for (const char* key : {"n", "y"}) {
+            start(key);
+            EXPECT_EQ(print_sc(), 0);
+            std::string why;
+            EXPECT_EQ(prn_last_close(why), -1) << c.setting << " " << key;
+            if (std::string(c.setting) != "|exit 3") { // that one may also end in a broken pipe
+                EXPECT_EQ(why, c.reason) << c.setting << " " << key;
+            }
+            closegraph();
+        }
+    }
+    // A working copy afterwards is reported as done.
+    setenv("TESSARIN_PRINTER", sink.string().c_str(), 1);
+    start("n");
+    print_sc();
+    std::string why = "unset";
+    EXPECT_EQ(prn_last_close(why), 0);
+    EXPECT_EQ(why, "");
+}
+
+TEST_F(HardcopyTest, named_pipe_is_off_line) {
+    // A named pipe could hold the copy for ever (nobody reads it, or its reader stops), so it is
+    // never taken as the printer, with or without a reader.
     const fs::path fifo = dir / "lpt.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     setenv("TESSARIN_PRINTER", fifo.string().c_str(), 1);
@@ -309,7 +344,9 @@ TEST_F(HardcopyTest, pipe_without_reader_is_off_line) {
 
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    EXPECT_EQ(test_lpt(0), 0) << "with a reader the pipe is ready";
+    EXPECT_EQ(test_lpt(0), 1) << "a reader does not make the pipe a printer";
+    EXPECT_EQ(prn_puts("x"), -1);
+    prn_close();
     ::close(reader);
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -168,6 +169,13 @@ TEST(psf_font, loads_plain_and_gzipped_files) {
     std::remove(gz.c_str());
     PsfFont f;
     EXPECT_FALSE(psf_load(temp_path("missing.psf"), f));
+
+    // A named pipe (nobody writes it) or a directory is refused at once, not waited on.
+    const std::string fifo = temp_path("pipe.psf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(psf_load(fifo, f));
+    std::remove(fifo.c_str());
+    EXPECT_FALSE(psf_load(std::filesystem::temp_directory_path().string(), f));
 }
 
 // The installed VGA fonts: a space is empty and the full block U+2588 fills every pixel.

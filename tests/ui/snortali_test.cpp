@@ -648,18 +648,35 @@ TEST(snortali, names_are_shown_in_the_code_page_and_shortened_keeping_their_end)
 }
 
 TEST(snortali, a_current_directory_that_is_gone_asks_for_the_drive) {
-    scratch_cwd d;
-    d.subdir("gone");
-    fs::current_path(d.dir / "gone");
-    fs::remove(d.dir / "gone");
-    std::string drive, dir;
-    ASSERT_NE(getdrivdir(drive, dir), 0);
-    // Esc in the drive box asks again; Enter takes the drive, whose root becomes current.
-    start("Esc dump:" + (d.dir / "box.txt").string() + " Enter Esc");
-    run r = choose(SN_ALI, ".ALI");
-    EXPECT_EQ(r.ret, KEY_ESC);
-    EXPECT_EQ(fs::current_path(), fs::path("/"));
-    std::ifstream in(d.dir / "box.txt");
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(all.find("DRIVE C:"), std::string::npos);
+    // Enter takes the drive, whose root becomes current; Esc and F10 leave the box for the home
+    // directory, so the box never holds the user.
+    struct drive_case {
+        const char* key;
+        bool to_root;
+    };
+    for (const drive_case& c : {drive_case{"Enter", true}, drive_case{"Esc", false},
+                                drive_case{"F10", false}}) {
+        SCOPED_TRACE(c.key);
+        scratch_cwd d;
+        d.subdir("gone");
+        d.subdir("home");
+        const char* old_home = std::getenv("HOME");
+        const std::string kept_home = old_home ? old_home : "";
+        setenv("HOME", (d.dir / "home").c_str(), 1);
+        fs::current_path(d.dir / "gone");
+        fs::remove(d.dir / "gone");
+        std::string drive, dir;
+        ASSERT_NE(getdrivdir(drive, dir), 0);
+        start(std::string("dump:") + (d.dir / "box.txt").string() + " " + c.key + " Esc");
+        run r = choose(SN_ALI, ".ALI");
+        EXPECT_EQ(r.ret, KEY_ESC);
+        EXPECT_EQ(fs::current_path(), c.to_root ? fs::path("/") : d.dir / "home");
+        std::ifstream in(d.dir / "box.txt");
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(all.find("DRIVE C:"), std::string::npos);
+        if (old_home)
+            setenv("HOME", kept_home.c_str(), 1);
+        else
+            unsetenv("HOME");
+    }
 }
