@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/child_process.h"
 #include "platform/frontends.h"
 #include "platform/headless.h"
 
@@ -23,6 +24,11 @@ bool Frontend::wait_key_until(std::int64_t deadline_ms) {
             return false;
         delay_ms(static_cast<int>(std::min<std::int64_t>(left, 10)));
     }
+}
+
+int Frontend::run_shell_shown(const std::string& line, std::string& output, bool& on_terminal) {
+    on_terminal = false;
+    return run_shell_collect(line, output);
 }
 
 Frontend& platform_frontend() {

@@ -30,6 +30,11 @@ class Frontend {
     virtual int run_shell(const std::string& line) = 0;
     // An interactive program (help viewer, pager, editor) started with these arguments, no shell.
     virtual int run_program(const std::vector<std::string>& argv) = 0;
+    // A command line the user typed, run so that its output can be read. A front end on a
+    // terminal runs it there and waits for a key before it takes the terminal back (on_terminal
+    // true, output empty); the default collects its standard output and error into output, with
+    // standard input closed, for the caller to show.
+    virtual int run_shell_shown(const std::string& line, std::string& output, bool& on_terminal);
     virtual void enter_graphics() = 0;
     virtual void leave_graphics() = 0;
 };

@@ -13,6 +13,7 @@
 
 #include "platform/frontend.h"
 #include "platform/gfont.h"
+#include "platform/graphics_text.h"
 
 const unsigned char gfx_ega_rgb[16][3] = {
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
@@ -236,6 +237,7 @@ void initgraph(int* driver, int* mode, const char*) {
     detectgraph(driver, mode);
     reset_state();
     std::memset(fb, 0, sizeof fb);
+    gfx_text_forget();
     ++generation;
     result = grOk;
     bool was_active = active;
@@ -293,6 +295,7 @@ void clearviewport() {
 void cleardevice() {
     vp = Viewport{};
     clearviewport();
+    gfx_text_forget();
 }
 
 void setbkcolor(int color) {
@@ -410,6 +413,10 @@ void outtextxy(int x, int y, const char* text) {
         // Top left corner of this character's cell.
         const coord cx = text_dir == HORIZ_DIR ? coord(x) + coord(i) * cell : x;
         const coord cy = text_dir == HORIZ_DIR ? y : coord(y) + coord(n - 1 - i) * cell;
+        const coord ax = cx + vp.left, ay = cy + vp.top;
+        if (ax > -cell && ay > -cell && ax < GFX_WIDTH && ay < GFX_HEIGHT)
+            gfx_text_note(int(ax), int(ay), text_dir, s, draw_color,
+                          static_cast<unsigned char>(text[i]));
         for (int gy = 0; gy < 8; ++gy) {
             for (int gx = 0; gx < 8; ++gx) {
                 if (!(g[gy] & (0x80 >> gx))) continue;
@@ -526,6 +533,7 @@ void gfx_palette_rgb(int index, unsigned char rgb[3]) {
 void gfx_reset() {
     reset_state();
     std::memset(fb, 0, sizeof fb);
+    gfx_text_forget();
     active = false;
     result = grOk;
     ++generation;

@@ -1,5 +1,5 @@
 // The headless front end: no output device. Keys come from a script of whitespace-separated
-// items (key names with Alt+/Ctrl+/Shift+, "text", raw codes, dump:/attrs:/png: files, sleep:
+// items (key names with Alt+/Ctrl+/Shift+, "text", raw codes, dump:/attrs:/png:/gtext: files, sleep:
 // moves of its own clock, ~ for keys typed ahead, # comments). Interactive programs are only
 // logged; the commander's shell commands run with stdin from /dev/null and stdout on stderr.
 #include "platform/headless.h"
@@ -22,6 +22,8 @@
 #include "platform/cp437.h"
 #include "platform/frontends.h"
 #include "platform/graphics.h"
+#include "platform/graphics_text.h"
+#include "platform/term_gfx.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/term_keys.h"
@@ -30,7 +32,7 @@ extern char** environ;
 
 namespace {
 
-enum class ItemKind { Key, Dump, Attrs, Png, Sleep };
+enum class ItemKind { Key, Dump, Attrs, Png, GraphText, Sleep };
 
 struct Item {
     ItemKind kind = ItemKind::Key;
@@ -396,9 +398,13 @@ bool parse_script(const std::string& text, std::vector<Item>& out, ParseError& e
             ++i;
         std::string tok = text.substr(ahead ? start + 1 : start, i - (ahead ? start + 1 : start));
         Item it;
-        if (starts_with(tok, "dump:") || starts_with(tok, "attrs:") || starts_with(tok, "png:")) {
+        if (starts_with(tok, "dump:") || starts_with(tok, "attrs:") || starts_with(tok, "png:") ||
+            starts_with(tok, "gtext:")) {
             std::size_t colon = tok.find(':');
-            it.kind = tok[0] == 'd' ? ItemKind::Dump : tok[0] == 'a' ? ItemKind::Attrs : ItemKind::Png;
+            it.kind = tok[0] == 'd'   ? ItemKind::Dump
+                      : tok[0] == 'a' ? ItemKind::Attrs
+                      : tok[0] == 'g' ? ItemKind::GraphText
+                                      : ItemKind::Png;
             it.path = tok.substr(colon + 1);
             if (it.path.empty())
                 return fail(start, "\"" + tok + "\" needs a file name");
@@ -455,6 +461,10 @@ void run_item(const Item& it) {
         break;
     case ItemKind::Attrs:
         if (!write_file(it.path, headless_dump_attrs()))
+            std::fprintf(stderr, "headless: cannot write %s\n", it.path.c_str());
+        break;
+    case ItemKind::GraphText:
+        if (!write_file(it.path, headless_dump_graph_text()))
             std::fprintf(stderr, "headless: cannot write %s\n", it.path.c_str());
         break;
     case ItemKind::Png:
@@ -560,6 +570,12 @@ class HeadlessFrontend final : public Frontend {
         return child_exit_status(status);
     }
 
+    int run_shell_shown(const std::string& line, std::string& output, bool& on_terminal) override {
+        state.commands.push_back(line);
+        on_terminal = false;
+        return run_shell_collect(line, output);
+    }
+
     int run_program(const std::vector<std::string>& argv) override {
         std::string line = join_argv(argv);
         state.commands.push_back(line);
@@ -629,6 +645,23 @@ std::string headless_dump_text() {
     for (int row = 0; row < SCREEN_ROWS; ++row) {
         for (int col = 0; col < SCREEN_COLS; ++col)
             append_utf8(out, cp437_to_unicode(cells[row * SCREEN_COLS + col].ch));
+        out += '\n';
+    }
+    return out;
+}
+
+std::string headless_dump_graph_text() {
+    // The picture box of an 80 x 25 terminal of unknown cell size, one row kept free.
+    constexpr int cols = SCREEN_COLS, rows = SCREEN_ROWS - 1;
+    int pic_cols = 0, pic_rows = 0;
+    term_gfx_fit(cols, rows, 0, 0, pic_cols, pic_rows);
+    const std::vector<GraphTextCell> grid = gfx_text_grid(pic_cols, pic_rows, cols, rows);
+    std::string out;
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            const unsigned char ch = grid[std::size_t(row * cols + col)].ch;
+            append_utf8(out, ch ? cp437_to_unicode(ch) : U' ');
+        }
         out += '\n';
     }
     return out;

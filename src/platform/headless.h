@@ -32,3 +32,7 @@ const std::vector<std::string>& headless_commands();
 // write them; every line ends with '\n'.
 std::string headless_dump_text();
 std::string headless_dump_attrs();
+// The texts of the graphics screen as a terminal of 80 x 25 that shows the picture in block
+// symbols writes them over it (the gtext: item): 24 UTF-8 lines of 80 characters, blanks where
+// no text falls.
+std::string headless_dump_graph_text();

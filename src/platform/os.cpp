@@ -69,6 +69,10 @@ int setdrivdir(const std::string& path) {
 
 int plat_run_command(const std::string& line) { return platform_frontend().run_shell(line); }
 
+int plat_run_command_shown(const std::string& line, std::string& output, bool& on_terminal) {
+    return platform_frontend().run_shell_shown(line, output, on_terminal);
+}
+
 int plat_run_program(const std::vector<std::string>& argv) {
     if (argv.empty())
         return -1;

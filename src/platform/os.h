@@ -20,6 +20,10 @@ std::string plat_native_path(const std::string& typed);
 
 // Runs a command line through /bin/sh (running it is the job). Returns the exit status.
 int plat_run_command(const std::string& line);
+// Runs a command line the user typed so that its output can be read afterwards: on a terminal
+// it runs there and a key is awaited before the screen comes back (*on_terminal true); elsewhere
+// its output is collected into output for the caller to show. Returns the exit status.
+int plat_run_command_shown(const std::string& line, std::string& output, bool& on_terminal);
 // Starts an interactive program with its arguments, no shell. Returns the exit status.
 int plat_run_program(const std::vector<std::string>& argv);
 // Directory of the running tessarin executable, ending with '/'.

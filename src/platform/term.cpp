@@ -34,6 +34,7 @@
 #include "platform/child_process.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/graphics_text.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/term_color.h"
@@ -161,13 +162,15 @@ class TermFrontend final : public Frontend {
     void bell() override;
     int run_shell(const std::string& line) override;
     int run_program(const std::vector<std::string>& argv) override;
+    int run_shell_shown(const std::string& line, std::string& output, bool& on_terminal) override;
     void enter_graphics() override;
     void leave_graphics() override;
 
   private:
     void suspend();
     void resume();
-    int run_child(const std::vector<std::string>& argv);
+    int run_child(const std::vector<std::string>& argv, bool pause_after = false);
+    void wait_any_key_suspended();
     void write_raw(const std::string& s);
     void handle_resize();
     void wait_input(int timeout_ms);
@@ -176,6 +179,8 @@ class TermFrontend final : public Frontend {
     void draw_cell(int row, int col, Cell c);
     short pair_for(short fg, short bg);
     void present_graphics();
+    // Escape text that writes the graphics screen's texts over a picture of pic_cols x pic_rows.
+    std::string graph_text_escapes(int pic_cols, int pic_rows);
     void invalidate();
 
     SCREEN* screen_ = nullptr;
@@ -546,11 +551,49 @@ void TermFrontend::present_graphics() {
         refresh();
     }
     write_raw(term_gfx_render(gfx_, rgb_.data(), GFX_WIDTH, GFX_HEIGHT, cols, rows, cw, ch));
+    // Block symbols cannot draw the 8 x 8 font legibly: the texts go over the picture as text.
+    if (std::strcmp(term_gfx_mode_name(gfx_), "symbols") == 0)
+        write_raw(graph_text_escapes(cols, rows));
     // curses no longer knows what the terminal shows; the next text drawing repaints all.
     clearok(curscr, TRUE);
     shadow_valid_ = false;
     gfx_gen_ = gen;
     gfx_valid_ = true;
+}
+
+std::string TermFrontend::graph_text_escapes(int pic_cols, int pic_rows) {
+    const int grid_cols = COLS, grid_rows = LINES - 1;
+    const std::vector<GraphTextCell> grid = gfx_text_grid(pic_cols, pic_rows, grid_cols, grid_rows);
+    std::string out;
+    for (int r = 0; r < grid_rows; ++r) {
+        int last = -2, last_fg = -1, last_bg = -1;
+        for (int c = 0; c < grid_cols; ++c) {
+            const GraphTextCell& g = grid[std::size_t(r) * std::size_t(grid_cols) + std::size_t(c)];
+            if (g.ch == 0)
+                continue;
+            if (c != last + 1)
+                out += "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H";
+            if (has_colors_ && (g.fg != last_fg || g.bg != last_bg)) {
+                // Colours as the text screen gives them: fg + 16 x bg, bit 7 the bright background.
+                const int attr = (g.fg & 15) | ((g.bg & 7) << 4) | ((g.bg & 8) ? 0x80 : 0);
+                const TermColor tc = term_color(std::uint8_t(attr), colors16_);
+                out += "\x1b[0";
+                out += tc.bold ? ";1" : "";
+                out += ";" + std::to_string(tc.fg < 8 ? 30 + tc.fg : 90 + tc.fg - 8);
+                out += ";" + std::to_string(tc.bg < 8 ? 40 + tc.bg : 100 + tc.bg - 8) + "m";
+                last_fg = g.fg;
+                last_bg = g.bg;
+            }
+            if (utf8_)
+                append_utf8(out, cp437_to_unicode(g.ch));
+            else
+                out += g.ch >= 0x20 && g.ch < 0x7F ? char(g.ch) : '?';
+            last = c;
+        }
+    }
+    if (!out.empty())
+        out += "\x1b[0m";
+    return out;
 }
 
 void TermFrontend::wait_input(int timeout_ms) {
@@ -704,7 +747,37 @@ void TermFrontend::resume() {
     present();
 }
 
-int TermFrontend::run_child(const std::vector<std::string>& argv) {
+// While the terminal is handed back: asks for a key on a line of its own and reads it (with
+// the rest of its escape sequence) in raw mode, so that the output above stays to be read.
+void TermFrontend::wait_any_key_suspended() {
+    static const char prompt[] = "\r\n\x1b[7m Press any key to return to Tessarin \x1b[0m";
+    write_all(out_fd_, prompt, sizeof prompt - 1);
+    termios cooked{};
+    if (tcgetattr(in_fd_, &cooked) != 0)
+        return;
+    termios raw = cooked;
+    raw.c_lflag &= ~tcflag_t(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(in_fd_, TCSANOW, &raw);
+    unsigned char b[64];
+    for (;;) {
+        pollfd fd = {in_fd_, POLLIN, 0};
+        const int r = poll(&fd, 1, -1);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0 || ::read(in_fd_, b, sizeof b) <= 0)
+            break;
+        // The rest of a key's sequence arrives with it or right after.
+        while (poll(&fd, 1, 30) > 0 && ::read(in_fd_, b, sizeof b) > 0) {
+        }
+        break;
+    }
+    tcsetattr(in_fd_, TCSANOW, &cooked);
+    write_all(out_fd_, "\r\n", 2);
+}
+
+int TermFrontend::run_child(const std::vector<std::string>& argv, bool pause_after) {
     if (argv.empty())
         return -1;
     std::vector<char*> args = exec_args(argv);
@@ -735,6 +808,8 @@ int TermFrontend::run_child(const std::vector<std::string>& argv) {
         if (r == pid) // a failed wait (SIGCHLD ignored, say) leaves -1, not success
             status = child_exit_status(st);
     }
+    if (pause_after && suspended_)
+        wait_any_key_suspended();
     sigaction(SIGINT, &old_int, nullptr);
     sigaction(SIGQUIT, &old_quit, nullptr);
     resume();
@@ -744,6 +819,13 @@ int TermFrontend::run_child(const std::vector<std::string>& argv) {
 int TermFrontend::run_shell(const std::string& line) { return run_child({"/bin/sh", "-c", line}); }
 
 int TermFrontend::run_program(const std::vector<std::string>& argv) { return run_child(argv); }
+
+int TermFrontend::run_shell_shown(const std::string& line, std::string& output,
+                                  bool& on_terminal) {
+    output.clear();
+    on_terminal = true;
+    return run_child({"/bin/sh", "-c", line}, true);
+}
 
 void TermFrontend::enter_graphics() {
     graphics_ = true;

@@ -185,7 +185,8 @@ bool grid_move(int key, int n, int nky, int page, int &cur, int &key0) {
 }
 
 int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
-         const char *status, int lf, int tp, int rt, int dn, const int *color, int extra_key) {
+         const char *status, int lf, int tp, int rt, int dn, const int *color,
+         std::initializer_list<int> extra_keys) {
     const int width = rt - lf + 1;
     const int nkx = width > 0 && lkeyw >= 0 ? width / (lkeyw + 1) : 0;
     const int nky = dn - tp + 1 > 0 ? dn - tp + 1 : 0;
@@ -343,10 +344,12 @@ int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int 
                     }
                     break;
                 default:
-                    if (extra_key != 0 && key == extra_key) {
-                        nkey = cur;
-                        return key;
-                    }
+                    for (const int k : extra_keys)
+                        if (key == k) {
+                            if (k1 > 0) read_label();
+                            nkey = cur;
+                            return key;
+                        }
                     break;
             }
         }

@@ -5,6 +5,7 @@
 // screen under it: the caller does. Built on block4 (drawing) and the platform keyboard.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,10 @@
 // Grid menu in columns lf..rt, rows tp..dn. Returns 283 (Esc), 7181 (Enter), 0x3B00 (F1), 0x3D00
 // (F3), 0x4B00 (Left past the first column), 0x4D00 (Right past the last column); 0 in the
 // draw-only modes or when the rectangle holds no label; -2 when its buffer cannot be allocated.
-// extra_key, when not 0, is one more key that ends the menu (returned with nkey set, as F1).
+// A key of extra_keys also ends the menu and is returned, with nkey on the highlighted label.
 int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
-         const char *status, int lf, int tp, int rt, int dn, const int *color, int extra_key = 0);
+         const char *status, int lf, int tp, int rt, int dn, const int *color,
+         std::initializer_list<int> extra_keys = {});
 // The highlight of a grid of n labels in columns of nky rows, page cells shown from label key0
 // on, cur the lit label: moves cur and key0 for Home, End, Up, Down, PgUp and PgDn as menu does
 // (Up from the top of a column goes to its bottom). False when the key is none of these or

@@ -357,8 +357,53 @@ void show_user_screen(const std::uint8_t* scrnl) {
     if (scrnl != nullptr) scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, scrnl);
 }
 
+// A command's output as lines for the screen: terminal escape sequences and carriage returns
+// dropped, tabs to the next multiple of eight, each line in code page 437 cells.
+std::vector<std::string> output_lines(const std::string& out) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char c = out[i];
+        if (c == '\n') {
+            lines.emplace_back();
+        } else if (c == '\x1b') {
+            // ESC [ ... final byte, or ESC and one more character.
+            if (i + 1 < out.size() && out[i + 1] == '[') {
+                i += 2;
+                while (i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E))
+                    ++i;
+            } else {
+                ++i;
+            }
+        } else if (c == '\t') {
+            lines.back().append(8 - lines.back().size() % 8, ' ');
+        } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+            lines.back() += c;
+        }
+    }
+    if (lines.back().empty())
+        lines.pop_back();
+    for (std::string& l : lines)
+        l = screen_text(l);
+    return lines;
+}
+
+// Writes a command's output under its echoed line, scrolling as a console does, and waits for a
+// key so that it can be read; the hint on the last row says so.
+void show_output_until_key(const std::string& out) {
+    for (const std::string& l : output_lines(out)) {
+        scr_cputs(l.c_str());
+        scr_cputs("\n\r");
+    }
+    const int attr = scr_get_textattr();
+    scr_textattr(color_attr(0, 3));
+    scr_cputs(" Press any key to return ");
+    scr_textattr(attr);
+    kbd_getkey();
+}
+
 // Runs one outside program or command with the user's screen behind it: the line echoed on row
-// 25, a line end before and after it in cyan on black, then the chooser's screen back.
+// 25, a line end before and after it in cyan on black, then the chooser's screen back. A typed
+// command's output stays on the screen until a key is pressed.
 // argv empty: line runs through /bin/sh. Returns -2 when the screen cannot be saved.
 int run_with_screen(const std::uint8_t* scrnl, const std::string& line,
                     const std::vector<std::string>& argv) {
@@ -371,10 +416,15 @@ int run_with_screen(const std::uint8_t* scrnl, const std::string& line,
     puttextlin(1, SCREEN_COLS, SCREEN_ROWS, 3, 0, screen_text(line));
     scr_gotoxy(1, SCREEN_ROWS);
     scr_cputs("\n\r");
-    if (argv.empty())
-        plat_run_command(line);
-    else
+    if (argv.empty()) {
+        std::string out;
+        bool on_terminal = false;
+        plat_run_command_shown(line, out, on_terminal);
+        if (!on_terminal)
+            show_output_until_key(out);
+    } else {
         plat_run_program(argv);
+    }
     scr_cputs("\n\r");
     scr_textattr(attr);
     scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, save.data());

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/hypothesis_validation.h"
 #include "factors/fact_code.h"
 #include "factors/var_fr.h"
 #include "platform/headless.h"
@@ -716,4 +717,41 @@ TEST(m_anal1, view_f4_writes_the_list_as_csv_and_stays_in_the_list) {
     EXPECT_EQ(v.run("F4 \"list.txt\" Enter Enter Esc"), 0);
     EXPECT_EQ(read_file(dir.path() + "list.CSV"), result_list_csv(v.res, v.ppt, v.nam.data()));
     EXPECT_EQ(v.m.nmcol, 3); // nothing applied
+}
+
+// Every hypothesis of a search, split or merge, computed again for its cross-validation, fits
+// as the search fitted it: the F of its R squared is the stored F. Alt+V in the list shows the
+// cross-validation screen and comes back to the list.
+TEST(m_anal1, view_alt_v_cross_validates_every_stored_hypothesis) {
+    for (int fragm : {1, 0}) {
+        SCOPED_TRACE(fragm);
+        keep_cwd cwd;
+        scratch dir;
+        search_set s;
+        s.clc.flag_fragm = static_cast<uchar>(fragm);
+        s.search();
+        s.clc.flag_fragm = 1;
+        int leverage_one = 0;
+        for (int h = 0; h < s.res.r_numst; ++h) {
+            hyp_check c;
+            ASSERT_EQ(res_cross_validate(s.res, h, s.action.data(), s.ali.data(), nullptr,
+                                         search_set::N, search_set::COLF, s.ppt, s.m, s.clc, 3, 1,
+                                         c),
+                      0);
+            // A protein of leverage 1 leaves only the fit's own figures, which still count.
+            ASSERT_TRUE(c.status == 0 || c.status == 2) << h << " status " << c.status;
+            leverage_one += c.status == 2;
+            const int n = c.reg.n, k = s.res.r_numfact[h];
+            const double F = c.reg.r2 / (1 - c.reg.r2) * (n - k - 1) / k;
+            EXPECT_NEAR(F, s.res.st[h], 1e-9 * s.res.st[h]) << h;
+        }
+        EXPECT_LT(leverage_one, s.res.r_numst);
+        const std::string dump = dir.path() + "cv.txt";
+        EXPECT_EQ(s.view("Alt+V F9 dump:" + dump + " Esc Esc"), 0); // F9: nothing, then the dump
+        const std::vector<std::string> rows = lines_of(read_file(dump));
+        ASSERT_EQ(rows.size(), 25u);
+        EXPECT_EQ(rows[2].substr(0, 14), "  No         F");
+        EXPECT_EQ(rows[3].substr(0, 4), "   1");
+        EXPECT_EQ(cells_text(5, 8, 70), m_anal_item(s.res, 0)); // the list again
+    }
 }

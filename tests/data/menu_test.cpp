@@ -401,7 +401,7 @@ TEST(menu_, save_protein_writes_a_set_the_readers_load_back) {
 
 TEST(menu_, commander_runs_a_command_and_comes_back) {
     world w("");
-    keys("Up Enter \"echo made > c.txt\" Enter Esc" + w.attrs("a") + "Esc");
+    keys("Up Enter \"echo made > c.txt\" Enter Space Esc" + w.attrs("a") + "Esc");
     const std::string before = headless_dump_text();
     EXPECT_EQ(w.run(), 0);
     EXPECT_EQ(headless_dump_text(), before);

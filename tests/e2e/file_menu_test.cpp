@@ -158,6 +158,7 @@ TEST(file_menu_e2e, commander_runs_a_typed_command_and_comes_back) {
         Enter Up Enter                    # File, Commander (Up wraps to the last item)
         dump:shots/before.txt attrs:shots/before_a.txt
         "echo hello > out.txt" Enter
+        Space                             # the key that ends the command's output screen
         dump:shots/after.txt attrs:shots/after_a.txt
         Esc attrs:shots/pulldown.txt
         Esc Left Enter
@@ -208,6 +209,7 @@ TEST(file_menu_e2e, a_start_directory_removed_while_running_is_not_fatal) {
         Esc Esc                           # Prepr data loads them; Esc leaves the window
         Enter Up Enter                    # File, Commander
         "rm -r )" + tmp.file("start").string() + R"(" Enter
+        Space                             # the key that ends the command's output screen
         dump:)" + shots + R"(drive.txt
         Esc                               # the drive box: out of it
         Esc Esc                           # leave the commander and the pull-down

@@ -156,3 +156,40 @@ TEST(term_smoke, unusable_terminals_end_with_a_message) {
         EXPECT_EQ(pane.find("QUANTITATIVE"), std::string::npos) << pane;
     }
 }
+
+// A command typed in the commander runs on the terminal itself, and its output stays there with
+// a hint until a key is pressed; then the program's screen comes back.
+TEST(term_smoke, commander_output_stays_until_a_key) {
+    if (std::system("tmux -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tmux is not installed";
+    if (access(program.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "the tessarin program is not built";
+    TmuxSession t;
+    std::string inner = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + quote(program) +
+                        " --ui=term; echo; echo SMOKE-END; sleep 30";
+    std::string start = t.tmux("new-session -d -s smoke -x 80 -y 25 -c " + quote(t.dir.string()) +
+                               " " + quote(inner));
+    ASSERT_EQ(std::system((start + " >/dev/null 2>&1").c_str()), 0) << start;
+    std::string pane;
+    ASSERT_TRUE(t.wait_for({"QUANTITATIVE STRUCTURE-ACTIVITY", "Quit"}, pane)) << pane;
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for({"Commander"}, pane)) << pane;
+    t.keys("Up");
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for({"Prompt DOS commands"}, pane)) << pane;
+    t.keys("-l 'echo OUT-$((6*7))'");
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for({"OUT-42", "Press any key to return to Tessarin"}, pane)) << pane;
+    // It stays: still there a moment later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pane = t.capture();
+    EXPECT_NE(pane.find("OUT-42"), std::string::npos) << pane;
+    t.keys("Space");
+    ASSERT_TRUE(t.wait_for({"Prompt DOS commands"}, pane)) << pane;
+    EXPECT_EQ(pane.find("Press any key to return"), std::string::npos) << pane;
+    t.keys("Escape");
+    t.keys("Escape");
+    t.keys("Left");
+    t.keys("Enter");
+    EXPECT_TRUE(t.wait_for({"SMOKE-END"}, pane)) << pane;
+}

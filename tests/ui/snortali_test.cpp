@@ -503,7 +503,7 @@ TEST(snortali, commander_runs_a_typed_command_and_comes_back) {
     standard_files(d);
     const std::string before = (d.dir / "before.txt").string();
     const std::string after = (d.dir / "after.txt").string();
-    start("dump:" + before + " \"echo hi > made.txt\" Enter dump:" + after + " Esc");
+    start("dump:" + before + " \"echo hi > made.txt\" Enter Space dump:" + after + " Esc");
     int flgs = SN_COMMANDER;
     std::string name, ext = ".*";
     EXPECT_EQ(snortali(nullptr, name, flgs, ext, COLORS), KEY_ESC);
@@ -537,7 +537,7 @@ TEST(snortali, commander_runs_a_typed_command_and_comes_back) {
 TEST(snortali, commander_keeps_the_highlight_after_a_command) {
     scratch_cwd d;
     standard_files(d);
-    start("Down Down Down \"true\" Enter F10");
+    start("Down Down Down \"true\" Enter Space F10");
     int flgs = SN_COMMANDER;
     std::string name, ext = ".*";
     EXPECT_EQ(snortali(nullptr, name, flgs, ext, COLORS), KEY_Q);
@@ -679,4 +679,36 @@ TEST(snortali, a_current_directory_that_is_gone_asks_for_the_drive) {
         else
             unsetenv("HOME");
     }
+}
+
+// A typed command's output (standard output and error, tabs expanded, escape sequences dropped)
+// scrolls up under the echoed command and stays until a key; then the chooser's screen is back.
+TEST(snortali, commander_shows_the_output_until_a_key) {
+    scratch_cwd d;
+    standard_files(d);
+    const std::string before = (d.dir / "sub" / "before.txt").string();
+    const std::string shown = (d.dir / "sub" / "shown.txt").string();
+    const std::string after = (d.dir / "sub" / "after.txt").string();
+    const std::string cmd = "printf 'one\\ttab\\n\\033[1mthree\\033[0m\\n'; echo err >&2";
+    start("dump:" + before + " \"" + cmd + "\" Enter dump:" + shown + " Space dump:" + after +
+          " Esc");
+    int flgs = SN_COMMANDER;
+    std::string name, ext = ".*";
+    EXPECT_EQ(snortali(nullptr, name, flgs, ext, COLORS), KEY_ESC);
+    auto lines = [](const std::string& p) {
+        std::ifstream f(p);
+        std::vector<std::string> v;
+        for (std::string l; std::getline(f, l);)
+            v.push_back(l);
+        return v;
+    };
+    const auto s = lines(shown), b = lines(before), a = lines(after);
+    ASSERT_EQ(s.size(), 25u);
+    // Echoed on row 25, then a line end, three lines of output and the hint: four scrolls.
+    EXPECT_EQ(s[20].substr(0, cmd.size()), cmd);
+    EXPECT_EQ(s[21].substr(0, 12), "one     tab ");
+    EXPECT_EQ(s[22].substr(0, 6), "three ");
+    EXPECT_EQ(s[23].substr(0, 4), "err ");
+    EXPECT_EQ(s[24].substr(0, 25), " Press any key to return ");
+    EXPECT_EQ(a, b);
 }

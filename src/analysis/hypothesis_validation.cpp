@@ -1,0 +1,374 @@
+// Cross-validation of the stored hypotheses and its screen (see hypothesis_validation.h). The
+// factor values are computed again through calc_mat_val with the stored windows; the screen is
+// text on rows 1 to 24 with its key hints on row 25, like the report screens of the analyses.
+#include "analysis/hypothesis_validation.h"
+
+#include "analysis/report_text.h"
+#include "factors/fact_code.h"
+#include "factors/var_fr.h"
+#include "platform/os.h"
+#include "platform/screen.h"
+#include "ui/block4.h"
+#include "ui/inpts.h"
+#include "ui/keys.h"
+#include "ui/snortali.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int SLOTS = 8;      // windows and factors per stored hypothesis
+constexpr int FIRST_ROW = 4;  // first table row of the screen
+constexpr int TABLE_ROWS = 20;
+
+bool is_regression(int n_stat) {
+    return n_stat == 1;
+}
+bool is_discriminant(int n_stat) {
+    return n_stat == 50;
+}
+
+int group_of(const markbl& m, int p) {
+    return p >= 0 && p < MAX_PROTEINS ? m.marklin[p] : 0;
+}
+
+} // namespace
+
+validation_settings& validation_setup() {
+    static validation_settings s;
+    return s;
+}
+
+int res_hypothesis_values(const res_1& res, int h, const uchar* text_ali, const uchar* text_3str,
+                          int nstr, int ncol, const proper& ppt, const markbl& mb, const calc& clc,
+                          std::vector<double>& mat, std::vector<uchar>& part) {
+    if (!is_regression(res.n_stat) && !is_discriminant(res.n_stat)) return 1;
+    if (h < 0 || h >= res.r_numst || nstr < 1) return 1;
+    const std::size_t base = static_cast<std::size_t>(h) * SLOTS;
+    if (base + SLOTS > res.r_fact.size() || base + SLOTS > res.r_fr1.size()) return 1;
+    const int nf = std::clamp(res.r_numfact[h], 0, SLOTS);
+    const int nw = std::clamp(res.r_numfr[h], 0, SLOTS);
+    if (nf < 1) return 1;
+
+    calc c = clc;
+    c.flag_fragm = res.r_fragm;
+    factor_code codes[SLOTS];
+    for (int i = 0; i < nf; ++i)
+        codes[i] = res.r_fact[base + i];
+    int markcl1[MAX_FRAGMENTS], markcl2[MAX_FRAGMENTS], ind_fr[MAX_FRAGMENTS];
+    for (int s = 0; s < MAX_FRAGMENTS; ++s) {
+        markcl1[s] = mb.markcol1[s];
+        markcl2[s] = mb.markcol2[s];
+    }
+    int numfr = 0;
+    if (res.r_fragm == 0) {
+        // Merge mode: the windows are the merged fragments, in the order of their slots.
+        for (int j = 0; j < nw && j < MAX_FRAGMENTS; ++j) {
+            markcl1[j] = res.r_fr1[base + j];
+            markcl2[j] = res.r_fr2[base + j];
+            ind_fr[j] = j;
+        }
+        numfr = nw;
+    } else {
+        // Split mode: window i is the window of the fragment of factor i.
+        if (nw < nf) return 1;
+        for (int i = 0; i < nf; ++i) {
+            int fr, fun, pr;
+            calc_ffp(codes[i], &fr, &fun, &pr);
+            if (fr < 0 || fr >= MAX_FRAGMENTS) return 1;
+            markcl1[fr] = res.r_fr1[base + i];
+            markcl2[fr] = res.r_fr2[base + i];
+        }
+        numfr = act_fragm(codes, nf, mb, c, ind_fr);
+    }
+    try {
+        mat.assign(static_cast<std::size_t>(nf) * nstr, 0.0);
+        part.assign(static_cast<std::size_t>(nstr), 0);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    std::vector<uchar> gap;
+    try {
+        gap.assign(static_cast<std::size_t>(nstr), 0);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    const int st = calc_mat_val(codes, nf, text_ali, text_3str, nstr, ncol, markcl1, markcl2, numfr,
+                                ind_fr, ppt, mb, c, mat.data(), gap.data());
+    if (st < 0) return st;
+    for (int p = 0; p < nstr; ++p)
+        part[p] = group_of(mb, p) != 0 && (gap[p] == 0 || (gap[p] == 1 && clc.flag_gaps == 1));
+    return 0;
+}
+
+int res_cross_validate(const res_1& res, int h, const double* action, const uchar* text_ali,
+                       const uchar* text_3str, int nstr, int ncol, const proper& ppt,
+                       const markbl& mb, const calc& clc, int folds, std::uint64_t seed,
+                       hyp_check& out) {
+    out = hyp_check{};
+    std::vector<double> mat;
+    std::vector<uchar> part;
+    const int st =
+        res_hypothesis_values(res, h, text_ali, text_3str, nstr, ncol, ppt, mb, clc, mat, part);
+    if (st != 0) return st < 0 ? st : 0;
+    const int k = std::clamp(res.r_numfact[h], 1, SLOTS);
+    std::vector<double> x, y;
+    std::vector<int> grp, fold;
+    int n = 0;
+    for (int p = 0; p < nstr; ++p)
+        n += part[p];
+    try {
+        x.resize(static_cast<std::size_t>(k) * n);
+        y.resize(static_cast<std::size_t>(n));
+        grp.resize(static_cast<std::size_t>(n));
+        fold.resize(static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    int o = 0;
+    for (int p = 0; p < nstr; ++p) {
+        if (!part[p]) continue;
+        for (int i = 0; i < k; ++i)
+            x[static_cast<std::size_t>(i) * n + o] = mat[static_cast<std::size_t>(i) * nstr + p];
+        y[o] = action[p];
+        grp[o] = group_of(mb, p);
+        ++o;
+    }
+    const double* X[SLOTS];
+    for (int i = 0; i < k; ++i)
+        X[i] = x.data() + static_cast<std::size_t>(i) * n;
+    int r = 1;
+    if (is_regression(res.n_stat)) {
+        const bool kfold = cv_folds(n, folds, seed, fold.data()) == 0;
+        r = cv_regression(n, k, X, y.data(), kfold ? fold.data() : nullptr, kfold ? folds : 0,
+                          out.reg);
+    } else {
+        r = cv_discriminant(n, k, X, grp.data(), out.dis);
+    }
+    if (r == -2) return -2;
+    out.status = r == 0 || r == 2 ? r : 1;
+    return 0;
+}
+
+std::string validation_header(int n_stat, int folds) {
+    char buf[128];
+    if (is_regression(n_stat)) {
+        std::snprintf(buf, sizeof buf,
+                      "  No         F    N  R2_adj   Q2_LOO     PRESS   RMSEP  Q2_%dfold  RMSEP_%df",
+                      folds, folds);
+        return buf;
+    }
+    return "  No     Wilks    N  Correct   Rate_LOO(%)   By_chance(%)";
+}
+
+std::string validation_line(const res_1& res, int h, const hyp_check& c) {
+    char buf[160];
+    const double st = h >= 0 && h < static_cast<int>(res.st.size()) ? res.st[h] : 0.0;
+    if (c.status == 2) {
+        std::snprintf(buf, sizeof buf, "%4d %9.3f %4d %7.3f    one protein alone fixes a coefficient",
+                      h + 1, st, c.reg.n, c.reg.r2_adj);
+        return buf;
+    }
+    if (c.status != 0) {
+        std::snprintf(buf, sizeof buf, "%4d %9.4f    cannot be cross-validated", h + 1, st);
+        return buf;
+    }
+    if (is_regression(res.n_stat)) {
+        const cv_reg_result& r = c.reg;
+        int at = std::snprintf(buf, sizeof buf, "%4d %9.3f %4d %7.3f %8.3f %9.3f %7.3f", h + 1, st,
+                               r.n, r.r2_adj, r.q2, r.press, r.rmsep);
+        if (r.folds > 0)
+            std::snprintf(buf + at, sizeof buf - at, " %9.3f %9.3f", r.q2_kfold, r.rmsep_kfold);
+        else
+            std::snprintf(buf + at, sizeof buf - at, "         -         -");
+        return buf;
+    }
+    const cv_discr_result& r = c.dis;
+    std::snprintf(buf, sizeof buf, "%4d %9.4f %4d %8d %13.1f %14.1f", h + 1, st, r.n, r.correct,
+                  100 * r.rate, 100 * r.chance);
+    return buf;
+}
+
+namespace {
+
+struct screen_state {
+    std::vector<std::string> lines;
+    int top = 0;
+};
+
+int compute_all(const res_1& res, const double* action, const uchar* text_ali,
+                const uchar* text_3str, int nstr, int ncol, const proper& ppt, const markbl& mb,
+                const calc& clc, screen_state& s) {
+    const validation_settings& set = validation_setup();
+    const int count = std::clamp(res.r_numst, 0, static_cast<int>(res.st.size()));
+    std::vector<std::string> lines;
+    try {
+        for (int h = 0; h < count; ++h) {
+            hyp_check c;
+            const int st = res_cross_validate(res, h, action, text_ali, text_3str, nstr, ncol, ppt,
+                                              mb, clc, set.folds, set.seed, c);
+            if (st < 0) return st;
+            lines.push_back(validation_line(res, h, c));
+        }
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    s.lines.swap(lines);
+    s.top = 0;
+    return 0;
+}
+
+std::string settings_line(const res_1& res) {
+    const validation_settings& set = validation_setup();
+    char buf[128];
+    if (is_regression(res.n_stat))
+        std::snprintf(buf, sizeof buf, " Leave-one-out and %d-fold, seed %" PRIu64, set.folds,
+                      set.seed);
+    else
+        std::snprintf(buf, sizeof buf, " Leave-one-out classification");
+    return buf;
+}
+
+void draw_hints() {
+    auto put = [](int lf, int rt, std::string_view text, bool key) {
+        puttextlin(lf, rt, SCREEN_ROWS, key ? 132 : 128, 15, text);
+    };
+    fulwind(1, SCREEN_ROWS, SCREEN_COLS, SCREEN_ROWS, ' ', 143, 15);
+    put(2, 3, "F1", true);
+    put(4, 8, "-Help", false);
+    put(11, 12, "F2", true);
+    put(13, 18, "-Write", false);
+    put(21, 22, "F5", true);
+    put(23, 28, "-Folds", false);
+    put(31, 32, "F6", true);
+    put(33, 37, "-Seed", false);
+    put(40, 42, "Esc", true);
+    put(43, 47, "-Back", false);
+}
+
+void draw(const res_1& res, const screen_state& s) {
+    fulwind(1, 1, SCREEN_COLS, 24, ' ', 15, 0);
+    puttextlin(1, SCREEN_COLS, 1, 15, 0,
+               is_regression(res.n_stat)
+                   ? " Cross-validation of the stored hypotheses: multiple regression"
+                   : " Cross-validation of the stored hypotheses: discriminant analysis");
+    puttextlin(1, SCREEN_COLS, 2, 15, 0, settings_line(res));
+    puttextlin(1, SCREEN_COLS, 3, 14, 0,
+               validation_header(res.n_stat, validation_setup().folds));
+    for (int r = 0; r < TABLE_ROWS; ++r) {
+        const int i = s.top + r;
+        if (i >= static_cast<int>(s.lines.size())) break;
+        puttextlin(1, SCREEN_COLS, FIRST_ROW + r, 15, 0, s.lines[i]);
+    }
+    draw_hints();
+}
+
+// Asks for a number in a field on row 2; returns false when the user leaves with Esc or types
+// something that is not a number.
+bool ask_number(const char* prompt, std::string& text) {
+    fulwind(1, 2, SCREEN_COLS, 2, ' ', 15, 0);
+    puttextlin(1, SCREEN_COLS, 2, 15, 0, prompt);
+    const int lf = static_cast<int>(std::strlen(prompt)) + 2;
+    const int len = inpts(lf, 2, lf + 20, 21, 15, 1, text);
+    if (len <= 0) return false;
+    text.resize(static_cast<std::size_t>(len));
+    return !text.empty() && text.find_first_not_of("0123456789 ") == std::string::npos;
+}
+
+int write_report(const res_1& res, const screen_state& s, std::string& path_res,
+                 const int* color_sn) {
+    int st = setdrivdir(path_res);
+    if (st != 0) return st;
+    static std::uint8_t screen[4010];
+    std::FILE* f = nullptr;
+    st = report_open(screen, path_res, color_sn, f);
+    if (f == nullptr) return st;
+    std::fputs("\n\n Cross-validation of the stored hypotheses. \n", f);
+    std::fputs(is_regression(res.n_stat) ? " Multiple regression analysis." :
+                                           " Discriminant analysis.", f);
+    std::fputs("\n", f);
+    std::fputs(settings_line(res).c_str(), f);
+    std::fputs("\n", f);
+    std::fputs(validation_header(res.n_stat, validation_setup().folds).c_str(), f);
+    std::fputs("\n", f);
+    for (const std::string& l : s.lines) {
+        std::fputs(l.c_str(), f);
+        std::fputs("\n", f);
+    }
+    if (report_close(f, path_res) != 0) return 0; // the box has named the file and the reason
+    prterr("O'K Boss !\n  Result is saved.");
+    return 0;
+}
+
+} // namespace
+
+int res_validation_screen(const res_1& res, const double* action, const uchar* text_ali,
+                          const uchar* text_3str, int nstr, int ncol, const proper& ppt,
+                          const markbl& mb, const calc& clc, std::string& path_res,
+                          const std::string& path_prog, const int* color_sn) {
+    if (!is_regression(res.n_stat) && !is_discriminant(res.n_stat)) return 0;
+    screen_state s;
+    int st = compute_all(res, action, text_ali, text_3str, nstr, ncol, ppt, mb, clc, s);
+    if (st < 0) return st;
+    const int rows = static_cast<int>(s.lines.size());
+    for (;;) {
+        draw(res, s);
+        const int key = blackskr();
+        if (key < 0) return key;
+        switch (key) {
+            case KEY_ESC:
+            case KEY_ENTER:
+                return 0;
+            case KEY_F1:
+                setdrivdir(path_prog);
+                help_run(HELP_TOPIC_VALIDATION);
+                break;
+            case KEY_F2:
+                st = write_report(res, s, path_res, color_sn);
+                if (st < 0) return st;
+                break;
+            case KEY_F5:
+            case KEY_F6: {
+                if (!is_regression(res.n_stat)) break;
+                validation_settings& set = validation_setup();
+                std::string text = key == KEY_F5 ? std::to_string(set.folds)
+                                                 : std::to_string(set.seed);
+                if (!ask_number(key == KEY_F5 ? " Folds:" : " Seed:", text)) break;
+                try {
+                    if (key == KEY_F5) {
+                        const long v = std::stol(text);
+                        if (v < 2 || v > 400) {
+                            prterr("Folds: from 2 to the number of proteins");
+                            break;
+                        }
+                        set.folds = static_cast<int>(v);
+                    } else {
+                        set.seed = std::stoull(text);
+                    }
+                } catch (const std::exception&) {
+                    break;
+                }
+                st = compute_all(res, action, text_ali, text_3str, nstr, ncol, ppt, mb, clc, s);
+                if (st < 0) return st;
+                break;
+            }
+            case KEY_UP:
+                s.top = std::max(0, s.top - 1);
+                break;
+            case KEY_DOWN:
+                s.top = std::min(std::max(0, rows - TABLE_ROWS), s.top + 1);
+                break;
+            case KEY_PGUP:
+                s.top = std::max(0, s.top - TABLE_ROWS);
+                break;
+            case KEY_PGDN:
+                s.top = std::min(std::max(0, rows - TABLE_ROWS), s.top + TABLE_ROWS);
+                break;
+            default:
+                break;
+        }
+    }
+}
