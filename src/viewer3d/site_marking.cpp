@@ -2,6 +2,7 @@
 // Reads the loaded structure arrays; distances in double precision from the stored floats.
 #include "viewer3d/site_marking.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -142,10 +143,22 @@ int site_to_marks(const int* sp_sait, int len_sait, const redtxt1& v1, markbl& m
     int n = 0;
     while (n < len_sait && sp_sait[n] <= v1.colf)
         ++n;
+    // The residues in ascending order, each once, and only those that can be columns: a site
+    // from a structure of several chains lists the residues chain by chain, and grouping it as
+    // it comes would join a lower number onto a fragment and turn the fragment round.
+    std::vector<int> cols;
+    try {
+        for (int i = 0; i < n; ++i)
+            if (sp_sait[i] >= 1) cols.push_back(sp_sait[i]);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    std::sort(cols.begin(), cols.end());
+    cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
     for (int s = 0; s < MAX_FRAGMENTS; ++s)
         mb.cmcolm[s] = 0;
     mb.curmcol = 1;
-    if (n == 0) {
+    if (cols.empty()) {
         for (int s = 0; s < MAX_FRAGMENTS; ++s) {
             mb.markcol1[s] = mb.markcol2[s] = 1;
             mb.mposcrx[s] = 1;
@@ -154,8 +167,7 @@ int site_to_marks(const int* sp_sait, int len_sait, const redtxt1& v1, markbl& m
         return 0;
     }
     int nfr = 0;
-    for (int i = 0; i < n; ++i) {
-        const int r = sp_sait[i];
+    for (const int r : cols) {
         if (nfr > 0 && r <= mb.markcol2[nfr - 1] + 1) {
             mb.markcol2[nfr - 1] = r;
             continue;

@@ -31,8 +31,9 @@ int neig_collect(const unsigned char* neig, int* sp_sait, int max_sait);
 // The site list the viewer starts from: every column of every switched-on, not reversed mark slot
 // (slot by slot, ascending), at most ncol + 10 entries. Returns 0, or -2 when memory runs out.
 int site_from_marks(const markbl& mb, int ncol, std::vector<int>& site);
-// Turns a site list into fragment marks: the list is cut at its first residue above v1.colf;
-// runs of consecutive residues join into fragments, at most 8 (the rest is dropped). An empty
-// list leaves one switched-off slot. Sets markcol1/2, cmcolm, nmcol, curmcol and mposcrx.
-// Returns 0.
+// Turns a site list into fragment marks: the list is cut at its first residue above v1.colf,
+// then taken in ascending order without repeats or numbers below 1; runs of consecutive residues
+// join into fragments, at most 8 (the highest are dropped). An empty list leaves one switched-off
+// slot. Sets markcol1/2, cmcolm, nmcol, curmcol and mposcrx. Returns 0, or -2 when memory runs
+// out (marks unchanged).
 int site_to_marks(const int* sp_sait, int len_sait, const redtxt1& v1, markbl& mb);

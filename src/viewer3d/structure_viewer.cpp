@@ -623,6 +623,10 @@ int view_3str(const std::string& filename, markbl& mb, const calc& clc, const re
             int none = 0;
             return plot_3d(filename, nullptr, &none, 0, clc.atom, clc.radius, nullptr, 0, 0, 0, 2);
         }
+        // A structure without CA atoms shows nothing: the marks stay as they are.
+        if (std::none_of(T_3str.begin(), T_3str.begin() + std::max(Len_3str, 0),
+                         [](char k) { return k == ATOM_CA; }))
+            return 0;
         std::vector<int> site;
         if (site_from_marks(mb, v1.colf, site) != 0) return -2;
         int len = static_cast<int>(site.size());

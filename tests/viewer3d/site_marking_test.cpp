@@ -127,6 +127,9 @@ TEST(SiteLists, site_becomes_fragment_marks) {
         {{2, 4, 6, 8, 10, 12, 14, 16, 18}, {{2, 2}, {4, 4}, {6, 6}, {8, 8}, {10, 10}, {12, 12}, {14, 14}, {16, 16}}},
         {{7, 7, 8, 150, 9}, {{7, 8}}}, // cut at the first residue beyond the alignment
         {{5, 6, 7, 8}, {{5, 8}}},
+        // Two chains numbered alike: chain B's 27 joins 24-26, not the fragment before it.
+        {{2, 3, 4, 24, 25, 26, 49, 50, 51, 27, 97}, {{2, 4}, {24, 27}, {49, 51}, {97, 97}}},
+        {{9, 3, 4, 0, -2, 3}, {{3, 4}, {9, 9}}}, // no column 0 or below
     };
     for (const auto& c : cases) {
         markbl mb;

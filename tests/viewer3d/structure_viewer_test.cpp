@@ -272,6 +272,18 @@ TEST_F(Viewer, nothing_to_show) {
     site = {1};
     EXPECT_EQ(run("", site), 0) << "no CA atom: no graphics, no key read";
     EXPECT_FALSE(gfx_active());
+    // "Spatial Site" then keeps the fragment marks as they were.
+    redtxt1 v1;
+    v1.colf = 20;
+    markbl mb;
+    mb.nmcol = 2;
+    mb.cmcolm[0] = 1, mb.markcol1[0] = 3, mb.markcol2[0] = 5;
+    mb.cmcolm[1] = 0, mb.markcol1[1] = 8, mb.markcol2[1] = 9;
+    const markbl kept = mb;
+    const int color[6] = {0, 7, 15, 0, 8, 7};
+    headless_start("Enter");
+    ASSERT_EQ(view_3str("", mb, calc(), v1, color), 0);
+    EXPECT_EQ(0, std::memcmp(&kept, &mb, sizeof mb));
 }
 
 TEST_F(Viewer, spatial_site_from_marks_and_back_with_a_hard_copy) {
