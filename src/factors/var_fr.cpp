@@ -16,6 +16,7 @@
 // and mode computes every factor on every variant.
 #include "factors/var_fr.h"
 
+#include "analysis/search_engine.h"
 #include "analysis/stat_.h"
 #include "factors/calc_fun.h"
 #include "factors/fact_code.h"
@@ -37,6 +38,7 @@ static int s_ind_fr[MAX_FRAGMENTS];
 static int s_n_actfr = 0;
 static std::uint64_t s_count = 0;
 static bool s_reuse = true;
+static std::uint64_t s_limit = 0;
 
 // The window (first, last column) each factor's block and kept flags were computed for, valid
 // only while s_kept[i] is set (one combination's walk).
@@ -45,6 +47,14 @@ static bool s_kept[MAX_FACT_COMB];
 
 void var_fr_set_reuse(bool on) {
     s_reuse = on;
+}
+
+void var_fr_set_limit(std::uint64_t limit) {
+    s_limit = limit;
+}
+
+std::uint64_t var_fr_limit() {
+    return s_limit;
 }
 
 std::uint64_t var_fr_count() {
@@ -379,6 +389,7 @@ int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fac
                                       s_markcl2, s_n_actfr, s_ind_fr, ppt, m, clc, s_mat.data(),
                                       s_gap.data());
         if (st < 0) return st;
+        if (s_limit != 0 && s_count >= s_limit) return STAT_INTERRUPTED;
         ++s_count;
         st = stat_(s_mat.data(), action, prop_rel, nstr, ncol, nam_fun, text_3str, s_markcl1,
                    s_markcl2, vf, n_fact, s_ind_fr, s_n_actfr, s_gap.data(), n_stat, flag_calc,
@@ -407,6 +418,16 @@ int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun
         }
     } catch (const std::bad_alloc&) {
         return -2;
+    }
+    // The search-mode regression search goes to the engine, which leaves the same store.
+    if (n_stat == N_STAT_REGRESSION && flag_calc == 1 && search_engine_enabled()) {
+        std::uint64_t done = 0;
+        int st = search_engine_regression(action, s_cand.data(), static_cast<int>(s_cand.size()),
+                                          text_ali, text_3str, nstr, ncol, ppt, m, clc, res, &done);
+        if (st != 1) {
+            s_count = done;
+            return st;
+        }
     }
     // Take the buffers of the largest combination now, so the walk allocates nothing.
     int largest = std::clamp(clc.max_n_fact, 1, MAX_FACT_COMB);

@@ -102,6 +102,11 @@ int win_next(win_walk& w, int* markcl1, int* markcl2);
 // variant.
 void var_fr_set_reuse(bool on);
 
+// Tests only: every search stops as if the user had interrupted it once limit variants were
+// evaluated and another one is due; 0 (the default) lifts the limit.
+void var_fr_set_limit(std::uint64_t limit);
+std::uint64_t var_fr_limit();
+
 // Window variants handed to the analysis step since the last calc_var_fact began (or since the
 // start of the program for calc_var_fr called alone).
 std::uint64_t var_fr_count();

@@ -141,6 +141,12 @@ bool edit_key(Field &f, int key) {
 
 enum class Mode { bare, record, framed };
 
+// A character that shows as itself in a text: not a control character (0..31, 127).
+bool printable(char c) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    return b >= 0x20 && b != 0x7F;
+}
+
 // The editing loop shared by inpts, ed_str and inptstr. Returns the key that ended it (Esc or
 // Enter) or a negative status from the key wait.
 int run_field(Field &f, Mode mode) {
@@ -156,9 +162,11 @@ int run_field(Field &f, Mode mode) {
             const bool function_key = key >= KEY_F1 && key <= KEY_F10;
             const bool held = (kbd_shift_state() & (SHIFT_ALT | SHIFT_CTRL)) != 0;
             const char ch = static_cast<char>(key_char(key));
-            // A key without a character (low byte 0) would put a terminator into the text.
+            // Only printable characters go into a text: a key without a character (low byte 0)
+            // would put a terminator into it, and control characters (Ctrl+letters, Tab, Esc
+            // typed ahead) would end up in names and files.
             const bool dropped =
-                ch == 0 || (mode == Mode::framed && (function_key || held || key == KEY_TAB));
+                !printable(ch) || (mode == Mode::framed && (function_key || held));
             if (!dropped) {
                 if (first) {
                     f.lstr = 0;
@@ -269,7 +277,8 @@ int inptstn(int lf, int tp, int rt, int n, int col, int cbk, std::string &s,
         std::string text = s.substr(0, static_cast<std::size_t>(n - 1));
         if (bsk == KEY_BACKSPACE) {
             if (!text.empty()) text.pop_back();
-        } else if (bsk != 0 && key_char(bsk) != 0 && static_cast<int>(text.size()) < n - 1) {
+        } else if (bsk != 0 && printable(static_cast<char>(key_char(bsk))) &&
+                   static_cast<int>(text.size()) < n - 1) {
             text.push_back(static_cast<char>(key_char(bsk)));
         }
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "platform/cp437.h"
@@ -43,6 +44,7 @@ constexpr int PATH_BOX_L = 15, PATH_BOX_T = 7, PATH_BOX_R = 65, PATH_CAPACITY = 
 
 const char MSG_MEMORY[] = " NOT ENOUGH ROOM MEMORY !";
 const char MSG_BAD_PATH[] = "  ERROR:\n\r  Unreable path";
+const char MSG_BAD_NAME[] = "  ERROR:\n\r  Not a file name:\n\r  no * ? \" < > |";
 const char MSG_BAD_DRIVE[] = "    ERROR\n\r UNREABLE DRIVE";
 
 // Kept between calls.
@@ -718,6 +720,17 @@ int help_run(int topic) {
     return r;
 }
 
+bool file_name_ok(const std::string& name) {
+    if (name.empty())
+        return false;
+    for (const char c : name) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || std::strchr("*?\"<>|", c) != nullptr)
+            return false;
+    }
+    return true;
+}
+
 void snortali_reset() {
     chooser = chooser_state{};
     panel = panel_state{};
@@ -879,6 +892,10 @@ int snortali(const std::uint8_t* scrnl, std::string& path_ali, int& flgs, std::s
                         const std::size_t dot = ext_pos(name);
                         if (dot != std::string::npos) name.erase(dot);
                         if (name.empty()) break;
+                        if (!file_name_ok(name)) {
+                            if (prterr(MSG_BAD_NAME) < 0) return no_memory();
+                            break;
+                        }
                         path_ali = name + (flgs == SN_RES ? ".RES" : ".ALI");
                         flgs = 0;
                         chooser.cmd.clear();

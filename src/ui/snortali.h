@@ -78,5 +78,9 @@ int chpath(int lf, int tp, int rt, int n, int col, int cbk, std::string& path);
 // Returns the viewer's exit status.
 int help_run(int topic);
 
+// Whether a name typed for a new file can be used: not empty, and free of control characters
+// and of the characters * ? " < > | that shells and masks read as their own.
+bool file_name_ok(const std::string& name);
+
 // Forgets the chooser's kept state (mask, last directory, command line, highlight), as at start.
 void snortali_reset();

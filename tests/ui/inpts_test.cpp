@@ -319,3 +319,33 @@ TEST(inptstn, long_directory_is_shortened_and_long_line_scrolls) {
     EXPECT_EQ(cells_text(65, 20, 16), std::string(12, 'x') + "END ");
     EXPECT_EQ(scr_cursor_col(), 80);
 }
+
+// Control characters never reach a text, in any of the editors: Ctrl+letters, Tab, Ctrl+[ and
+// the raw code of Ctrl+Backspace are dropped while printable characters (code page 437 letters
+// above 127 included) go in.
+TEST(field_editors, take_printable_characters_only) {
+    const char *controls = "Ctrl+Z Ctrl+Y Ctrl+B Tab Ctrl+A 0x1E01 0x0E7F 0x1A1B ";
+    {
+        Edit e = edit4("", std::string(controls) + "a 0x0082 b Enter");
+        EXPECT_EQ(e.s, "a\x82" "b");
+        EXPECT_EQ(e.ret, 3);
+    }
+    {
+        start(std::string("End ") + controls + "x Enter");
+        std::string s = "ab";
+        EXPECT_EQ(inptstr(20, 10, 39, 30, 0, 7, s, "Name"), 3);
+        EXPECT_EQ(s, "abx");
+    }
+    {
+        start(std::string("Home ") + controls + "Q Enter", false); // overwriting
+        char rec[5] = "ABCD";
+        ed_str(10, 5, 19, 4, 4, 0, 15, rec);
+        EXPECT_EQ(std::string(rec, 4), "QBCD");
+    }
+    for (int key : {0x2C1A, 0x1519, 0x3002, 0x0F09, 0x0E7F, 0x1A1B}) {
+        start("");
+        std::string s = "ls";
+        EXPECT_EQ(inptstn(1, 20, 80, 50, 7, 0, s, "/home/", key), 2) << key;
+        EXPECT_EQ(s, "ls") << key;
+    }
+}

@@ -712,3 +712,24 @@ TEST(snortali, commander_shows_the_output_until_a_key) {
     EXPECT_EQ(s[24].substr(0, 25), " Press any key to return ");
     EXPECT_EQ(a, b);
 }
+
+// A new report or data set name typed in the chooser is refused, with a message and the chooser
+// staying, when it holds a character a file name should not; nothing is created.
+TEST(snortali, typed_names_with_unsuitable_characters_are_refused) {
+    scratch_cwd d;
+    standard_files(d);
+    for (const char *typed : {"a*b", "what?", "x|y", "in<out", "out>"}) {
+        const std::string box = (d.dir / "sub" / "box.txt").string();
+        start(std::string("\"") + typed + "\" Enter dump:" + box + " Enter Esc");
+        run r = choose(SN_RES, ".RES");
+        EXPECT_EQ(r.ret, KEY_ESC) << typed;
+        EXPECT_EQ(r.flgs, SN_RES) << typed;
+        std::ifstream f(box);
+        std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        EXPECT_NE(all.find("Not a file name"), std::string::npos) << typed << "\n" << all;
+    }
+    EXPECT_TRUE(headless_commands().empty());
+    EXPECT_TRUE(file_name_ok("LPV report.RES"));
+    EXPECT_FALSE(file_name_ok(std::string("a\x1a", 2)));
+    EXPECT_FALSE(file_name_ok(""));
+}

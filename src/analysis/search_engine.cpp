@@ -1,0 +1,920 @@
+// The fast path of the search-mode regression search (see search_engine.h).
+//
+// A factor's values depend only on the window of its own fragment (split mode) or on the joined
+// windows of the active fragments (merge mode), so each (factor, window) column is computed once,
+// with its gap flags, before the walk starts. Over the proteins of a group the columns are
+// centred once; their correlations (for two factors that can meet in a hypothesis) and their
+// correlations with the activities are kept, so a hypothesis in which every protein of a group
+// takes part is screened by a k x k Cholesky solve that does not read the proteins.
+//
+// The screen only throws hypotheses away; whatever it keeps is fitted with the direct fit
+// (reg_fit) on the same columns, so every stored figure is the direct one. It throws a hypothesis
+// away only when the direct fit would refuse it (decided on the same arithmetic as the direct
+// fit: a flat column, too few proteins, constant activities) or when its screened F is, with a
+// margin, below an F that is known not to enter the store for the same (proteins, factors): one
+// that was fitted directly and not taken while the store was full, or one pushed out of it. For
+// a fixed protein and factor count the significance and its tail are monotone in F, and the store
+// only gets better, so such a hypothesis could never enter. The screen is trusted only where its
+// rounding is far below the margin (every Cholesky pivot of the correlations at least
+// SAFE_PIVOT, an unexplained share of at least SAFE_RESIDUAL); elsewhere it fits directly.
+// Hypotheses some protein of a group drops out of (a gap with "Gaps - exclude", an unusable
+// value) are fitted directly on the proteins that take part, as mult_reg does.
+//
+// Threads take pieces of consecutive combinations from one walk, each keeps its own store of the
+// best hypotheses ranked by (significance, tail, position in the enumeration), and the stores are
+// offered to the result store in enumeration order at the end: the list is the one the plain
+// enumeration leaves, ties included, for any thread count. The calling thread alone touches the
+// keyboard: it polls a few times a second and pauses the threads while " Interrupt ?" is open.
+// Keys typed ahead before the search are read one per hypothesis, as the plain enumeration does,
+// on the calling thread, until none is waiting.
+#include "analysis/search_engine.h"
+
+#include "analysis/m_anal1.h"
+#include "analysis/reg_lib.h"
+#include "analysis/stat_.h"
+#include "factors/fact_code.h"
+#include "factors/var_fr.h"
+#include "platform/keyboard.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int MAXK = MAX_FACT_COMB;
+constexpr int SLOTS = 8;               // windows and codes per stored hypothesis
+constexpr double LEVEL = 0.95;         // confidence level of the direct fit
+constexpr double SAFE_PIVOT = 1e-3;    // smallest Cholesky pivot the screen is trusted with
+constexpr double SAFE_RESIDUAL = 1e-3; // smallest unexplained share it is trusted with
+constexpr double F_MARGIN = 1e-4;      // relative margin below a known F that is thrown away
+constexpr std::uint64_t CHUNK_HYPOTHESES = 4096; // hypotheses a thread takes at once, at least
+constexpr int CHUNK_COMBOS = 64;                 // combinations a thread takes at once, at most
+constexpr int POLL_MS = 20;                      // keyboard poll of the calling thread
+
+int g_threads = 0;
+std::size_t g_cache_limit = std::size_t{1} << 30;
+bool g_enabled = true;
+search_engine_stats g_stats;
+
+enum : int { RUN = 0, PAUSE = 1, STOP = 2 };
+
+// One hypothesis a thread keeps.
+struct entry {
+    double F, sig, tail;
+    std::uint64_t pos;
+    int n, k, numfr;
+    int fr1[SLOTS], fr2[SLOTS];
+    factor_code fact[SLOTS];
+};
+
+// Strict "a ranks before b": the store's order, then the enumeration position.
+bool outranks(const entry& a, const entry& b) {
+    if (a.sig != b.sig) return a.sig > b.sig;
+    if (a.tail != b.tail) return a.tail < b.tail;
+    return a.pos < b.pos;
+}
+
+// One combination handed to a thread.
+struct combo {
+    int k;
+    int idx[MAXK];
+    std::uint64_t base;  // enumeration position of its first hypothesis
+    std::uint64_t count; // its hypotheses
+};
+
+template <class T> bool take(std::vector<T>& v, std::size_t n, const T& fill = T()) {
+    try {
+        v.assign(n, fill);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// Everything a search shares between its threads; written before they start, read only after.
+struct search {
+    const double* action;
+    const factor_code* cand;
+    int ncand;
+    int nstr;
+    const markbl* m;
+    const calc* clc;
+    bool merge;
+    int cap; // hypotheses the store can hold
+
+    // Window placements of each fragment slot, in the order of the window walk.
+    std::vector<int> pl1[MAX_FRAGMENTS], pl2[MAX_FRAGMENTS];
+    int npl[MAX_FRAGMENTS] = {};
+    // Merge mode: the active slots and the number of their window tuples.
+    int n_act = 0;
+    int act[MAX_FRAGMENTS] = {};
+    std::uint64_t tuples = 0;
+
+    // Columns: candidate c has its columns from col_base[c] on, one per placement of its
+    // fragment (split; one for a slot beyond the marks) or per window tuple (merge).
+    std::vector<std::size_t> col_base;
+    std::vector<int> cand_fr; // fragment slot of each candidate
+    std::size_t ncols = 0;
+    std::vector<double> raw;  // ncols x nstr values
+    std::vector<uchar> flags; // ncols x nstr gap flags
+    // Over the proteins of a group (gidx, ng of them):
+    std::vector<int> gidx;
+    int ng = 0;
+    std::vector<double> ygrp; // their activities
+    double sst = 0;           // their sum of squares about the mean, as the direct fit forms it
+    std::vector<double> dev;  // ncols x ng centred values
+    std::vector<double> sd;   // sqrt of the centred sum of squares
+    std::vector<double> ry;   // correlation with the activities
+    std::vector<uchar> clean; // every protein of a group takes part
+    std::vector<uchar> flat;  // the direct fit refuses it as constant
+    std::vector<int> fitcnt;  // proteins of a group that take part
+    // Correlations of columns that can meet (empty: computed per hypothesis).
+    std::vector<double> cross;
+
+    // The walk of the combinations, shared by the threads.
+    std::mutex mu;
+    comb_walk cw{};
+    bool walk_done = false;
+    std::uint64_t next_pos = 0;
+
+    std::atomic<int> ctl{RUN};
+    std::atomic<bool> limited{false};
+    std::uint64_t limit = 0;
+
+    // Index of the correlation of columns i and j in cross.
+    std::size_t cross_at(std::size_t i, std::size_t j) const {
+        if (!merge) return i * ncols + j;
+        const std::size_t t = i % tuples, a = i / tuples, b = j / tuples;
+        return (t * ncand + a) * ncand + b;
+    }
+};
+
+// Allowed gap flags of a protein of a group that takes part: 0, and 1 when gaps are ignored.
+inline bool takes_part(uchar flag, bool ignore) {
+    return flag == 0 || (ignore && flag == 1);
+}
+
+inline bool grouped(const markbl& m, int p) {
+    return p < MAX_PROTEINS && m.marklin[p] != 0;
+}
+
+// Placements of fragment slot f as win_start / win_next give them.
+void fragment_placements(search& s, int f) {
+    const markbl& m = *s.m;
+    const calc& clc = *s.clc;
+    const int c1 = m.markcol1[f];
+    const int L = m.markcol2[f] - m.markcol1[f] + 1;
+    int lo, hi;
+    if (L < 1) {
+        lo = hi = L;
+    } else {
+        lo = std::max(1, std::min(clc.min_fr, L));
+        hi = std::min(clc.max_fr, L);
+    }
+    s.pl1[f].clear();
+    s.pl2[f].clear();
+    for (int w = lo; w <= hi; ++w)
+        for (int off = 0; off <= std::max(L - w, 0); ++off) {
+            s.pl1[f].push_back(c1 + off);
+            s.pl2[f].push_back(c1 + off + w - 1);
+        }
+    s.npl[f] = static_cast<int>(s.pl1[f].size());
+}
+
+int code_fr(factor_code c) {
+    int fr, fun, pr;
+    calc_ffp(c, &fr, &fun, &pr);
+    return fr;
+}
+
+// Active fragment slots of a split-mode combination (as act_fragm gives them).
+int split_active(const search& s, const combo& cb, int* af) {
+    bool seen[MAX_FRAGMENTS] = {};
+    for (int i = 0; i < cb.k; ++i) {
+        const int fr = s.cand_fr[static_cast<std::size_t>(cb.idx[i])];
+        if (fr >= 0 && fr < MAX_FRAGMENTS) seen[fr] = true;
+    }
+    int n = 0;
+    for (int f = 0; f < MAX_FRAGMENTS; ++f)
+        if (seen[f]) af[n++] = f;
+    return n;
+}
+
+std::uint64_t combo_count(const search& s, const combo& cb) {
+    if (s.merge) return s.tuples;
+    int af[MAX_FRAGMENTS];
+    const int na = split_active(s, cb, af);
+    std::uint64_t n = 1;
+    for (int j = 0; j < na; ++j)
+        n *= static_cast<std::uint64_t>(s.npl[af[j]]);
+    return n;
+}
+
+// Hands the next combinations to a thread: at least CHUNK_HYPOTHESES hypotheses (or max_combos
+// combinations) in enumeration order. Returns false when the walk is over.
+bool next_chunk(search& s, std::vector<combo>& out, int max_combos) {
+    out.clear();
+    std::lock_guard<std::mutex> lock(s.mu);
+    std::uint64_t got = 0;
+    while (!s.walk_done && static_cast<int>(out.size()) < max_combos && got < CHUNK_HYPOTHESES) {
+        if (!comb_next(s.cw)) {
+            s.walk_done = true;
+            break;
+        }
+        combo cb;
+        cb.k = s.cw.s;
+        for (int i = 0; i < cb.k; ++i)
+            cb.idx[i] = s.cw.idx[i];
+        cb.base = s.next_pos;
+        cb.count = combo_count(s, cb);
+        s.next_pos += cb.count;
+        got += cb.count;
+        if (cb.count > 0) out.push_back(cb);
+    }
+    return !out.empty();
+}
+
+// The hypotheses of the whole enumeration: the product over fragments of (1 + the ways to take
+// a candidates of it times its placements) per size, summed over the sizes searched.
+double total_hypotheses(const search& s) {
+    const calc& clc = *s.clc;
+    const int max_n = std::min(clc.max_n_fact, MAXK);
+    auto evaluated = [&](int size) {
+        return size == 1 ? clc.min_n_fact == 1 : (clc.min_n_fact <= size && size <= max_n);
+    };
+    double poly[MAXK + 1] = {1.0};
+    auto choose = [](int n, int a) {
+        double c = 1.0;
+        for (int i = 0; i < a; ++i)
+            c = c * (n - i) / (i + 1);
+        return c;
+    };
+    if (s.merge) {
+        for (int a = 1; a <= MAXK; ++a)
+            poly[a] = choose(s.ncand, a) * static_cast<double>(s.tuples);
+    } else {
+        int per[MAX_FRAGMENTS + 1] = {}; // candidates per slot; the last: slots beyond the marks
+        for (int fr : s.cand_fr)
+            ++per[fr >= 0 && fr < MAX_FRAGMENTS ? fr : MAX_FRAGMENTS];
+        for (int f = 0; f <= MAX_FRAGMENTS; ++f) {
+            if (per[f] == 0) continue;
+            const double placements = f < MAX_FRAGMENTS ? s.npl[f] : 1.0;
+            double next[MAXK + 1] = {};
+            for (int d = 0; d <= MAXK; ++d)
+                for (int a = 0; d + a <= MAXK && a <= per[f]; ++a)
+                    next[d + a] += poly[d] * (a == 0 ? 1.0 : choose(per[f], a) * placements);
+            std::copy(next, next + MAXK + 1, poly);
+        }
+    }
+    double total = 0;
+    for (int a = 1; a <= MAXK; ++a)
+        if (evaluated(a)) total += poly[a];
+    return total;
+}
+
+// Sum of x[i] * y[i], four chains side by side.
+double dot(const double* x, const double* y, int n) {
+    double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        a0 += x[i] * y[i];
+        a1 += x[i + 1] * y[i + 1];
+        a2 += x[i + 2] * y[i + 2];
+        a3 += x[i + 3] * y[i + 3];
+    }
+    for (; i < n; ++i)
+        a0 += x[i] * y[i];
+    return (a0 + a1) + (a2 + a3);
+}
+
+// Computes the columns and their statistics. Returns 0, 1 when the cache would exceed the limit
+// or cannot be taken, or a negative status of calc_fact_val.
+int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int ncol,
+                  const proper& ppt) {
+    const markbl& m = *s.m;
+    const calc& clc = *s.clc;
+    const std::size_t ns = static_cast<std::size_t>(s.nstr);
+    try {
+        s.col_base.resize(static_cast<std::size_t>(s.ncand));
+        s.cand_fr.resize(static_cast<std::size_t>(s.ncand));
+        for (int f = 0; f < MAX_FRAGMENTS; ++f)
+            fragment_placements(s, f);
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    if (s.merge) {
+        int ind[MAX_FRAGMENTS];
+        factor_code none = 0;
+        s.n_act = act_fragm(&none, 0, m, clc, ind);
+        s.tuples = 1;
+        for (int j = 0; j < s.n_act; ++j) {
+            s.act[j] = ind[j];
+            s.tuples *= static_cast<std::uint64_t>(s.npl[ind[j]]);
+        }
+    }
+    std::size_t n = 0;
+    for (int c = 0; c < s.ncand; ++c) {
+        const int fr = code_fr(s.cand[c]);
+        s.cand_fr[static_cast<std::size_t>(c)] = fr;
+        s.col_base[static_cast<std::size_t>(c)] = n;
+        if (s.merge)
+            n += s.tuples;
+        else
+            n += fr >= 0 && fr < MAX_FRAGMENTS ? static_cast<std::size_t>(s.npl[fr]) : 1;
+    }
+    s.ncols = n;
+    for (int p = 0; p < s.nstr; ++p)
+        if (grouped(m, p)) ++s.ng;
+    const std::size_t ng = static_cast<std::size_t>(s.ng);
+    const double bytes = static_cast<double>(n) * (ns * 9.0 + ng * 8.0 + 32.0);
+    if (bytes > static_cast<double>(g_cache_limit)) return 1;
+    if (!take(s.raw, n * ns, 0.0) || !take(s.flags, n * ns, uchar{0}) ||
+        !take(s.dev, n * ng, 0.0) || !take(s.sd, n, 0.0) || !take(s.ry, n, 0.0) ||
+        !take(s.clean, n, uchar{0}) || !take(s.flat, n, uchar{1}) || !take(s.fitcnt, n, 0) ||
+        !take(s.gidx, ng, 0) || !take(s.ygrp, ng, 0.0))
+        return 1;
+    g_stats.columns = n;
+    g_stats.column_bytes = static_cast<std::size_t>(bytes);
+
+    int q = 0;
+    for (int p = 0; p < s.nstr; ++p)
+        if (grouped(m, p)) {
+            s.gidx[static_cast<std::size_t>(q)] = p;
+            s.ygrp[static_cast<std::size_t>(q++)] = s.action[p];
+        }
+    // The activities' mean and sum of squares exactly as the direct fit forms them.
+    double sy = 0;
+    for (int j = 0; j < s.ng; ++j)
+        sy += s.ygrp[static_cast<std::size_t>(j)];
+    const double ymean = s.ng > 0 ? sy / s.ng : 0.0;
+    std::vector<double> ydev;
+    if (!take(ydev, ng, 0.0)) return 1;
+    for (int j = 0; j < s.ng; ++j) {
+        const double d = s.ygrp[static_cast<std::size_t>(j)] - ymean;
+        ydev[static_cast<std::size_t>(j)] = d;
+        s.sst += d * d;
+    }
+    const double sdy = std::sqrt(s.sst);
+
+    // The values of every column, computed as the plain enumeration computes them.
+    int markcl1[MAX_FRAGMENTS], markcl2[MAX_FRAGMENTS];
+    std::copy(m.markcol1, m.markcol1 + MAX_FRAGMENTS, markcl1);
+    std::copy(m.markcol2, m.markcol2 + MAX_FRAGMENTS, markcl2);
+    const bool ignore = clc.flag_gaps != 0;
+    for (int c = 0; c < s.ncand; ++c) {
+        const int fr = s.cand_fr[static_cast<std::size_t>(c)];
+        const std::size_t cols = c + 1 < s.ncand
+                                     ? s.col_base[static_cast<std::size_t>(c) + 1] -
+                                           s.col_base[static_cast<std::size_t>(c)]
+                                     : s.ncols - s.col_base[static_cast<std::size_t>(c)];
+        for (std::size_t t = 0; t < cols; ++t) {
+            int ind[MAX_FRAGMENTS] = {};
+            int numfr = 0;
+            if (s.merge) {
+                std::uint64_t rest = t;
+                for (int j = s.n_act - 1; j >= 0; --j) {
+                    const int f = s.act[j];
+                    const int qi = static_cast<int>(rest % static_cast<std::uint64_t>(s.npl[f]));
+                    rest /= static_cast<std::uint64_t>(s.npl[f]);
+                    markcl1[f] = s.pl1[f][static_cast<std::size_t>(qi)];
+                    markcl2[f] = s.pl2[f][static_cast<std::size_t>(qi)];
+                }
+                numfr = s.n_act;
+                std::copy(s.act, s.act + s.n_act, ind);
+            } else if (fr >= 0 && fr < MAX_FRAGMENTS) {
+                markcl1[fr] = s.pl1[fr][t];
+                markcl2[fr] = s.pl2[fr][t];
+                ind[0] = fr;
+                numfr = 1;
+            }
+            const std::size_t id = s.col_base[static_cast<std::size_t>(c)] + t;
+            double* v = s.raw.data() + id * ns;
+            uchar* fl = s.flags.data() + id * ns;
+            const int st = calc_fact_val(s.cand[c], text_ali, text_3str, s.nstr, ncol, markcl1,
+                                         markcl2, numfr, ind, ppt, m, clc, v, fl);
+            if (st < 0) return st;
+            // Statistics over the proteins of a group.
+            int fit = 0;
+            bool all = true;
+            double sx = 0, sxx = 0;
+            for (int j = 0; j < s.ng; ++j) {
+                const int p = s.gidx[static_cast<std::size_t>(j)];
+                if (takes_part(fl[p], ignore))
+                    ++fit;
+                else
+                    all = false;
+                sx += v[p];
+                sxx += v[p] * v[p];
+            }
+            s.fitcnt[id] = fit;
+            s.clean[id] = all ? 1 : 0;
+            if (!all || s.ng == 0) continue;
+            const double mean = sx / s.ng;
+            double css = 0;
+            double* d = s.dev.data() + id * ng;
+            for (int j = 0; j < s.ng; ++j) {
+                d[j] = v[s.gidx[static_cast<std::size_t>(j)]] - mean;
+                css += d[j] * d[j];
+            }
+            // The direct fit's test of a constant factor, on the same sums.
+            s.flat[id] = css > REG_FLAT_SHARE * sxx ? 0 : 1;
+            if (s.flat[id]) continue;
+            s.sd[id] = std::sqrt(css);
+            s.ry[id] = sdy > 0 ? dot(d, ydev.data(), s.ng) / (s.sd[id] * sdy) : 0.0;
+        }
+    }
+    return 0;
+}
+
+// Whether columns i and j can meet in one hypothesis (split: other fragments, or the same
+// window of one fragment; merge: the same window tuple).
+bool can_meet(const search& s, std::size_t i, std::size_t j, int ci, int cj) {
+    if (ci == cj) return false;
+    if (s.merge) return i % s.tuples == j % s.tuples;
+    const int fi = s.cand_fr[static_cast<std::size_t>(ci)],
+              fj = s.cand_fr[static_cast<std::size_t>(cj)];
+    if (fi != fj) return true;
+    return i - s.col_base[static_cast<std::size_t>(ci)] ==
+           j - s.col_base[static_cast<std::size_t>(cj)];
+}
+
+// Fills the correlations of every pair of usable columns that can meet, on nthreads threads.
+void build_cross(search& s, int nthreads) {
+    const std::size_t ng = static_cast<std::size_t>(s.ng);
+    std::atomic<int> next{0};
+    auto usable = [&](std::size_t id) { return s.clean[id] && !s.flat[id]; };
+    auto work = [&]() {
+        for (;;) {
+            const int a = next.fetch_add(1);
+            if (a >= s.ncand) return;
+            const std::size_t ba = s.col_base[static_cast<std::size_t>(a)];
+            const std::size_t ea =
+                a + 1 < s.ncand ? s.col_base[static_cast<std::size_t>(a) + 1] : s.ncols;
+            for (int b = 0; b < a; ++b) {
+                const std::size_t bb = s.col_base[static_cast<std::size_t>(b)];
+                const std::size_t eb = s.col_base[static_cast<std::size_t>(b) + 1];
+                // One window (tuple) for both, or every pair of windows of two fragments.
+                const bool same = s.merge || s.cand_fr[static_cast<std::size_t>(a)] ==
+                                                 s.cand_fr[static_cast<std::size_t>(b)];
+                for (std::size_t i = ba; i < ea; ++i) {
+                    if (!usable(i)) continue;
+                    const double* x = s.dev.data() + i * ng;
+                    const std::size_t j0 = same ? bb + (i - ba) : bb;
+                    const std::size_t j1 = same ? std::min(j0 + 1, eb) : eb;
+                    for (std::size_t j = j0; j < j1; ++j) {
+                        if (!usable(j) || !can_meet(s, i, j, a, b)) continue;
+                        const double r = dot(x, s.dev.data() + j * ng, s.ng) / (s.sd[i] * s.sd[j]);
+                        s.cross[s.cross_at(i, j)] = r;
+                        s.cross[s.cross_at(j, i)] = r;
+                    }
+                }
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    try {
+        for (int t = 1; t < nthreads; ++t)
+            pool.emplace_back(work);
+    } catch (const std::exception&) {
+        // Fewer threads: the calling one does the rest.
+    }
+    work();
+    for (auto& th : pool)
+        th.join();
+}
+
+// The working state of one thread.
+struct worker {
+    std::vector<entry> store; // best first, at most cap
+    std::vector<double> thr;  // per (n, k): an F known not to enter
+    std::vector<double> act, mat, YY;
+    std::vector<int> idx;
+    std::vector<combo> chunk;
+    std::uint64_t evaluated = 0, refits = 0, direct = 0;
+};
+
+bool worker_take(worker& w, const search& s) {
+    const std::size_t ns = static_cast<std::size_t>(s.nstr);
+    try {
+        w.store.reserve(static_cast<std::size_t>(s.cap) + 1);
+        w.thr.assign((ns + 1) * (MAXK + 1), 0.0);
+        w.act.resize(ns);
+        w.mat.resize(ns * MAXK);
+        w.YY.resize(ns);
+        w.idx.resize(ns);
+        w.chunk.reserve(CHUNK_COMBOS);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+inline void raise_thr(worker& w, const entry& e) {
+    if (!(e.tail > 0.0)) return; // a tail of 0 no longer tells F apart
+    double& t = w.thr[static_cast<std::size_t>(e.n) * (MAXK + 1) + e.k];
+    t = std::max(t, e.F);
+}
+
+// Offers a directly fitted hypothesis to the thread's store.
+void offer(worker& w, const search& s, const entry& e) {
+    const std::size_t cap = static_cast<std::size_t>(s.cap);
+    if (w.store.size() == cap) {
+        if (cap == 0 || !outranks(e, w.store.back())) {
+            raise_thr(w, e);
+            return;
+        }
+        raise_thr(w, w.store.back());
+        w.store.pop_back();
+    }
+    auto at = std::find_if(w.store.begin(), w.store.end(),
+                           [&](const entry& o) { return outranks(e, o); });
+    w.store.insert(at, e);
+}
+
+// The current state of a combination's walk.
+struct walk_state {
+    const combo* cb;
+    std::size_t id[MAXK];
+    int cur1[MAX_FRAGMENTS], cur2[MAX_FRAGMENTS];
+    int na;
+    int af[MAX_FRAGMENTS];
+    int q[MAX_FRAGMENTS];
+    int fpos[MAXK]; // split: position of each factor's fragment in af, -1 beyond the marks
+    std::uint64_t h;
+};
+
+// Fits the hypothesis directly on proteins idx[0..n-1] (all of them when idx is null) and offers
+// it.
+void refit(worker& w, const search& s, const walk_state& ws, int n, const int* idx) {
+    const int k = ws.cb->k;
+    const std::size_t ns = static_cast<std::size_t>(s.nstr);
+    const double* X[MAXK];
+    const double* Y = s.action;
+    if (idx != nullptr) {
+        double* a = w.act.data();
+        for (int j = 0; j < n; ++j)
+            a[j] = s.action[idx[j]];
+        Y = a;
+        for (int i = 0; i < k; ++i) {
+            const double* from = s.raw.data() + ws.id[i] * ns;
+            double* to = w.mat.data() + static_cast<std::size_t>(i) * ns;
+            for (int j = 0; j < n; ++j)
+                to[j] = from[idx[j]];
+            X[i] = to;
+        }
+    } else {
+        for (int i = 0; i < k; ++i)
+            X[i] = s.raw.data() + ws.id[i] * ns;
+    }
+    ++w.refits;
+    double B[MAXK + 1], B1[MAXK + 1], B2[MAXK + 1], H[MAXK + 1], P[MAXK + 1];
+    entry e;
+    if (reg_fit(n, k, LEVEL, X, Y, w.YY.data(), B, B1, B2, H, P, &e.F, &e.sig, &e.tail) != 0)
+        return;
+    e.pos = ws.cb->base + ws.h;
+    e.n = n;
+    e.k = k;
+    for (int i = 0; i < k; ++i)
+        e.fact[i] = s.cand[ws.cb->idx[i]];
+    if (s.merge) {
+        e.numfr = std::min(s.n_act, SLOTS);
+        for (int j = 0; j < e.numfr; ++j) {
+            e.fr1[j] = ws.cur1[s.act[j]];
+            e.fr2[j] = ws.cur2[s.act[j]];
+        }
+    } else {
+        e.numfr = k;
+        for (int i = 0; i < k; ++i) {
+            int fr = s.cand_fr[static_cast<std::size_t>(ws.cb->idx[i])];
+            if (fr < 0 || fr >= MAX_FRAGMENTS) fr = 0;
+            e.fr1[i] = ws.cur1[fr];
+            e.fr2[i] = ws.cur2[fr];
+        }
+    }
+    offer(w, s, e);
+}
+
+// One hypothesis: screened and, where it could enter the store, fitted directly.
+void evaluate(worker& w, const search& s, const walk_state& ws) {
+    const int k = ws.cb->k;
+    bool all_clean = true;
+    for (int i = 0; i < k; ++i) {
+        if (s.fitcnt[ws.id[i]] < 2) return; // fewer than two proteins take part
+        if (!s.clean[ws.id[i]]) all_clean = false;
+    }
+    if (!all_clean) {
+        // Some protein of a group drops out: the fit on those that take part.
+        const bool ignore = s.clc->flag_gaps != 0;
+        const std::size_t ns = static_cast<std::size_t>(s.nstr);
+        int n = 0;
+        for (int j = 0; j < s.ng; ++j) {
+            const int p = s.gidx[static_cast<std::size_t>(j)];
+            bool in = true;
+            for (int i = 0; i < k && in; ++i)
+                in = takes_part(s.flags[ws.id[i] * ns + static_cast<std::size_t>(p)], ignore);
+            if (in) w.idx[static_cast<std::size_t>(n++)] = p;
+        }
+        if (n < 2) return;
+        ++w.direct;
+        refit(w, s, ws, n, n == s.nstr ? nullptr : w.idx.data());
+        return;
+    }
+    const int n = s.ng;
+    if (!(k + 1 < n)) return;   // the direct fit refuses it
+    if (!(s.sst > 0.0)) return; // constant activities: nothing is explained
+    for (int i = 0; i < k; ++i)
+        if (s.flat[ws.id[i]]) return; // a constant factor: refused
+    // The screen: Cholesky of the correlations, R-square from the solve.
+    double L[MAXK][MAXK], z[MAXK];
+    double r2 = 0;
+    bool trusted = true;
+    for (int i = 0; i < k && trusted; ++i) {
+        double diag = 1.0;
+        for (int j = 0; j < i; ++j) {
+            const std::size_t a = ws.id[i], b = ws.id[j];
+            double u = s.cross.empty() ? dot(s.dev.data() + a * static_cast<std::size_t>(n),
+                                             s.dev.data() + b * static_cast<std::size_t>(n), n) /
+                                             (s.sd[a] * s.sd[b])
+                                       : s.cross[s.cross_at(a, b)];
+            for (int t = 0; t < j; ++t)
+                u -= L[i][t] * L[j][t];
+            L[i][j] = u / L[j][j];
+            diag -= L[i][j] * L[i][j];
+        }
+        if (!(diag >= SAFE_PIVOT)) {
+            trusted = false;
+            break;
+        }
+        L[i][i] = std::sqrt(diag);
+        double u = s.ry[ws.id[i]];
+        for (int t = 0; t < i; ++t)
+            u -= L[i][t] * z[t];
+        z[i] = u / L[i][i];
+        r2 += z[i] * z[i];
+    }
+    if (trusted && 1.0 - r2 >= SAFE_RESIDUAL) {
+        const double F = r2 / (1.0 - r2) * (n - k - 1) / k;
+        const double known = w.thr[static_cast<std::size_t>(n) * (MAXK + 1) + k];
+        if (F * (1.0 + F_MARGIN) < known) return;
+    }
+    refit(w, s, ws, n, n == s.nstr ? nullptr : s.gidx.data());
+}
+
+// Runs the hypotheses of one combination. poll: read the keyboard before every hypothesis (keys
+// typed ahead); otherwise watch the control flag. Returns false when the search must stop.
+bool run_combo(worker& w, search& s, const combo& cb, bool poll, bool* interrupted) {
+    walk_state ws;
+    ws.cb = &cb;
+    std::copy(s.m->markcol1, s.m->markcol1 + MAX_FRAGMENTS, ws.cur1);
+    std::copy(s.m->markcol2, s.m->markcol2 + MAX_FRAGMENTS, ws.cur2);
+    if (s.merge) {
+        ws.na = s.n_act;
+        std::copy(s.act, s.act + s.n_act, ws.af);
+    } else {
+        ws.na = split_active(s, cb, ws.af);
+        for (int i = 0; i < cb.k; ++i) {
+            ws.fpos[i] = -1;
+            for (int j = 0; j < ws.na; ++j)
+                if (ws.af[j] == s.cand_fr[static_cast<std::size_t>(cb.idx[i])]) ws.fpos[i] = j;
+        }
+    }
+    for (int j = 0; j < ws.na; ++j) {
+        ws.q[j] = 0;
+        ws.cur1[ws.af[j]] = s.pl1[ws.af[j]][0];
+        ws.cur2[ws.af[j]] = s.pl2[ws.af[j]][0];
+    }
+    for (ws.h = 0; ws.h < cb.count; ++ws.h) {
+        if (ws.h > 0) // the odometer: the last fragment moves fastest
+            for (int j = ws.na - 1; j >= 0; --j) {
+                const int f = ws.af[j];
+                const bool wrap = ++ws.q[j] == s.npl[f];
+                if (wrap) ws.q[j] = 0;
+                ws.cur1[f] = s.pl1[f][static_cast<std::size_t>(ws.q[j])];
+                ws.cur2[f] = s.pl2[f][static_cast<std::size_t>(ws.q[j])];
+                if (!wrap) break;
+            }
+        const std::uint64_t pos = cb.base + ws.h;
+        if (s.limit != 0 && pos >= s.limit) {
+            s.limited.store(true);
+            return false;
+        }
+        if (poll) {
+            ++w.evaluated;
+            if (stat_poll_interrupt()) {
+                *interrupted = true;
+                return false;
+            }
+        } else {
+            int c = s.ctl.load(std::memory_order_relaxed);
+            while (c == PAUSE) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                c = s.ctl.load(std::memory_order_relaxed);
+            }
+            if (c == STOP) return false;
+            ++w.evaluated;
+        }
+        for (int i = 0; i < cb.k; ++i) {
+            const std::size_t base = s.col_base[static_cast<std::size_t>(cb.idx[i])];
+            if (s.merge)
+                ws.id[i] = base + ws.h;
+            else
+                ws.id[i] =
+                    base + (ws.fpos[i] >= 0 ? static_cast<std::size_t>(ws.q[ws.fpos[i]]) : 0);
+        }
+        evaluate(w, s, ws);
+    }
+    return true;
+}
+
+} // namespace
+
+void search_engine_set_threads(int n) {
+    g_threads = std::max(n, 0);
+}
+
+int search_engine_threads() {
+    if (g_threads > 0) return g_threads;
+    const unsigned hw = std::thread::hardware_concurrency();
+    return hw > 0 ? static_cast<int>(hw) : 1;
+}
+
+void search_engine_set_cache_limit(std::size_t bytes) {
+    g_cache_limit = bytes;
+}
+
+void search_engine_set_enabled(bool on) {
+    g_enabled = on;
+}
+
+bool search_engine_enabled() {
+    return g_enabled;
+}
+
+const search_engine_stats& search_engine_last() {
+    return g_stats;
+}
+
+int search_engine_regression(const double* action, const factor_code* cand, int ncand,
+                             const uchar* text_ali, const uchar* text_3str, int nstr, int ncol,
+                             const proper& ppt, const markbl& m, const calc& clc, res_1& res,
+                             std::uint64_t* count) {
+    *count = 0;
+    if (!g_enabled || nstr <= 0 || ncand <= 0) return 1;
+    // A combination whose value matrix would be too large ends the plain enumeration with -2
+    // where it comes; that path keeps it.
+    const int largest = std::clamp(clc.max_n_fact, 1, MAXK);
+    if (static_cast<long long>(largest) * nstr * 16 > MAX_MAT_BYTES) return 1;
+
+    search_engine_stats stats;
+    g_stats = stats;
+    search s;
+    s.action = action;
+    s.cand = cand;
+    s.ncand = ncand;
+    s.nstr = nstr;
+    s.m = &m;
+    s.clc = &clc;
+    s.merge = clc.flag_fragm == 0;
+    s.limit = var_fr_limit();
+    // The room of the result store, as put_res1 sees it.
+    if (res.r_flag == 0 || clc.amount <= 0) {
+        s.cap = 0;
+    } else {
+        std::size_t cap = static_cast<std::size_t>(clc.amount);
+        cap = std::min({cap, res.st.size(), res.sign.size(), res.r_numfr.size(),
+                        res.r_numfact.size(), res.r_fr1.size() / SLOTS, res.r_fr2.size() / SLOTS,
+                        res.r_fact.size() / SLOTS});
+        s.cap = static_cast<int>(cap);
+    }
+
+    int st = build_columns(s, text_ali, text_3str, ncol, ppt);
+    if (st != 0) return st > 0 ? 1 : st;
+    const int nthreads = search_engine_threads();
+    const double total = total_hypotheses(s);
+    g_stats.total = total < 1.8e19 ? static_cast<std::uint64_t>(total) : ~std::uint64_t{0};
+    g_stats.threads = nthreads;
+
+    // The correlations of columns that can meet, when there is room for them.
+    if (clc.max_n_fact >= 2 && s.ng > 0) {
+        const double cells = s.merge ? static_cast<double>(s.tuples) * s.ncand * s.ncand
+                                     : static_cast<double>(s.ncols) * static_cast<double>(s.ncols);
+        const double room = static_cast<double>(g_cache_limit) - g_stats.column_bytes;
+        if (cells * 8.0 <= room && take(s.cross, static_cast<std::size_t>(cells), 0.0)) {
+            g_stats.cross_bytes = static_cast<std::size_t>(cells) * 8;
+            build_cross(s, nthreads);
+        }
+    }
+
+    comb_start(s.cw, ncand, clc.min_n_fact, clc.max_n_fact);
+    std::vector<worker> workers;
+    try {
+        workers.resize(static_cast<std::size_t>(nthreads) + 1);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    for (auto& w : workers)
+        if (!worker_take(w, s)) return -2;
+
+    // Keys typed ahead: one read per hypothesis on this thread while any is waiting.
+    bool interrupted = false;
+    bool stopped = false;
+    worker& self = workers.back();
+    while (!stopped && kbd_hit()) {
+        if (!next_chunk(s, self.chunk, 1)) break;
+        for (const combo& cb : self.chunk)
+            if (!run_combo(self, s, cb, true, &interrupted)) stopped = true;
+    }
+
+    if (!stopped) {
+        std::mutex done_mu;
+        std::condition_variable done_cv;
+        int running = 0;
+        auto work = [&](worker& w) {
+            bool unused = false;
+            while (s.ctl.load() != STOP && next_chunk(s, w.chunk, CHUNK_COMBOS)) {
+                bool go = true;
+                for (const combo& cb : w.chunk)
+                    if (!run_combo(w, s, cb, false, &unused)) {
+                        go = false;
+                        break;
+                    }
+                if (!go) break;
+            }
+            std::lock_guard<std::mutex> lock(done_mu);
+            --running;
+            done_cv.notify_all();
+        };
+        std::vector<std::thread> pool;
+        for (int t = 0; t < nthreads; ++t) {
+            {
+                std::lock_guard<std::mutex> lock(done_mu);
+                ++running;
+            }
+            try {
+                pool.emplace_back(work, std::ref(workers[static_cast<std::size_t>(t)]));
+            } catch (const std::exception&) {
+                std::lock_guard<std::mutex> lock(done_mu);
+                --running;
+                break;
+            }
+        }
+        if (pool.empty()) {
+            ++running;
+            work(workers[0]);
+        }
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(done_mu);
+                if (done_cv.wait_for(lock, std::chrono::milliseconds(POLL_MS),
+                                     [&] { return running == 0; }))
+                    break;
+            }
+            if (s.ctl.load() == RUN && kbd_hit()) {
+                s.ctl.store(PAUSE);
+                if (stat_poll_interrupt()) {
+                    interrupted = true;
+                    s.ctl.store(STOP);
+                } else {
+                    s.ctl.store(RUN);
+                }
+            }
+        }
+        for (auto& th : pool)
+            th.join();
+    }
+
+    // The kept hypotheses, offered in enumeration order: the store ends as after the plain walk.
+    std::vector<const entry*> all;
+    try {
+        std::size_t kept = 0;
+        for (const auto& w : workers)
+            kept += w.store.size();
+        all.reserve(kept);
+        for (const auto& w : workers)
+            for (const auto& e : w.store)
+                all.push_back(&e);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    std::sort(all.begin(), all.end(),
+              [](const entry* a, const entry* b) { return a->pos < b->pos; });
+    for (const entry* e : all)
+        put_res1(res, clc, e->F, e->sig, e->fr1, e->fr2, e->numfr, e->fact, e->k, RES_ORDER_SIGN,
+                 e->tail);
+    for (const auto& w : workers) {
+        g_stats.hypotheses += w.evaluated;
+        g_stats.refits += w.refits;
+        g_stats.direct += w.direct;
+    }
+    *count = g_stats.hypotheses;
+    if (interrupted || s.limited.load()) return STAT_INTERRUPTED;
+    return 0;
+}

@@ -1,0 +1,49 @@
+// The fast path of the search-mode regression search: every (factor, window) column computed
+// once per search, fits screened from cached cross products, the direct fit (reg_lib.h) only for
+// hypotheses that could still enter the store, on several threads with one store each, merged
+// into the result store (m_anal1.h) exactly as the plain enumeration (factors/var_fr.h) fills it.
+#pragma once
+
+#include "data/records.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Threads of a search: n >= 1 that many, 0 (the default) every core of the machine.
+void search_engine_set_threads(int n);
+// The thread count a search starts with now (the setting resolved, at least 1).
+int search_engine_threads();
+
+// The largest cache (factor columns and cross products) a search may take, in bytes (default
+// 1 GiB). A search whose columns would not fit runs the plain enumeration instead; one whose
+// cross products would not fit computes them per hypothesis from the cached columns.
+void search_engine_set_cache_limit(std::size_t bytes);
+
+// On (the default) calc_var_fact hands search-mode regression searches to this engine; off, they
+// run the plain enumeration (the reference the tests compare against).
+void search_engine_set_enabled(bool on);
+bool search_engine_enabled();
+
+// Figures of the last search the engine ran.
+struct search_engine_stats {
+    std::uint64_t hypotheses = 0; // evaluated (the plain enumeration's variant count)
+    std::uint64_t total = 0;      // in the whole enumeration
+    std::uint64_t columns = 0;    // distinct (factor, window) columns
+    std::uint64_t refits = 0;     // hypotheses fitted with the direct fit
+    std::uint64_t direct = 0;     // of those, hypotheses some protein of a group dropped out of
+    std::size_t column_bytes = 0; // memory of the column cache
+    std::size_t cross_bytes = 0;  // memory of the cross products (0: computed per hypothesis)
+    int threads = 0;
+};
+const search_engine_stats& search_engine_last();
+
+// Runs the search-mode regression search (analysis code 1, flag_calc 1) over the candidate codes
+// cand[0..ncand-1] (already filtered for merge mode), with the combinations, windows, polls and
+// offers of calc_var_fact, and leaves in res exactly what the plain enumeration leaves there.
+// Returns 1 when it does not take the search (the caller runs the plain enumeration; nothing was
+// changed), else 0, STAT_INTERRUPTED (the best of what was evaluated is stored) or -2; *count is
+// set to the number of hypotheses evaluated.
+int search_engine_regression(const double* action, const factor_code* cand, int ncand,
+                             const uchar* text_ali, const uchar* text_3str, int nstr, int ncol,
+                             const proper& ppt, const markbl& m, const calc& clc, res_1& res,
+                             std::uint64_t* count);
