@@ -2,6 +2,7 @@
 // digits, colours of the current group), every key of the editor with its edge cases, the
 // position bar and the key-hint line, and the statuses of block1. Keys come from the headless
 // front end; the sequence files are written into a scratch directory.
+#include "data/file_text.h"
 #include "data/block1.h"
 #include "data/ali_files.h"
 
@@ -305,10 +306,7 @@ TEST(block1, statuses_for_files_and_geometry) {
     scratch_dir dir;
     editor e = run_editor(dir.path("MISSING.SEQ"), "");
     EXPECT_EQ(e.ret, -1);
-    std::string big;
-    while (big.size() <= 60000)
-        big += "DE Some protein name here\n//\n";
-    e = run_editor(dir.write("BIG.SEQ", big), "");
+    e = run_editor(dir.sparse("BIG.SEQ", DATA_FILE_MAX_BYTES + 1), "");
     EXPECT_EQ(e.ret, -1);
     // A window two columns too wide for the group digits.
     const std::string path = dir.write("T.SEQ", seq_text({"Alpha"}));

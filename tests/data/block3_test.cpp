@@ -1,6 +1,7 @@
 // The property window: marking scales in the list editor loads exactly the marked ones, the
 // statuses for too many marks, short files and missing files (the loaded scales stay where the
 // file is at fault), and the protein marks and window that the window borrows come back.
+#include "data/file_text.h"
 #include "data/block3.h"
 
 #include <gtest/gtest.h>
@@ -180,7 +181,7 @@ TEST(block3, faults_of_the_file_keep_the_loaded_scales) {
         const char* keys;
         int ret;
     };
-    const std::string big = dir.write("BIG.PPT", many_scales(1) + std::string(60001, ' '));
+    const std::string big = dir.sparse("BIG.PPT", DATA_FILE_MAX_BYTES + 1);
     const Case cases[] = {
         {dir.path("MISSING.PPT"), "", -1},
         {big, "", -1},
