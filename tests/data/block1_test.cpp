@@ -2,7 +2,6 @@
 // digits, colours of the current group), every key of the editor with its edge cases, the
 // position bar and the key-hint line, and the statuses of block1. Keys come from the headless
 // front end; the sequence files are written into a scratch directory.
-#include "data/file_text.h"
 #include "data/block1.h"
 #include "data/ali_files.h"
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "data/data_test_util.h"
+#include "data/file_text.h"
 #include "platform/headless.h"
 #include "shell/init_d.h"
 #include "support/screen_assert.h"

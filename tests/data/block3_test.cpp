@@ -1,7 +1,6 @@
 // The property window: marking scales in the list editor loads exactly the marked ones, the
 // statuses for too many marks, short files and missing files (the loaded scales stay where the
 // file is at fault), and the protein marks and window that the window borrows come back.
-#include "data/file_text.h"
 #include "data/block3.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "data/data_test_util.h"
+#include "data/file_text.h"
 #include "platform/headless.h"
 #include "shell/init_d.h"
 #include "support/screen_assert.h"

@@ -3,7 +3,6 @@
 // the chooser, the names editor and the readers behind it, the start from a command-line
 // alignment, and the message box that names a file that cannot be used while everything loaded
 // before stays.
-#include "data/file_text.h"
 #include "data/menu_.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +17,7 @@
 #include "data/block2.h"
 #include "data/data_test_util.h"
 #include "data/structure.h"
+#include "data/file_text.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "shell/tessarin4.h"
