@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -295,6 +296,36 @@ double dot(const double* x, const double* y, int n) {
     return (a0 + a1) + (a2 + a3);
 }
 
+typedef double pair_of_doubles __attribute__((vector_size(16)));
+
+inline pair_of_doubles load_pair(const double* p) {
+    pair_of_doubles v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The sums of x[a][i] * y[b][i] for two columns x and four columns y at once: every value read
+// serves four or two products, two proteins side by side.
+void dot_block(const double* const* x, const double* const* y, int n, double out[2][4]) {
+    pair_of_doubles acc[2][4] = {};
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const pair_of_doubles u0 = load_pair(x[0] + i), u1 = load_pair(x[1] + i);
+        for (int b = 0; b < 4; ++b) {
+            const pair_of_doubles w = load_pair(y[b] + i);
+            acc[0][b] += u0 * w;
+            acc[1][b] += u1 * w;
+        }
+    }
+    for (int a = 0; a < 2; ++a)
+        for (int b = 0; b < 4; ++b) {
+            double t = acc[a][b][0] + acc[a][b][1];
+            for (int r = i; r < n; ++r)
+                t += x[a][r] * y[b][r];
+            out[a][b] = t;
+        }
+}
+
 // Computes the columns and their statistics. Returns 0, 1 when the cache would exceed the limit
 // or cannot be taken, or a negative status of calc_fact_val.
 int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int ncol,
@@ -464,16 +495,36 @@ void build_cross(search& s, int nthreads) {
                 // One window (tuple) for both, or every pair of windows of two fragments.
                 const bool same = s.merge || s.cand_fr[static_cast<std::size_t>(a)] ==
                                                  s.cand_fr[static_cast<std::size_t>(b)];
-                for (std::size_t i = ba; i < ea; ++i) {
-                    if (!usable(i)) continue;
-                    const double* x = s.dev.data() + i * ng;
-                    const std::size_t j0 = same ? bb + (i - ba) : bb;
-                    const std::size_t j1 = same ? std::min(j0 + 1, eb) : eb;
-                    for (std::size_t j = j0; j < j1; ++j) {
-                        if (!usable(j) || !can_meet(s, i, j, a, b)) continue;
-                        const double r = dot(x, s.dev.data() + j * ng, s.ng) / (s.sd[i] * s.sd[j]);
+                if (same) {
+                    for (std::size_t i = ba; i < ea; ++i) {
+                        const std::size_t j = bb + (i - ba);
+                        if (j >= eb || !usable(i) || !usable(j)) continue;
+                        const double r = dot(s.dev.data() + i * ng, s.dev.data() + j * ng, s.ng) /
+                                         (s.sd[i] * s.sd[j]);
                         s.cross[s.cross_at(i, j)] = r;
                         s.cross[s.cross_at(j, i)] = r;
+                    }
+                    continue;
+                }
+                // Blocks of 2 x 4 windows; the last block repeats its last column where short.
+                for (std::size_t i = ba; i < ea; i += 2) {
+                    const double* x[2];
+                    for (int u = 0; u < 2; ++u)
+                        x[u] = s.dev.data() + std::min(i + u, ea - 1) * ng;
+                    for (std::size_t j = bb; j < eb; j += 4) {
+                        const double* y[4];
+                        for (int v = 0; v < 4; ++v)
+                            y[v] = s.dev.data() + std::min(j + v, eb - 1) * ng;
+                        double out[2][4];
+                        dot_block(x, y, s.ng, out);
+                        for (int u = 0; u < 2 && i + u < ea; ++u)
+                            for (int v = 0; v < 4 && j + v < eb; ++v) {
+                                const std::size_t ci = i + u, cj = j + v;
+                                if (!usable(ci) || !usable(cj)) continue;
+                                const double r = out[u][v] / (s.sd[ci] * s.sd[cj]);
+                                s.cross[s.cross_at(ci, cj)] = r;
+                                s.cross[s.cross_at(cj, ci)] = r;
+                            }
                     }
                 }
             }
@@ -492,13 +543,14 @@ void build_cross(search& s, int nthreads) {
 }
 
 // The working state of one thread.
-struct worker {
+struct alignas(64) worker {
     std::vector<entry> store; // best first, at most cap
     std::vector<double> thr;  // per (n, k): an F known not to enter
     std::vector<double> act, mat, YY;
     std::vector<int> idx;
     std::vector<combo> chunk;
     std::uint64_t evaluated = 0, refits = 0, direct = 0;
+    char pad[64]; // keeps the next thread's counters off this thread's cache lines
 };
 
 bool worker_take(worker& w, const search& s) {
@@ -633,6 +685,11 @@ void evaluate(worker& w, const search& s, const walk_state& ws) {
     for (int i = 0; i < k; ++i)
         if (s.flat[ws.id[i]]) return; // a constant factor: refused
     // The screen: Cholesky of the correlations, R-square from the solve.
+    // The correlations differ from the direct fit's by at most er each (both sums of n products
+    // round within n ulps of the norms, in another order); a pivot formed from them after pivots
+    // of at least pmin moves by less than 4 k^2 er / pmin.
+    const double er = 2.0 * n * DBL_EPSILON / (1.0 - n * DBL_EPSILON);
+    double pmin = 1.0;
     double L[MAXK][MAXK], z[MAXK];
     double r2 = 0;
     bool trusted = true;
@@ -650,9 +707,12 @@ void evaluate(worker& w, const search& s, const walk_state& ws) {
             diag -= L[i][j] * L[i][j];
         }
         if (!(diag >= SAFE_PIVOT)) {
+            // Below REG_MIN_PIVOT by more than its rounding: the direct fit refuses the design.
+            if (diag < REG_MIN_PIVOT - 4.0 * k * k * er / pmin) return;
             trusted = false;
             break;
         }
+        pmin = std::min(pmin, diag);
         L[i][i] = std::sqrt(diag);
         double u = s.ry[ws.id[i]];
         for (int t = 0; t < i; ++t)
