@@ -64,6 +64,10 @@ int g_threads = 0;
 std::size_t g_cache_limit = std::size_t{1} << 30;
 bool g_enabled = true;
 search_engine_stats g_stats;
+search_progress_hook g_progress = nullptr;
+search_long_hook g_long = nullptr;
+double g_long_seconds = 60.0;
+constexpr int PROGRESS_MS = 250; // between two progress calls
 
 enum : int { RUN = 0, PAUSE = 1, STOP = 2 };
 
@@ -147,6 +151,7 @@ struct search {
     std::uint64_t next_pos = 0;
 
     std::atomic<int> ctl{RUN};
+    std::atomic<std::uint64_t> done{0}; // hypotheses evaluated, published after each combination
     std::atomic<bool> limited{false};
     std::uint64_t limit = 0;
 
@@ -730,7 +735,16 @@ void evaluate(worker& w, const search& s, const walk_state& ws) {
 
 // Runs the hypotheses of one combination. poll: read the keyboard before every hypothesis (keys
 // typed ahead); otherwise watch the control flag. Returns false when the search must stop.
+bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* interrupted);
+
 bool run_combo(worker& w, search& s, const combo& cb, bool poll, bool* interrupted) {
+    const std::uint64_t before = w.evaluated;
+    const bool go = run_combo_walk(w, s, cb, poll, interrupted);
+    s.done.fetch_add(w.evaluated - before, std::memory_order_relaxed);
+    return go;
+}
+
+bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* interrupted) {
     walk_state ws;
     ws.cb = &cb;
     std::copy(s.m->markcol1, s.m->markcol1 + MAX_FRAGMENTS, ws.cur1);
@@ -804,6 +818,15 @@ int search_engine_threads() {
     if (g_threads > 0) return g_threads;
     const unsigned hw = std::thread::hardware_concurrency();
     return hw > 0 ? static_cast<int>(hw) : 1;
+}
+
+void search_engine_set_progress(search_progress_hook hook) {
+    g_progress = hook;
+}
+
+void search_engine_set_long_question(search_long_hook hook, double seconds) {
+    g_long = hook;
+    g_long_seconds = seconds;
 }
 
 void search_engine_set_cache_limit(std::size_t bytes) {
@@ -893,6 +916,41 @@ int search_engine_regression(const double* action, const factor_code* cand, int 
             if (!run_combo(self, s, cb, true, &interrupted)) stopped = true;
     }
 
+    using clock = std::chrono::steady_clock;
+    const clock::time_point started = clock::now();
+    auto seconds_since = [&](clock::time_point t) {
+        return std::chrono::duration<double>(clock::now() - t).count();
+    };
+    auto report = [&]() {
+        if (g_progress == nullptr) return;
+        const std::uint64_t done = s.done.load(std::memory_order_relaxed);
+        const double secs = seconds_since(started);
+        const double rate = secs > 0 ? done / secs : 0.0;
+        const double left = rate > 0 && g_stats.total > done ? (g_stats.total - done) / rate : 0.0;
+        g_progress(done, g_stats.total, rate, left);
+    };
+
+    // The first piece on this thread: it tells how long the rest will take.
+    if (!stopped && g_long != nullptr) {
+        const clock::time_point t0 = clock::now();
+        bool unused = false;
+        if (next_chunk(s, self.chunk, CHUNK_COMBOS))
+            for (const combo& cb : self.chunk)
+                if (!run_combo(self, s, cb, false, &unused)) {
+                    stopped = true;
+                    break;
+                }
+        const double secs = seconds_since(t0);
+        const std::uint64_t done = s.done.load();
+        if (!stopped && done > 0 && g_stats.total > done) {
+            const double left = secs / done * (g_stats.total - done) / nthreads;
+            if (left > g_long_seconds && !g_long(left)) {
+                stopped = true;
+                interrupted = true;
+            }
+        }
+    }
+
     if (!stopped) {
         std::mutex done_mu;
         std::condition_variable done_cv;
@@ -930,7 +988,12 @@ int search_engine_regression(const double* action, const factor_code* cand, int 
             ++running;
             work(workers[0]);
         }
+        clock::time_point reported = clock::now();
         for (;;) {
+            if (seconds_since(reported) * 1000 >= PROGRESS_MS) {
+                report();
+                reported = clock::now();
+            }
             {
                 std::unique_lock<std::mutex> lock(done_mu);
                 if (done_cv.wait_for(lock, std::chrono::milliseconds(POLL_MS),
@@ -975,6 +1038,7 @@ int search_engine_regression(const double* action, const factor_code* cand, int 
         g_stats.direct += w.direct;
     }
     *count = g_stats.hypotheses;
+    report();
     if (interrupted || s.limited.load()) return STAT_INTERRUPTED;
     return 0;
 }
