@@ -18,6 +18,7 @@
 #include "data/structure.h"
 #include "factors/fact_code.h"
 #include "factors/var_fr.h"
+#include "motifs/motif_menu.h"
 #include "platform/os.h"
 #include "platform/screen.h"
 #include "ui/block4.h"
@@ -789,8 +790,11 @@ int men_analysis(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& c
                                 fun_no_p, path_ali, path_ppt, path_res, path_prog, color, color_sn);
                 nwhite = 4;
                 break;
-            case 4: // "Motifs search": its dialogue is not part of this build yet
-            case 6: // "Profile analysis": likewise
+            case 4:
+                st = m_anal_motif(v1, m, clc, res, text_ali, path_prog, motifs, color_sn);
+                nwhite = 7;
+                break;
+            case 6: // "Profile analysis": its dialogue is not part of this build yet
                 nwhite = 7;
                 break;
             case 8:

@@ -1,7 +1,8 @@
 // The headless front end: no output device. Keys come from a script of whitespace-separated
-// items (key names with Alt+/Ctrl+/Shift+, "text", raw codes, dump:/attrs:/png:/gtext: files, sleep:
-// moves of its own clock, ~ for keys typed ahead, # comments). Interactive programs are only
-// logged; the commander's shell commands run with stdin from /dev/null and stdout on stderr.
+// items (key names with Alt+/Ctrl+/Shift+, "text", raw codes, dump:/attrs:/png:/gtext: files,
+// sleep: moves of its own clock, close as the window being closed, ~ for keys typed ahead, #
+// comments). Interactive programs are only logged; the commander's shell commands run with stdin
+// from /dev/null and stdout on stderr.
 #include "platform/headless.h"
 
 #include <fcntl.h>
@@ -25,6 +26,7 @@
 #include "platform/graphics_text.h"
 #include "platform/term_gfx.h"
 #include "platform/keyboard.h"
+#include "platform/quit_request.h"
 #include "platform/screen.h"
 #include "platform/term_keys.h"
 
@@ -32,7 +34,7 @@ extern char** environ;
 
 namespace {
 
-enum class ItemKind { Key, Dump, Attrs, Png, GraphText, Sleep };
+enum class ItemKind { Key, Dump, Attrs, Png, GraphText, Sleep, Close };
 
 struct Item {
     ItemKind kind = ItemKind::Key;
@@ -413,6 +415,13 @@ bool parse_script(const std::string& text, std::vector<Item>& out, ParseError& e
             out.push_back(it);
             continue;
         }
+        if (tok == "close") {
+            if (ahead)
+                return fail(start, "only keys can be typed ahead");
+            it.kind = ItemKind::Close;
+            out.push_back(it);
+            continue;
+        }
         if (starts_with(tok, "sleep:")) {
             long long v = 0;
             std::string num = tok.substr(6);
@@ -471,15 +480,23 @@ void run_item(const Item& it) {
         if (gfx_write_png(it.path) != 0)
             std::fprintf(stderr, "headless: cannot write %s\n", it.path.c_str());
         break;
+    case ItemKind::Close:
+        quit_request();
+        break;
     case ItemKind::Key:
         break;
     }
 }
 
 // Carries out the items before the next key (or to the end of the script).
+// A "close" stops there, so that the program answers it before the items after it are run.
 void run_pending() {
-    while (state.next < state.items.size() && state.items[state.next].kind != ItemKind::Key)
-        run_item(state.items[state.next++]);
+    while (state.next < state.items.size() && state.items[state.next].kind != ItemKind::Key) {
+        const Item& it = state.items[state.next++];
+        run_item(it);
+        if (it.kind == ItemKind::Close)
+            break;
+    }
 }
 
 [[noreturn]] void out_of_keys() {
@@ -517,6 +534,7 @@ class HeadlessFrontend final : public Frontend {
 
     KeyEvent wait_key() override {
         run_pending();
+        if (quit_pending()) return KeyEvent{}; // a "close" item: the key stays for later
         if (state.next >= state.items.size())
             out_of_keys();
         return state.items[state.next++].key;

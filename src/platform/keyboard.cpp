@@ -4,6 +4,7 @@
 #include "platform/keyboard.h"
 
 #include "platform/frontend.h"
+#include "platform/quit_request.h"
 
 namespace {
 
@@ -17,8 +18,14 @@ unsigned last_shift = 0;
 
 std::uint16_t kbd_getkey() {
     Frontend& fe = platform_frontend();
-    fe.present();
-    KeyEvent ev = fe.wait_key();
+    KeyEvent ev;
+    // A request to end the program (the window closed, an interrupt) is answered here, where
+    // the program waits for a key anyway; the front ends give code 0 for it.
+    do {
+        quit_poll();
+        fe.present();
+        ev = fe.wait_key();
+    } while (ev.code == 0 && quit_pending());
     last_shift = ev.shift & ~SHIFT_INSERT;
     if (ev.code == KEY_INS)
         insert_on = !insert_on;

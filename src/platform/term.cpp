@@ -36,6 +36,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics_text.h"
 #include "platform/keyboard.h"
+#include "platform/quit_request.h"
 #include "platform/screen.h"
 #include "platform/term_color.h"
 #include "platform/term_gfx.h"
@@ -663,6 +664,9 @@ KeyEvent TermFrontend::wait_key() {
             }
             timeout = int(esc_ms_ - waited);
         }
+        // An interrupt that asks to end the program breaks the wait (poll returns early).
+        if (quit_pending())
+            return KeyEvent{};
         wait_input(timeout);
     }
 }

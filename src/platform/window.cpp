@@ -25,6 +25,7 @@
 #include "platform/gfont.h"
 #include "platform/graphics.h"
 #include "platform/psf_font.h"
+#include "platform/quit_request.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "platform/window_keys.h"
@@ -298,10 +299,10 @@ void WindowFrontend::present() {
 void WindowFrontend::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
-        // Closing the window ends the program, as hanging up a terminal does.
-        stop();
-        std::fputs("tessarin: the window was closed\n", stderr);
-        std::exit(0);
+        // Closing the window is a request to end the program, answered at the next wait for
+        // a key (the program may ask first about unsaved work).
+        quit_request();
+        break;
     case SDL_KEYDOWN: {
         bool wants_text = false;
         KeyEvent ev = window_keydown(e.key.keysym.scancode, e.key.keysym.mod, wants_text);
@@ -349,6 +350,8 @@ int WindowFrontend::next_blink_ms() const {
 KeyEvent WindowFrontend::wait_key() {
     present();
     while (queue_.empty()) {
+        if (quit_pending())
+            return KeyEvent{};
         pump(next_blink_ms());
         present();
     }

@@ -16,6 +16,7 @@
 #include "platform/os.h"
 #include "platform/screen.h"
 #include "shell/init_d.h"
+#include "shell/quit_question.h"
 #include "ui/block4.h"
 #include "ui/keys.h"
 #include "ui/men_blok.h"
@@ -251,7 +252,7 @@ int bar_enter(main_state &s) {
                 restore_screen(s);
                 return 0;
             case ITEM_QUIT:
-                return 1;
+                return leave_confirmed() ? 1 : 0;
             default:
                 return 0;
         }
@@ -321,6 +322,7 @@ int tessarin_start(main_state &s, const std::string *arg_path) {
         b = 1;
 
     title_screen(s);
+    install_quit_handling();
 
     // A replacement energy table named by TESSARIN_I3_TABLE is read now, so that a faulty file is
     // reported before any search uses the built-in table in its place.

@@ -249,3 +249,51 @@ TEST(file_menu_e2e, an_empty_or_binary_sequence_file_is_named_in_a_box) {
         EXPECT_TRUE(e2e::shows(box, "It holds no protein entry")) << e2e::slurp(tmp.file("box.txt"));
     }
 }
+
+TEST(file_menu_e2e, leaving_with_edited_proteins_asks_first) {
+    // An activity edited in the protein window is unsaved: Quit and a closed window ask before
+    // leaving; after "Save protein", and in a session without edits, Quit ends at once (the
+    // scripts have no keys for a question: one would run them out).
+    ASSERT_TRUE(fs::exists(kProgram)) << kProgram << " is not built";
+    const std::string load = R"(
+        Enter Enter Down Enter Esc Esc    # proteins 1 and 2 into group 1; back to the bar
+        Esc                               # Prepr data: the protein window
+    )";
+    const std::string edit = R"(
+        Alt+D F4 Ins "5.5" Del Del Del Del Del Del Del Del Enter Esc
+    )";
+    struct quit_case {
+        const char* what;
+        std::string keys;
+        bool asks;
+    };
+    const quit_case cases[] = {
+        {"no edit, Quit", load + "Esc Left Enter", false},
+        {"edit, Quit, Leave", load + edit + "Esc Left Enter dump:asked.txt Right Enter", true},
+        {"edit, window closed, Leave", load + edit + "close dump:asked.txt Right Enter", true},
+        {"edit, Quit, Stay, Quit, Leave",
+         load + edit + "Esc Left Enter dump:asked.txt Enter Enter Right Enter", true},
+        {"edit, saved, Quit",
+         load + edit + "Esc Enter Down Down Down Down Enter \"KEPT\" Enter Enter Esc Left Enter",
+         false},
+    };
+    for (const quit_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::scratch tmp;
+        copy_example_set(tmp);
+        const e2e::run_result r = tmp.run(kProgram, {"HIVPR.ALI"}, c.keys);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("ERROR=0"), std::string::npos) << r.out << r.err;
+        if (c.asks) {
+            const auto asked = tmp.screen("asked.txt");
+            EXPECT_TRUE(e2e::shows(asked, "Not saved yet:")) << e2e::slurp(tmp.file("asked.txt"));
+            EXPECT_TRUE(e2e::shows(asked, "edited proteins."));
+            EXPECT_TRUE(e2e::shows(asked, "Stay"));
+            EXPECT_TRUE(e2e::shows(asked, "Leave"));
+        }
+        if (std::string(c.what) == "edit, saved, Quit") {
+            EXPECT_NE(e2e::slurp(tmp.file("KEPT.ACT")).find("5.500000"), std::string::npos)
+                << e2e::slurp(tmp.file("KEPT.ACT"));
+        }
+    }
+}

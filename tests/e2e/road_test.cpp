@@ -323,3 +323,27 @@ TEST(road_e2e, interrupted_search_keeps_what_was_stored) {
     expect_list(tmp.screen("list.txt"), kFirst40);
     EXPECT_EQ(e2e::slurp(tmp.file("INT.RES")), report(kFirst40, kAmount));
 }
+
+TEST(road_e2e, quit_after_a_search_asks_before_leaving_the_results) {
+    // The search's list was not saved: Quit asks; Stay goes back to the bar, Leave ends.
+    ASSERT_TRUE(fs::exists(kProgram)) << kProgram << " is not built";
+    e2e::scratch tmp;
+    copy_examples(tmp);
+    const std::string script = road_to_analysis() + times(40, "~x") + R"( ~Esc Enter
+        Esc Left Left Left Left Enter    # out of the pull-down, Quit
+        dump:asked.txt
+        Enter                            # Stay
+        dump:stayed.txt
+        Enter                            # Quit again
+        Right Enter                      # Leave
+    )";
+    const e2e::run_result r = tmp.run(kProgram, {"HIVPR.ALI"}, script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "\n ERROR=0");
+    const auto asked = tmp.screen("asked.txt");
+    EXPECT_TRUE(e2e::shows(asked, "Not saved yet:")) << e2e::slurp(tmp.file("asked.txt"));
+    EXPECT_TRUE(e2e::shows(asked, "the result list."));
+    EXPECT_TRUE(e2e::shows(asked, "Leave without saving?"));
+    EXPECT_FALSE(e2e::shows(tmp.screen("stayed.txt"), "Not saved yet:"))
+        << e2e::slurp(tmp.file("stayed.txt"));
+}
