@@ -21,6 +21,7 @@
 #include "motifs/motif_menu.h"
 #include "platform/os.h"
 #include "platform/screen.h"
+#include "profiles/profile_menus.h"
 #include "ui/block4.h"
 #include "ui/keys.h"
 #include "ui/men_blok.h"
@@ -728,7 +729,7 @@ int men_analysis(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& c
                  std::string& path_ppt, std::string& path_res, std::string& path_rab,
                  const std::string& path_prog, std::string& path_3str, uchar* motifs,
                  int* num_motif, const int* color, const int* color_sn) {
-    (void)vect, (void)path_rab, (void)path_3str; // for the motif and profile dialogues
+    (void)vect, (void)path_rab; // not read by any command of this menu
     std::string labels;
     std::vector<char> status;
     try {
@@ -794,7 +795,10 @@ int men_analysis(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& c
                 st = m_anal_motif(v1, m, clc, res, text_ali, path_prog, motifs, color_sn);
                 nwhite = 7;
                 break;
-            case 6: // "Profile analysis": its dialogue is not part of this build yet
+            case 6:
+                st = m_anal_prof(m, ppt, clc, v1, sd, action, text_ali, nam_fun, text_nams,
+                                 text_3str, flag_3str, fun_vect, num_fun_vect, flag_fun_vect,
+                                 fun_no_p, color, color_sn, path_res, path_prog, path_3str);
                 nwhite = 7;
                 break;
             case 8:
