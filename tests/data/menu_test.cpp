@@ -17,6 +17,7 @@
 #include "data/block2.h"
 #include "data/data_test_util.h"
 #include "data/structure.h"
+#include "data/file_text.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "shell/tessarin4.h"
@@ -284,13 +285,16 @@ TEST(menu_, a_companion_file_that_cannot_be_used_is_named_and_nothing_changes) {
     const Case cases[] = {
         {".SEQ", "SIX.SEQ", ""},
         {".ACT", "SIX.ACT", ""},
-        {"", "SIX.SEQ", std::string(60001, 'D')}, // larger than a sequence file may be
+        {"", "SIX.SEQ", "huge"}, // larger than a sequence file may be
     };
     for (const Case& c : cases) {
         world w("");
         load_six(w);
         if (*c.missing) fs::remove(w.path(std::string("SIX") + c.missing));
-        if (!c.seq.empty()) w.dir.write("SIX.SEQ", c.seq);
+        if (c.seq == "huge")
+            fs::resize_file(w.dir.write("SIX.SEQ", ""), DATA_FILE_MAX_BYTES + 1);
+        else if (!c.seq.empty())
+            w.dir.write("SIX.SEQ", c.seq);
         const markbl m = w.s.m;
         const redtxt1 v1 = w.s.v1;
         const std::vector<uchar> text = w.s.text_ali;
@@ -415,9 +419,14 @@ TEST(menu_, structure_then_a_protein_from_it) {
     world w("");
     w.dir.write("a1.pdb", read_all(fixture("pdb/1hpv_a1-30.pdb")));
     // 3D-structure, the file (after ./ and ../), the whole structure.
-    keys("Down Down Enter Down Down Enter Enter" + w.attrs("a") + "Down Down Enter Esc");
+    keys("Down Down Enter Down Down Enter Enter" + w.attrs("a") + w.dump("loaded") +
+         "Down Down Enter Esc");
     EXPECT_EQ(w.run(), 0);
     EXPECT_EQ(w.s.path_3str, w.path("a1.pdb"));
+    // The notice of the load: the fixture has 30 CA atoms (residues 1-30 of chain A), and the
+    // default atom choice keeps the CA atoms only.
+    EXPECT_NE(read_all(w.path("loaded")).find(" a1.pdb: 30 atoms of 30 residues loaded "),
+              std::string::npos);
     EXPECT_EQ(flag_3d_str(), 1);
     EXPECT_EQ(w.attr("a", 3, 5), 0x0F); // the same item stays lit
     // "Prot from 3D" (Save protein is skipped while disabled) built a one-protein set.
