@@ -470,18 +470,6 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
     return 0;
 }
 
-// Whether columns i and j can meet in one hypothesis (split: other fragments, or the same
-// window of one fragment; merge: the same window tuple).
-bool can_meet(const search& s, std::size_t i, std::size_t j, int ci, int cj) {
-    if (ci == cj) return false;
-    if (s.merge) return i % s.tuples == j % s.tuples;
-    const int fi = s.cand_fr[static_cast<std::size_t>(ci)],
-              fj = s.cand_fr[static_cast<std::size_t>(cj)];
-    if (fi != fj) return true;
-    return i - s.col_base[static_cast<std::size_t>(ci)] ==
-           j - s.col_base[static_cast<std::size_t>(cj)];
-}
-
 // Fills the correlations of every pair of usable columns that can meet, on nthreads threads.
 void build_cross(search& s, int nthreads) {
     const std::size_t ng = static_cast<std::size_t>(s.ng);

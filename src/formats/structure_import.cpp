@@ -138,7 +138,7 @@ int mmcif_to_pdb(const std::string &file, const std::string &text, std::string &
             return refuse(f, file, line, "the atom name '" + name + "' is not one of 1 to 4 characters");
         if (missing(res) || res.empty() || res.size() > 3)
             return refuse(f, file, line, "the residue name '" + res + "' is not one of 1 to 3 characters");
-        if (missing(chain)) chain = " ";
+        if (missing(chain)) chain.assign(1, ' ');
         if (chain.size() > 1)
             return refuse(f, file, line, "the chain name '" + chain +
                                              "' is longer than the PDB format's one character");
