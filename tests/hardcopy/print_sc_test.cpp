@@ -66,8 +66,9 @@ class HardcopyTest : public ::testing::Test {
     fs::path sink;
 
     void SetUp() override {
-        dir = fs::path(TESSARIN_BINARY_DIR) / "hardcopy_test" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = fs::temp_directory_path() /
+              ("tessarin-hardcopy-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         sink = dir / "copy.prn";
@@ -82,6 +83,8 @@ class HardcopyTest : public ::testing::Test {
         unsetenv("TESSARIN_PRINTER");
         headless_set_throw_on_out_of_keys(false);
         headless_start("");
+        std::error_code ec;
+        fs::remove_all(dir, ec);
     }
     void start(const std::string& script) {
         headless_start(script);

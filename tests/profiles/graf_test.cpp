@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/gfont.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -69,8 +71,9 @@ class GrafTest : public ::testing::Test {
   protected:
     fs::path dir;
     void SetUp() override {
-        dir = fs::path(TESSARIN_BINARY_DIR) / "graf_test" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = fs::temp_directory_path() /
+              ("tessarin-graf-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         setenv("TESSARIN_PRINTER", (dir / "out.prn").string().c_str(), 1);
@@ -85,6 +88,8 @@ class GrafTest : public ::testing::Test {
         unsetenv("TESSARIN_PRINTER");
         headless_set_throw_on_out_of_keys(false);
         headless_start("");
+        std::error_code ec;
+        fs::remove_all(dir, ec);
     }
     void keys(const std::string& script) {
         headless_start(script);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/gfont.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -395,7 +397,8 @@ TEST_F(Viewer, nothing_to_show) {
 }
 
 TEST_F(Viewer, spatial_site_from_marks_and_back_with_a_hard_copy) {
-    const fs::path dir = fs::path(TESSARIN_BINARY_DIR) / "viewer_test" / "hard_copy";
+    const fs::path dir =
+        fs::temp_directory_path() / ("tessarin-viewer-copy-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     setenv("TESSARIN_PRINTER", (dir / "copy.prn").string().c_str(), 1);
