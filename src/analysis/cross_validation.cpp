@@ -303,3 +303,30 @@ int cv_discriminant(int n, int k, const double* const* X, const int* group, cv_d
         out.chance += (static_cast<double>(cnt[r]) / n) * (static_cast<double>(cnt[r]) / n);
     return 0;
 }
+
+int cv_fitted(int n, int k, const double* const* X, const double* Y, double* fit) {
+    if (k < 1 || k > MAXK || n < k + 1) return 1;
+    const int m = k + 1;
+    std::vector<double> A, y, v;
+    try {
+        A.resize(static_cast<std::size_t>(n) * m);
+        y.assign(Y, Y + n);
+        v.resize(static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    for (int i = 0; i < n; ++i)
+        A[i] = 1.0;
+    for (int c = 1; c < m; ++c)
+        for (int i = 0; i < n; ++i)
+            A[static_cast<std::size_t>(c) * n + i] = X[c - 1][i];
+    double beta[MAXK + 1], R[(MAXK + 1) * (MAXK + 1)];
+    if (!qr_fit(n, m, A, y, v, beta, R)) return 1;
+    for (int i = 0; i < n; ++i) {
+        double f = beta[0];
+        for (int c = 1; c < m; ++c)
+            f += beta[c] * X[c - 1][i];
+        fit[i] = f;
+    }
+    return 0;
+}

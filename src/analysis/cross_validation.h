@@ -61,3 +61,8 @@ struct cv_discr_result {
 // misclassified. Returns 0; 1 when k is outside 1..8, fewer than 2 groups or n <= g + 1, or the
 // pooled covariance is singular; -2 out of memory.
 int cv_discriminant(int n, int k, const double* const* X, const int* group, cv_discr_result& out);
+
+// Fitted values of least squares with intercept of Y on the k columns X[0..k-1] (n values each)
+// into fit (n values), through the same QR as cv_regression. Returns 0; 1 when k is outside
+// 1..8, n < k + 1 or the design is singular; -2 out of memory.
+int cv_fitted(int n, int k, const double* const* X, const double* Y, double* fit);

@@ -51,8 +51,8 @@ int m_anal_write_r(std::FILE* f, const res_1& res, const proper& ppt, const ucha
                    const uchar* motifs);
 
 // "View last result": the list window of the stored hypotheses. Esc returns 0; Left and Right
-// return the key; Enter applies the highlighted hypothesis (marks, factor list) and returns the
-// action's status; F3 analyses it again in detail and shows the list again (marks, settings and
+// return the key; Enter applies the highlighted hypothesis (marks, factor list; a motif is marked
+// in the alignment with set_motif) and returns the action's status; F3 analyses it again in detail and shows the list again (marks, settings and
 // factor list are put back afterwards); F1 shows help 925; any other key is returned. -2 when
 // memory runs out, or the negative status of a detailed analysis.
 int m_anal_view(redtxt1& v1, markbl& mb, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
@@ -64,8 +64,8 @@ int m_anal_view(redtxt1& v1, markbl& mb, const proper& ppt, seq_dat& sd, calc& c
                 const int* color_sn);
 
 // The list item of stored hypothesis k for the store's n_stat (70 characters). For 30 the motif
-// text is not available here and is left blank.
-std::string m_anal_item(const res_1& res, int k);
+// text comes from motifs (blank without them).
+std::string m_anal_item(const res_1& res, int k, const uchar* motifs = nullptr);
 
 // The screen position (mposcrx) of a window starting at column c in a protein window of
 // v1.r - v1.l + 1 columns over lines of v1.colf bytes.

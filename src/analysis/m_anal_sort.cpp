@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "motifs/motif_marking.h"
 #include "ui/keys.h"
 #include "ui/men_blok.h"
 #include "ui/sort_.h"
@@ -170,7 +171,6 @@ int m_anal_sort(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_al
         case 1:
             return sort_marklin(v1, m, sd, text_ali, action, text_nams, vect, num_motif);
         default:
-            // The motif sort belongs to the motif search, which fills the counts that enable it.
-            return 0;
+            return sort_motif(v1, m, sd, text_ali, action, text_nams, vect, num_motif);
     }
 }

@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "formats/graph_figures.h"
 #include "hardcopy/print_sc.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int key_f2 = 0x3C00;
 constexpr int key_f3 = 0x3D00;
+constexpr int key_f4 = 0x3E00; // writes the graph as paper figures (SVG, PDF, PNG)
 constexpr int graph_colors[3] = {0, 15, 15};
 constexpr int keybar_color = 63;
 constexpr int title_len = 80;
@@ -365,8 +367,14 @@ int graf_profile(const double* mat_val, const double* XX, int npoint, int ncol, 
     outtextxy(cell_x((rt - lf) / 2 + lf - 7), cell_y(dn), text);
 
     keybar(false);
-    while (kbd_getkey() == key_f2)
-        print_sc();
+    for (int key = kbd_getkey(); key == key_f2 || key == key_f4; key = kbd_getkey()) {
+        if (key == key_f2) {
+            print_sc();
+        } else {
+            std::string name;
+            write_graph_figure(profile_figure(mat_val, XX, n, curves, head), name);
+        }
+    }
     closegraph();
     return 0;
 }
@@ -511,6 +519,13 @@ int graf_(const double* new_act, const double* mat_val, double* act, int npoint,
             s.circles = !s.circles;
             closegraph();
             draw_panels(s);
+        } else if (key == key_f4) {
+            for (int p = 0; p < ncol; ++p) {
+                std::string name;
+                write_graph_figure(panel_figure(new_act, mat_val, act, n, p, head, flag, n_stat,
+                                                !s.circles),
+                                   name);
+            }
         } else {
             break;
         }

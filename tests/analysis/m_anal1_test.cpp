@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/equivalent_models.h"
 #include "analysis/hypothesis_validation.h"
 #include "factors/fact_code.h"
 #include "factors/var_fr.h"
@@ -754,4 +755,63 @@ TEST(m_anal1, view_alt_v_cross_validates_every_stored_hypothesis) {
         EXPECT_EQ(rows[3].substr(0, 4), "   1");
         EXPECT_EQ(cells_text(5, 8, 70), m_anal_item(s.res, 0)); // the list again
     }
+}
+
+// One-column windows: the mean, the sum, the largest and the smallest value of a column are one
+// number, so the four factors of each window are one model. Alt+M shows each model once with
+// its four entries named; Alt+M again brings the full list back, and F3 in the compact view
+// analyses the model's best entry.
+TEST(m_anal1, view_alt_m_shows_equivalent_hypotheses_once) {
+    keep_cwd cwd;
+    scratch dir;
+    search_set s;
+    s.list = {code(0, 0, 0), code(0, 9, 0), code(0, 7, 0), code(0, 6, 0)};
+    s.count = 4;
+    s.clc.min_fr = s.clc.max_fr = 1;
+    s.clc.min_n_fact = s.clc.max_n_fact = 1;
+    s.clc.amount = 40;
+    alloc_res1(s.res, s.clc);
+    s.search();
+    std::vector<int> model_of;
+    ASSERT_EQ(res_models(s.res, s.action.data(), s.ali.data(), nullptr, search_set::N,
+                         search_set::COLF, s.ppt, s.m, s.clc, model_of),
+              0);
+    int models = 0;
+    for (int h = 0; h < s.res.r_numst; ++h) {
+        // The model of an entry is the first entry of the same column.
+        int first = h;
+        for (int j = 0; j < h; ++j)
+            if (s.res.r_fr1[j * 8] == s.res.r_fr1[h * 8]) {
+                first = j;
+                break;
+            }
+        EXPECT_EQ(model_of[h], first) << h;
+        models += first == h;
+    }
+    ASSERT_GT(models, 1);
+    EXPECT_EQ(s.res.r_numst, 4 * models);
+    const std::string item = model_item(s.res, model_of, 0, s.nam.data(), s.ppt);
+    EXPECT_EQ(item.substr(13, 5), "   4 ");
+    EXPECT_EQ(item.substr(28, 42),
+              std::string("Average,Sum,Maximum,Minimum:Hydrophobici").append(2, ' '));
+
+    const std::string dump = dir.path() + "list.txt";
+    EXPECT_EQ(s.view("Alt+M F9 dump:" + dump + " Alt+M Esc"), 0);
+    const std::vector<std::string> rows = lines_of(read_file(dump));
+    ASSERT_EQ(rows.size(), 25u);
+    // (The dump is UTF-8: the frame's cells are several bytes each.)
+    EXPECT_NE(rows[6].find(model_header()), std::string::npos);
+    EXPECT_NE(rows[7].find(item), std::string::npos);
+    // Three blanks and the frame (3 bytes) before the item: "Average" at byte 6 + 28.
+    EXPECT_EQ(rows[6 + models].find("Average"), 6u + 28u); // one row per model ...
+    EXPECT_EQ(rows[7 + models].find("Average"), std::string::npos); // ... and no more
+    EXPECT_EQ(cells_text(5, 8, 70), m_anal_item(s.res, 0));          // the full list again
+
+    // F3 on the second model's row analyses its first entry.
+    const std::string detail = dir.path() + "detail.txt";
+    int second = 1;
+    while (model_of[second] != second)
+        ++second;
+    EXPECT_EQ(s.view("Alt+M Down F3 F9 dump:" + detail + " Enter Esc"), 0);
+    EXPECT_EQ(fmt_f(dumped_F(read_file(detail))), fmt_f(s.res.st[second]));
 }

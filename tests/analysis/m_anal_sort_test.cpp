@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "motifs/motif_marking.h"
 #include "platform/headless.h"
 #include "ui/keys.h"
 
@@ -98,6 +99,7 @@ TEST(m_anal_sort, sorts_keep_every_array_in_step) {
         {"groups decreasing", sort_marklin, 1, {5, 3, 0, 2, 4, 1}},
         {"groups increasing", sort_marklin, 0, {1, 4, 2, 3, 0, 5}},
         {"groups, always increasing", sort_markinc, 1, {1, 4, 2, 3, 0, 5}},
+        {"motif counts decreasing", sort_motif, 1, {5, 4, 3, 2, 1, 0}},
         // Protein 0 has a group, so the whole set is ordered by activity, decreasing.
         {"activity of the whole set", sort_vect, 1, {1, 5, 2, 4, 0, 3}},
     };
@@ -148,9 +150,9 @@ TEST(m_anal_sort, menu_items_and_keys) {
         EXPECT_EQ(s.m.marklin[0], 3) << "sorted by groups";
     }
     {
-        set6 s; // with counts it can be chosen; until the motif search provides it, it does nothing
+        set6 s; // with counts it can be chosen: counts 10 + p, largest first ("decreas")
         EXPECT_EQ(s.menu("Down Down Enter"), 0);
-        EXPECT_EQ(s.order(), (order_t{0, 1, 2, 3, 4, 5}));
+        EXPECT_EQ(s.order(), (order_t{5, 4, 3, 2, 1, 0}));
     }
     for (auto [keys, ret] : {std::pair<const char*, int>{"Esc", 0},
                              {"Left", KEY_LEFT},

@@ -454,9 +454,10 @@ TEST_F(men_anal, pulldown_labels_separators_and_result_commands) {
 TEST_F(men_anal, pulldown_highlight_after_commands_and_help) {
     list({code(0, 0, 0)});
     // "Factors definition" (its fragment list left with Esc): the highlight moves to the slot
-    // after it, past the separator to "Structure-activity". "Motifs search": to "Profile
-    // analysis". F1 on "Functional center": help 910, the highlight stays there.
-    start("Enter Esc" + dump(0) + "Down Down Enter" + dump(1) + "Up Up F1" + dump(2) + "Esc");
+    // after it, past the separator to "Structure-activity". "Motifs search" (its matrix chooser
+    // left with Esc): to "Profile analysis". F1 on "Functional center": help 910, the highlight
+    // stays there.
+    start("Enter Esc" + dump(0) + "Down Down Enter Esc" + dump(1) + "Up Up F1" + dump(2) + "Esc");
     EXPECT_EQ(pulldown(), 0);
     EXPECT_EQ(attr(0, 37, 5), HIGH);
     EXPECT_EQ(attr(1, 37, 9), HIGH);

@@ -35,8 +35,7 @@ std::vector<std::string> read_lines(const fs::path& p) {
 
 // The text of row r from column c on (ASCII only), n characters.
 std::string cells(const std::vector<std::string>& g, int r, int c, int n) {
-    if (r < 0 || r >= int(g.size()) || int(g[std::size_t(r)].size()) < c + n)
-        return "<outside>";
+    if (r < 0 || r >= int(g.size()) || int(g[std::size_t(r)].size()) < c + n) return "<outside>";
     return g[std::size_t(r)].substr(std::size_t(c), std::size_t(n));
 }
 
@@ -97,14 +96,14 @@ TEST_F(GraphTextTest, profile_title_ticks_axis_names_and_key_bar_fall_in_their_c
         int row, col;
         const char* text;
     } want[] = {
-        {1, 6, "Title"},  // (64, 14): middle (84, 18)
-        {2, 6, "Sub"},    // (64, 28): middle (76, 32)
+        {1, 6, "Title"},                 // (64, 14): middle (84, 18)
+        {2, 6, "Sub"},                   // (64, 28): middle (76, 32)
         {23, 2, "ESC-EXIT    F2-PRINT"}, // (40, 336), 20 characters: middle (120, 340)
-        {16, 11, "2"},    // x ticks at (108, 231) ... (532, 231): middles 112 ... 540, row 16
+        {16, 11, "2"}, // x ticks at (108, 231) ... (532, 231): middles 112 ... 540, row 16
         {16, 21, "4"},
-        {15, 2, "0.0"},   // y labels at x 24, three characters: middle x 36, column 2
-        {14, 2, "1.0"},   // y 203: middle 207, row 14
-        {4, 2, "8.0"},    // y 55: middle 59, row 4
+        {15, 2, "0.0"}, // y labels at x 24, three characters: middle x 36, column 2
+        {14, 2, "1.0"}, // y 203: middle 207, row 14
+        {4, 2, "8.0"},  // y 55: middle 59, row 4
     };
     for (const auto& w : want)
         EXPECT_EQ(cells(g, w.row, w.col, int(std::strlen(w.text))), w.text)
@@ -116,8 +115,7 @@ TEST_F(GraphTextTest, profile_title_ticks_axis_names_and_key_bar_fall_in_their_c
     std::string yname;
     for (const auto& line : g)
         for (char c : line.substr(0, 2))
-            if (c != ' ')
-                yname += c;
+            if (c != ' ') yname += c;
     EXPECT_NE(yname.find("Yname"), std::string::npos) << yname;
     // "Xname" (272, 238) and the tick labels meet in row 16: every one is still there whole.
     std::string all;

@@ -1,0 +1,105 @@
+// Benchmarks of the motif search on the example data (the HIV-1 protease isolates of
+// examples/HIVPR.ALI with examples/BLOSUM62.MAT, a mismatch limit of 20%): candidates per second
+// of the whole search (every candidate compared with the later proteins, the new motifs counted
+// and stored), for a group of 40 proteins over 30 columns and 100 proteins over all 99, lengths 4
+// to 8; and the marking of one motif in 400 rows.
+#include "data/mat_files.h"
+#include "motifs/motif_marking.h"
+#include "motifs/motif_search.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string EXAMPLES = std::string(TESSARIN_SOURCE_DIR) + "/examples/";
+
+struct example {
+    std::vector<uchar> ali;
+    int nstr = 0, colf = 0;
+    std::vector<double> mat = std::vector<double>(625, 0.0);
+    example() {
+        std::ifstream in(EXAMPLES + "HIVPR.ALI");
+        std::string line;
+        std::getline(in, line); // the header
+        while (std::getline(in, line) && nstr < MAX_PROTEINS) {
+            if (colf == 0) colf = static_cast<int>(line.size()) + 1;
+            line.resize(static_cast<std::size_t>(colf - 1), '-');
+            ali.insert(ali.end(), line.begin(), line.end());
+            ali.push_back('\n');
+            ++nstr;
+        }
+        std::string h1, h2;
+        int n = 0, m = 0;
+        read_mat_rel(std::span<double>(mat), EXAMPLES + "BLOSUM62.MAT", h1, h2, n, m);
+        mat[MOTIF_MATRIX_LIMIT] = 20.0;
+    }
+};
+
+const example& data() {
+    static const example e;
+    return e;
+}
+
+// Arguments: proteins of the group, fragment width.
+void BM_motif_search(benchmark::State& state) {
+    const example& e = data();
+    const int members = static_cast<int>(state.range(0));
+    markbl m;
+    for (int p = 0; p < members && p < e.nstr; ++p)
+        m.marklin[p] = 1;
+    m.curmlin = 1;
+    m.cmcolm[0] = 1;
+    m.markcol1[0] = 1;
+    m.markcol2[0] = static_cast<int>(state.range(1));
+    calc clc;
+    clc.min_fr = 4;
+    clc.max_fr = 8;
+    res_1 res;
+    alloc_res1(res, clc);
+    std::vector<uchar> motifs(MOTIFS_SIZE, ' ');
+    const factor_code one = 0;
+    long long candidates = 0;
+    for (int l = clc.min_fr; l <= clc.max_fr; ++l)
+        candidates += static_cast<long long>(members) * (state.range(1) - l + 1);
+    for (auto _ : state) {
+        res.r_numst = 0;
+        calc_motif_new(&one, 1, e.mat.data(), e.ali.data(), e.nstr, e.colf, motifs.data(), m, clc,
+                       res);
+        benchmark::DoNotOptimize(res.r_numst);
+    }
+    state.SetItemsProcessed(state.iterations() * candidates);
+    state.counters["motifs"] = res.r_numst;
+}
+BENCHMARK(BM_motif_search)->Args({40, 30})->Args({100, 99})->Unit(benchmark::kMillisecond);
+
+// Marking a motif of 5 residues in every row of the example (group 1 = all rows).
+void BM_motif_marking(benchmark::State& state) {
+    const example& e = data();
+    markbl m;
+    for (int p = 0; p < e.nstr; ++p)
+        m.marklin[p] = 1;
+    m.curmlin = 1;
+    m.cmcolm[0] = 1;
+    m.markcol1[0] = 1;
+    m.markcol2[0] = e.colf - 1;
+    redtxt1 v1;
+    v1.nstrf = e.nstr;
+    v1.colf = e.colf;
+    std::vector<int> counts(NUM_MOTIF_SIZE, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<uchar> ali = e.ali;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(
+            mark_motif(e.mat.data(), v1, m, ali.data(), "GG-GG", 5, counts.data()));
+    }
+    state.SetItemsProcessed(state.iterations() * e.nstr);
+}
+BENCHMARK(BM_motif_marking);
+
+} // namespace

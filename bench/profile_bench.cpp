@@ -1,0 +1,91 @@
+// Benchmarks of the profiles over the example data set (the HIV-1 protease alignment, 400
+// proteins of 99 residues, in three groups, and its structure 1HPV): whole window loops of a
+// factor profile, the cross-group word profile and its 3D form, in windows per second.
+#include "data/structure.h"
+#include "factors/fact_code.h"
+#include "platform/headless.h"
+#include "profiles/profile_computation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct example_data {
+    int nstr = 0, ncol = 0;
+    std::vector<uchar> ali;
+    std::vector<double> action, prop_rel = std::vector<double>(1250, 0.5), vect_prof;
+    std::vector<prof_count> norm;
+    proper ppt;
+    markbl m;
+    calc clc;
+    bool ok = false;
+    example_data() {
+        const std::string dir = std::string(TESSARIN_SOURCE_DIR) + "/examples/";
+        std::ifstream in(dir + "HIVPR.ALI");
+        std::string line;
+        std::getline(in, line); // header
+        while (nstr < MAX_PROTEINS && std::getline(in, line)) {
+            if (line.empty()) continue;
+            if (ncol == 0) ncol = static_cast<int>(line.size()) + 1;
+            if (static_cast<int>(line.size()) + 1 != ncol) continue;
+            ali.insert(ali.end(), line.begin(), line.end());
+            ali.push_back('\n');
+            m.marklin[nstr] = nstr % 3 + 1;
+            action.push_back((nstr % 17) * 0.1);
+            ++nstr;
+        }
+        for (int i = 0; i < 21; ++i)
+            prop_rel[21 * i + i] = 1.0;
+        ppt.nsprt = 1;
+        ppt.nprt.assign(80, 0);
+        for (int a = 0; a < 20; ++a)
+            ppt.vprt.push_back(a * 0.25);
+        m.markcol1[0] = 10;
+        m.markcol2[0] = 60;
+        m.cmcolm[0] = 1;
+        clc.min_fr = 3;
+        clc.max_fr = 8;
+        clc.flag_sm = 1;
+        clc.flag_fragm = 0;
+        clc.radius = 6.0;
+        vect_prof.assign(static_cast<std::size_t>(ncol), 0.0);
+        norm.assign(static_cast<std::size_t>(ncol) + 10, 0);
+        headless_start("");
+        ok = nstr > 0 && read_coord_range(dir + "1HPV.PDB", 1, 0, 25000) == 0;
+    }
+};
+
+// Windows of one fragment of 51 columns, lengths 3 to 8.
+constexpr int WINDOWS = 49 + 48 + 47 + 46 + 45 + 44;
+
+// Argument: the profile code.
+void BM_profile_loop(benchmark::State& state) {
+    static example_data d;
+    if (!d.ok) {
+        state.SkipWithError("example data not found");
+        return;
+    }
+    const int n_stat = static_cast<int>(state.range(0));
+    factor_code f = 0;
+    calc_n_fact(&f, 0, n_stat == PROF_AVERAGE ? 0 : 11, 0);
+    for (auto _ : state) {
+        const int st =
+            var_fr_prof(d.vect_prof.data(), d.norm.data(), d.action.data(), d.prop_rel.data(), &f,
+                        1, d.ali.data(), nullptr, d.nstr, d.ncol, n_stat, d.ppt, d.m, d.clc);
+        benchmark::DoNotOptimize(st);
+    }
+    state.counters["windows_per_s"] =
+        benchmark::Counter(WINDOWS, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_profile_loop)
+    ->Arg(PROF_AVERAGE)
+    ->Arg(PROF_CROSS_1D)
+    ->Arg(PROF_SADC_1D)
+    ->Arg(PROF_CROSS_3D)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

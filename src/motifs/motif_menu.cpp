@@ -1,0 +1,127 @@
+// The motif search dialogue (see motif_menu.h): the checks and questions before the search, and
+// the matrix choice that the motif marking shares.
+#include "motifs/motif_menu.h"
+
+#include "analysis/stat_.h"
+#include "data/block2.h"
+#include "data/mat_files.h"
+#include "factors/fact_code.h"
+#include "motifs/motif_search.h"
+#include "platform/os.h"
+#include "platform/screen.h"
+#include "ui/block4.h"
+#include "ui/inpts.h"
+#include "ui/snortali.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <span>
+
+namespace {
+
+constexpr int MAT_BUF_DOUBLES = 5000 / 8;
+constexpr int PLACEHOLDER_FUN = 11;
+
+// Puts clc.flag_fragm back on every way out.
+struct fragm_keeper {
+    calc& clc;
+    uchar saved;
+    explicit fragm_keeper(calc& c) : clc(c), saved(c.flag_fragm) {}
+    ~fragm_keeper() { clc.flag_fragm = saved; }
+    fragm_keeper(const fragm_keeper&) = delete;
+    fragm_keeper& operator=(const fragm_keeper&) = delete;
+};
+
+// The mismatch limit: the framed box and its field. 1 with the value, 0 after Esc, an empty or
+// unreadable entry or a negative value, -2 no memory.
+int ask_limit(double& limit) {
+    fulwind(19, 10, 63, 10, ' ', 15, 1);
+    ramputtext(18, 9, 64, 11, 179, 196, 218, 191, 192, 217, 15, 1);
+    puttextlin(19, 54, 10, 14, 1, "Max number of mis matches (%)       ");
+    std::string text;
+    const int len = inpts(55, 10, 62, 9, 15, 1, text);
+    if (len < 0) return len;
+    if (len == 0) return 0;
+    const char* p = text.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(p, &end);
+    if (end == p || !(v == v)) return 0;
+    while (*end == ' ')
+        ++end;
+    if (*end != 0 || v < 0.0) return 0;
+    limit = v;
+    return 1;
+}
+
+} // namespace
+
+int motif_choose_matrix(const std::string& path_prog, const int* color_sn, const char* wrong_size,
+                        std::vector<double>& mat) {
+    std::vector<std::uint8_t> screen;
+    try {
+        mat.assign(MAT_BUF_DOUBLES, 0.0);
+        screen.assign(static_cast<std::size_t>(SCREEN_COLS) * SCREEN_ROWS * 2, 0);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    const int d = setdrivdir(path_prog);
+    if (d != 0) return d;
+    std::string name, ext = ".MAT";
+    int flgs = SN_MAT;
+    scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
+    const int r = snortali(screen.data(), name, flgs, ext, color_sn);
+    scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
+    if (r < 0) return r;
+    if (flgs == SN_MAT || name.empty()) return 0;
+    std::string drive, dir;
+    if (getdrivdir(drive, dir) != 0) return -1;
+    const std::string path_mat = drive + dir + name;
+
+    auto cannot_open = [&path_mat] { return prterr(data_error_text(-1, path_mat)) < 0 ? -2 : 0; };
+    int n = 0, m = 0;
+    const int c = chk_mat(path_mat, n, m);
+    if (c == -1) return cannot_open();
+    if (c < 0) return 0;
+    if (n != MAT_SIZE || m != MAT_SIZE) {
+        prterr(wrong_size);
+        return 0;
+    }
+    std::string head1, head2;
+    const int rd = read_mat_rel(std::span<double>(mat), path_mat, head1, head2, n, m);
+    if (rd == -1) return cannot_open();
+    if (rd < 0) return 0;
+    if (n != MAT_SIZE || m != MAT_SIZE) return -1;
+    return 1;
+}
+
+int m_anal_motif(const redtxt1& v1, const markbl& m, calc& clc, res_1& res,
+                 const uchar* text_ali, const std::string& path_prog, uchar* motifs,
+                 const int* color_sn) {
+    if (m.cmcolm[0] == 0 || m.markcol2[0] < m.markcol1[0]) {
+        prterr("The fragments 1 was not defind");
+        return 0;
+    }
+    if (setdrivdir(path_prog) != 0) return -1;
+    fragm_keeper keep(clc);
+    clc.flag_fragm = 0;
+    factor_code placeholder = 0;
+    calc_n_fact(&placeholder, 0, PLACEHOLDER_FUN, 0);
+
+    std::vector<double> mat;
+    const int ch = motif_choose_matrix(path_prog, color_sn, "Uncorrect matrix property", mat);
+    if (ch <= 0) return ch;
+
+    double limit = 0.0;
+    const int q = ask_limit(limit);
+    if (q <= 0) return q;
+    mat[MOTIF_MATRIX_LIMIT] = limit;
+
+    res.n_stat = N_STAT_MOTIFS;
+    res.r_numst = 0;
+    if (motifs != nullptr) std::memset(motifs, ' ', MOTIF_TEXT_ROOM);
+    const int st = calc_motif_new(&placeholder, 1, mat.data(), text_ali, v1.nstrf, v1.colf, motifs,
+                                  m, clc, res);
+    return st == STAT_INTERRUPTED ? 0 : st;
+}

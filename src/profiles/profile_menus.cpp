@@ -1,0 +1,449 @@
+// The profile menus (see profile_menus.h). Each submenu owns the profile it drew last: the 3D
+// view and "Save profile" are enabled only while it holds one.
+#include "profiles/profile_menus.h"
+
+#include "data/block2.h"
+#include "data/mat_files.h"
+#include "data/structure.h"
+#include "factors/fact_code.h"
+#include "platform/os.h"
+#include "platform/screen.h"
+#include "profiles/profile_computation.h"
+#include "profiles/profile_report.h"
+#include "ui/block4.h"
+#include "ui/inpts.h"
+#include "ui/keys.h"
+#include "ui/men_blok.h"
+#include "ui/snortali.h"
+#include "viewer3d/structure_viewer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <span>
+
+namespace {
+
+constexpr int SCREEN_BYTES = SCREEN_COLS * SCREEN_ROWS * 2 + 10;
+constexpr int MATRIX_DOUBLES = 10000 / 8;
+constexpr int PLACEHOLDER_FUN = 11;
+constexpr int MATRIX_EXTRA = MAT_SIZE * MAT_SIZE; // element 441: threshold or cutoff
+
+const char* const PHYS_ITEMS[] = {"Average profile        ",
+                                  "Min profile            ",
+                                  "Max profile            ",
+                                  "Dispersions profile    ",
+                                  "",
+                                  "View profile on        3D",
+                                  "Save profile"};
+const int PHYS_CODES[] = {PROF_AVERAGE, PROF_MIN, PROF_MAX, PROF_DISPERSION};
+constexpr int PHYS_N = 7, PHYS_W = 27;
+
+const char* const ALPHAB_ITEMS[] = {"Cross groups variation     1D",
+                                    "Variation in current group 1D",
+                                    "SADC profile               1D",
+                                    "Residual Dispersion        3D",
+                                    "SADC profile               3D",
+                                    "Cross group variation      3D",
+                                    "Variation in cur.group     3D",
+                                    "Normal.cross group var.    3D",
+                                    "Coordinated changes        3D",
+                                    "Number of coord. pos.      3D",
+                                    "",
+                                    "View profile on            3D",
+                                    "Save profile"};
+constexpr int ALPHAB_N = 13, ALPHAB_W = 30;
+
+// The alphabetical items: code, missing-structure message (null: no structure needed) and the
+// message for a matrix of the wrong size.
+struct alphab_item {
+    int n_stat;
+    const char* no_3d;
+    const char* bad_matrix;
+};
+const alphab_item ALPHAB[] = {
+    {PROF_CROSS_1D, nullptr, "Uncorrect matrix property"},
+    {PROF_CURRENT_1D, nullptr, "Uncorrect matrix property"},
+    {PROF_SADC_1D, nullptr, "Uncorrect matrix similarity"},
+    {PROF_RESID_3D, "The 3D str protein was not defind", "Uncorrect matrix similarity"},
+    {PROF_SADC_3D, "The 3D-struct protein was not defind", "Uncorrect matrix similarity"},
+    {PROF_CROSS_3D, "The 3-struct protein was not defind", "Uncorrect matrix property"},
+    {PROF_CURRENT_3D, "The 3-struct protein was not defind", "Uncorrect matrix property"},
+    {PROF_NORM_CROSS_3D, "The 3-struct protein was not defind", "Uncorrect matrix property"},
+    {PROF_COORD_3D, "The 3-struct protein was not defind", "Uncorrect matrix property"},
+    {PROF_COORD_COUNT_3D, "The 3-struct protein was not defind", "Uncorrect matrix property"},
+};
+
+// The working data of one open submenu.
+struct prof_work {
+    std::vector<double> vect_prof;
+    std::vector<double> prop_rel;
+    std::vector<std::uint8_t> bufscr;
+    uchar flag_v_prof = 0;
+    int n_stat = 0;
+    std::string name_res, head1, head2;
+};
+
+bool take_work(prof_work& w, const redtxt1& v1) {
+    try {
+        w.vect_prof.assign(2 * (static_cast<std::size_t>(std::max(v1.colf, 0)) + 10), 0.0);
+        w.prop_rel.assign(MATRIX_DOUBLES, 0.0);
+        w.bufscr.assign(SCREEN_BYTES, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// One saved full screen, put back when it goes out of scope.
+struct screen_keeper {
+    std::vector<std::uint8_t> cells;
+    bool ok = false;
+    screen_keeper() {
+        try {
+            cells.assign(SCREEN_BYTES, 0);
+            ok = true;
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+        scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, cells.data());
+    }
+    ~screen_keeper() {
+        if (ok) scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, cells.data());
+    }
+    screen_keeper(const screen_keeper&) = delete;
+    screen_keeper& operator=(const screen_keeper&) = delete;
+};
+
+// Puts clc.flag_fragm back on every way out of an alphabetical profile.
+struct fragm_keeper {
+    calc& clc;
+    uchar saved;
+    explicit fragm_keeper(calc& c) : clc(c), saved(c.flag_fragm) {}
+    ~fragm_keeper() { clc.flag_fragm = saved; }
+    fragm_keeper(const fragm_keeper&) = delete;
+    fragm_keeper& operator=(const fragm_keeper&) = delete;
+};
+
+bool labels_of(const char* const* items, int n, int w, std::string& labels,
+               std::vector<char>& status) {
+    try {
+        labels.clear();
+        for (int i = 0; i < n; ++i) {
+            std::string s = items[i];
+            s.resize(static_cast<std::size_t>(w), ' ');
+            labels += s;
+        }
+        status.assign(static_cast<std::size_t>(n), 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// F1 of the profile menus: false when the program directory cannot be made current.
+bool profile_help(const std::string& path_prog) {
+    if (setdrivdir(path_prog) != 0) return false;
+    help_run(HELP_TOPIC_PROFILES);
+    return true;
+}
+
+// A number typed into the input box: the prompt in yellow on blue on row 10 (columns 19 to 54)
+// of a frame from column 18, row 9 to column 64, row 11, up to 8 characters edited at column 55.
+// Returns 1 with *value set, 0 after Esc, -1 when the text is not a number, -2 without memory.
+int ask_number(const char* prompt, double* value) {
+    screen_keeper scr;
+    if (!scr.ok) return -2;
+    fulwind(18, 9, 64, 11, ' ', 15, 1);
+    ramputtext(18, 9, 64, 11, 179, 196, 218, 191, 192, 217, 15, 1);
+    puttextlin(19, 54, 10, 14, 1, prompt);
+    std::string s;
+    const int r = inpts(55, 10, 62, 9, 15, 1, s);
+    if (r < 0) return r;
+    if (r == 0) return 0;
+    const char* p = s.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(p, &end);
+    if (end == p || errno == ERANGE) return -1;
+    while (*end == ' ')
+        ++end;
+    if (*end != 0) return -1;
+    *value = v;
+    return 1;
+}
+
+// "View profile on 3D": asks the two thresholds and shows the structure with the columns above
+// the high one marked high and those below the low one low. Returns 0 to go back to the menu
+// (also after Esc), 1 to leave the submenu with 0 (an input that is not a number), or a
+// negative status.
+int view_profile_3d(prof_work& w, const redtxt1& v1, const calc& clc, const std::string& path_prog,
+                    const std::string& path_3str) {
+    if (setdrivdir(path_prog) != 0) return -1;
+    double low = 0, high = 0;
+    int a = ask_number("  Max for Low profile values       :", &low);
+    if (a == -2) return -2;
+    if (a == -1) return 1;
+    if (a == 0) return 0;
+    a = ask_number("  Min for High profile values      :", &high);
+    if (a == -2) return -2;
+    if (a == -1) return 1;
+    if (a == 0) return 0;
+    screen_keeper scr;
+    if (!scr.ok) return -2;
+    int site[1] = {0};
+    int len_site = 0;
+    const int n = std::min(std::max(v1.colf, 0), static_cast<int>(w.vect_prof.size()));
+    plot_3d(path_3str, site, &len_site, 0, clc.atom, clc.radius, w.vect_prof.data(), n, high, low,
+            1);
+    return 0;
+}
+
+} // namespace
+
+int m_prof_phys(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, const seq_dat& sd,
+                const double* action, const uchar* text_ali, const uchar* nam_fun,
+                const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
+                const std::vector<factor_code>& fun_vect, unsigned num_fun_vect,
+                uchar flag_fun_vect, const int* fun_no_p, const int* color, const int* color_sn,
+                std::string& path_res, const std::string& path_prog, const std::string& path_3str) {
+    (void)flag_3str;
+    if (setdrivdir(path_prog) != 0) return -1;
+    std::string labels;
+    std::vector<char> status;
+    prof_work w;
+    if (!labels_of(PHYS_ITEMS, PHYS_N, PHYS_W, labels, status) || !take_work(w, v1)) return -2;
+    int nwhite = 1;
+    for (;;) {
+        status[4] = 2;
+        status[5] = status[6] = w.flag_v_prof == 1 ? 1 : 0;
+        std::string keyword;
+        int nkey = 0;
+        const int key = menu_v1(keyword, labels, PHYS_N, nwhite, PHYS_W, nkey, status.data(), 47,
+                                11, color, color[0]);
+        if (key < 0) return key;
+        nwhite = nkey + 1;
+        if (key == KEY_ESC) return 0;
+        if (key == KEY_F1) {
+            if (!profile_help(path_prog)) return 0;
+            continue;
+        }
+        if (key != KEY_ENTER) return key;
+
+        if (nkey < 4) {
+            if (num_fun_vect == 0 || flag_fun_vect == 0 || fun_vect.empty()) {
+                prterr("The function or property was not defind");
+                return 0;
+            }
+            int fr, fun, pr;
+            calc_ffp(fun_vect[0], &fr, &fun, &pr);
+            if (fun >= 12 && flag_3d_str() == 0) {
+                prterr("The 3-struct protein was not defind");
+                return 0;
+            }
+            w.flag_v_prof = 0;
+            w.n_stat = PHYS_CODES[nkey];
+            int st;
+            {
+                screen_keeper scr;
+                if (!scr.ok) return -2;
+                pr_wait("  WAIT !!! \n\r Calculation.");
+                st = plot_prof(action, w.vect_prof.data(), w.prop_rel.data(), &w.flag_v_prof,
+                               fun_vect.data(), 1, text_ali, text_3str, v1.nstrf, v1.colf, w.n_stat,
+                               color_sn, path_res, path_prog, ppt, m, clc, nam_fun);
+            }
+            if (st < 0 && st != -1000) return st;
+        } else if (nkey == 5) {
+            const int st = view_profile_3d(w, v1, clc, path_prog, path_3str);
+            if (st == 1) return 0;
+            if (st < 0) return st;
+        } else if (nkey == 6) {
+            w.name_res.clear();
+            const int st =
+                sav_prof(m, ppt, clc, v1, sd, action, text_ali, nam_fun, text_nams, fun_vect.data(),
+                         num_fun_vect, flag_fun_vect, fun_no_p, color, color_sn, path_res,
+                         path_prog, w.bufscr.data(), w.prop_rel.data(), w.vect_prof.data(),
+                         std::string(), std::string(), w.n_stat, w.flag_v_prof, w.name_res);
+            if (st < 0) return st;
+        }
+    }
+}
+
+namespace {
+
+// One alphabetical profile item, after the fragment check. Returns 0 to go back to the menu,
+// 1 to leave the submenu with 0, or a negative status to leave with.
+int alphab_profile(const alphab_item& it, prof_work& w, markbl& m, const proper& ppt, calc& clc,
+                   const redtxt1& v1, const double* action, const uchar* text_ali,
+                   const uchar* nam_fun, const uchar* text_3str, const int* color_sn,
+                   std::string& path_res, const std::string& path_prog) {
+    if (it.no_3d != nullptr && flag_3d_str() == 0) {
+        prterr(it.no_3d);
+        return 1;
+    }
+    fragm_keeper keep(clc);
+    clc.flag_fragm = 0;
+    factor_code placeholder = 0;
+    calc_n_fact(&placeholder, 0, PLACEHOLDER_FUN, 0);
+    w.flag_v_prof = 0;
+
+    const int d = setdrivdir(path_prog);
+    if (d != 0) return d;
+    std::string name, ext = ".MAT";
+    int flgs = SN_MAT;
+    {
+        screen_keeper scr;
+        if (!scr.ok) return -2;
+        const int r = snortali(scr.cells.data(), name, flgs, ext, color_sn);
+        if (r < 0) return r;
+    }
+    if (flgs != 0 || name.empty()) return 0;
+    std::string drive, dir;
+    if (getdrivdir(drive, dir) != 0) return -1;
+    const std::string path_mat = drive + dir + name;
+
+    int n = 0, k = 0;
+    const int c = chk_mat(path_mat, n, k);
+    if (c < 0) {
+        // A chosen name that cannot be opened is named, so that the command does not just end.
+        if (c == -1 && prterr(data_error_text(-1, path_mat)) < 0) return -2;
+        return 1;
+    }
+    if (n != MAT_SIZE || k != MAT_SIZE) {
+        prterr(it.bad_matrix);
+        return 0;
+    }
+    const int rd = read_mat_rel(std::span<double>(w.prop_rel), path_mat, w.head1, w.head2, n, k);
+    if (rd < 0) return 0;
+    if (n != MAT_SIZE || k != MAT_SIZE) return -1;
+    w.name_res = name;
+    // The class threshold is 0 unless a cutoff is asked for: a cutoff typed for an earlier
+    // profile is not carried over.
+    w.prop_rel[MATRIX_EXTRA] = 0;
+
+    if (it.n_stat == PROF_COORD_COUNT_3D) {
+        double cutoff = 0;
+        const int a = ask_number("Currelation cutoff (%%)            :", &cutoff);
+        if (a == -2) return -2;
+        if (a <= 0 || cutoff < 0) return 1;
+        w.prop_rel[MATRIX_EXTRA] = cutoff;
+    }
+
+    w.n_stat = it.n_stat;
+    int st;
+    {
+        screen_keeper scr;
+        if (!scr.ok) return -2;
+        pr_wait("  WAIT !!! \n\r Calculation.");
+        st = plot_prof(action, w.vect_prof.data(), w.prop_rel.data(), &w.flag_v_prof, &placeholder,
+                       1, text_ali, text_3str, v1.nstrf, v1.colf, it.n_stat, color_sn, path_res,
+                       path_prog, ppt, m, clc, nam_fun);
+    }
+    if (st < 0 && st != -1000) return st;
+    return 0;
+}
+
+} // namespace
+
+int m_prof_alphab(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, const seq_dat& sd,
+                  const double* action, const uchar* text_ali, const uchar* nam_fun,
+                  const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
+                  const std::vector<factor_code>& fun_vect, unsigned num_fun_vect,
+                  uchar flag_fun_vect, const int* fun_no_p, const int* color, const int* color_sn,
+                  std::string& path_res, const std::string& path_prog,
+                  const std::string& path_3str) {
+    (void)flag_3str;
+    if (setdrivdir(path_prog) != 0) return -1;
+    std::string labels;
+    std::vector<char> status;
+    prof_work w;
+    if (!labels_of(ALPHAB_ITEMS, ALPHAB_N, ALPHAB_W, labels, status) || !take_work(w, v1))
+        return -2;
+    int nwhite = 1;
+    for (;;) {
+        status[10] = 2;
+        status[11] = status[12] = w.flag_v_prof == 1 ? 1 : 0;
+        std::string keyword;
+        int nkey = 0;
+        const int key = menu_v1(keyword, labels, ALPHAB_N, nwhite, ALPHAB_W, nkey, status.data(),
+                                47, 12, color, color[0]);
+        if (key < 0) return key;
+        nwhite = nkey + 1;
+        if (key == KEY_ESC) return 0;
+        if (key == KEY_F1) {
+            if (!profile_help(path_prog)) return 0;
+            continue;
+        }
+        if (key != KEY_ENTER) return key;
+
+        if (nkey < 10) {
+            if (m.markcol2[0] < m.markcol1[0] || m.cmcolm[0] == 0) {
+                prterr("The fragments 1 was not defind");
+                return 0;
+            }
+            const int st = alphab_profile(ALPHAB[nkey], w, m, ppt, clc, v1, action, text_ali,
+                                          nam_fun, text_3str, color_sn, path_res, path_prog);
+            if (st == 1) return 0;
+            if (st < 0) return st;
+        } else if (nkey == 11) {
+            const int st = view_profile_3d(w, v1, clc, path_prog, path_3str);
+            if (st == 1) return 0;
+            if (st < 0) return st;
+        } else if (nkey == 12) {
+            std::string file = w.name_res;
+            const int st =
+                sav_prof(m, ppt, clc, v1, sd, action, text_ali, nam_fun, text_nams, fun_vect.data(),
+                         num_fun_vect, flag_fun_vect, fun_no_p, color, color_sn, path_res,
+                         path_prog, w.bufscr.data(), w.prop_rel.data(), w.vect_prof.data(), w.head1,
+                         w.head2, w.n_stat, w.flag_v_prof, file);
+            if (st < 0) return st;
+        }
+    }
+}
+
+int m_anal_prof(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, const seq_dat& sd,
+                const double* action, const uchar* text_ali, const uchar* nam_fun,
+                const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
+                const std::vector<factor_code>& fun_vect, unsigned num_fun_vect,
+                uchar flag_fun_vect, const int* fun_no_p, const int* color, const int* color_sn,
+                std::string& path_res, const std::string& path_prog, const std::string& path_3str) {
+    const char* const items[] = {"Phys - chem profiles ", "Alphabetical analysis"};
+    std::string labels;
+    std::vector<char> status;
+    if (!labels_of(items, 2, 27, labels, status)) return -2;
+    screen_keeper outer;
+    if (!outer.ok) return -2;
+    fulwind(45, 9, 72, 11, ' ', 7, 7);
+    ramputtext(44, 8, 73, 12, 179, 196, 218, 191, 192, 217, 0, 7);
+    int nwhite = 1;
+    for (;;) {
+        std::string keyword;
+        int nkey = 0;
+        const int key =
+            menu(keyword, labels, 2, nwhite, 27, nkey, status.data(), 45, 9, 72, 11, color);
+        if (key < 0) return key;
+        nwhite = nkey + 1;
+        if (key == KEY_ESC) return 0;
+        if (key == KEY_F1) {
+            if (!profile_help(path_prog)) return 0;
+            continue;
+        }
+        if (key != KEY_ENTER) return key;
+        int st;
+        {
+            screen_keeper scr;
+            if (!scr.ok) return -2;
+            if (nkey == 0)
+                st = m_prof_phys(m, ppt, clc, v1, sd, action, text_ali, nam_fun, text_nams,
+                                 text_3str, flag_3str, fun_vect, num_fun_vect, flag_fun_vect,
+                                 fun_no_p, color, color_sn, path_res, path_prog, path_3str);
+            else
+                st = m_prof_alphab(m, ppt, clc, v1, sd, action, text_ali, nam_fun, text_nams,
+                                   text_3str, flag_3str, fun_vect, num_fun_vect, flag_fun_vect,
+                                   fun_no_p, color, color_sn, path_res, path_prog, path_3str);
+        }
+        if (st < 0 && st != -1000) return st;
+    }
+}

@@ -1,0 +1,313 @@
+// The profile report writer (see profile_report.h): the two layouts, physico-chemical and
+// alphabetical, built from the names list, the residue blocks and the value table.
+#include "profiles/profile_report.h"
+
+#include "factors/fact_code.h"
+#include "platform/os.h"
+#include "platform/screen.h"
+#include "profiles/profile_computation.h"
+#include "ui/block4.h"
+#include "ui/snortali.h"
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+
+namespace {
+
+int group_of(const markbl& m, int k) {
+    return k >= 0 && k < static_cast<int>(std::size(m.marklin)) ? m.marklin[k] : 0;
+}
+
+// A name record of up to max bytes, up to its first NUL or line end.
+void put_field(std::FILE* f, const char* s, std::size_t max) {
+    for (std::size_t i = 0; i < max && s[i] != 0 && s[i] != '\n' && s[i] != '\r'; ++i)
+        std::fputc(static_cast<unsigned char>(s[i]), f);
+}
+
+// The name record of protein i, byte by byte at its full length (padding included).
+void put_record(std::FILE* f, const uchar* text_nams, const seq_dat& sd, int i) {
+    if (sd.colf <= 0) return;
+    const std::size_t at = static_cast<std::size_t>(i) * sd.colf;
+    if (sd.size != 0 && at + sd.colf > sd.size) return;
+    std::fwrite(text_nams + at, 1, static_cast<std::size_t>(sd.colf), f);
+}
+
+// Names list: the proteins that pass keep(i), numbered from 1; group form with their groups.
+template <typename Keep>
+void names_list(std::FILE* f, const markbl& m, const seq_dat& sd, const uchar* text_nams, int nstr,
+                bool group_form, Keep keep) {
+    int n = 0;
+    for (int i = 0; i < nstr; ++i) {
+        if (!keep(i)) continue;
+        ++n;
+        if (group_form)
+            std::fprintf(f, "%4d. %4d  ", n, group_of(m, i));
+        else
+            std::fprintf(f, "%4d. ", n);
+        put_record(f, text_nams, sd, i);
+        std::fputc('\n', f);
+    }
+}
+
+// Residue blocks of the stretch of L characters starting at column first (0-based) of every
+// grouped protein's row: 60 characters a block, L / 60 + 1 blocks.
+void residue_blocks(std::FILE* f, const markbl& m, const redtxt1& v1, const uchar* text_ali,
+                    int first, int L, bool group_form) {
+    for (int b = 0; b <= L / 60; ++b) {
+        std::fputc('\n', f);
+        int n = 0;
+        for (int i = 0; i < v1.nstrf; ++i) {
+            if (group_of(m, i) == 0) continue;
+            ++n;
+            if (group_form)
+                std::fprintf(f, "%4d. %4d ", n, group_of(m, i));
+            else
+                std::fprintf(f, "%4d. ", n);
+            const uchar* row = text_ali + static_cast<std::size_t>(i) * v1.colf;
+            for (int c = 60 * b; c < std::min(60 * b + 60, L); ++c) {
+                const int col = first + c;
+                std::fputc(col >= 0 && col < v1.colf ? row[col] : ' ', f);
+            }
+            std::fputc('\n', f);
+        }
+    }
+}
+
+// Value table of the columns first..first+K-1 (0-based): 10 a block, K / 10 + 1 blocks.
+void value_table(std::FILE* f, const double* vect_prof, int first, int K) {
+    for (int b = 0; b <= K / 10; ++b) {
+        const int end = std::min(10 * b + 10, K);
+        for (int i = 10 * b; i < end; ++i)
+            std::fprintf(f, "%6.0f ", static_cast<double>(first + i + 1));
+        std::fputc('\n', f);
+        for (int i = 10 * b; i < end; ++i)
+            std::fprintf(f, "%6.3f ", vect_prof[first + i]);
+        std::fputs("\n\n", f);
+    }
+}
+
+int phys_report(std::FILE* f, const markbl& m, const proper& ppt, const calc& clc,
+                const redtxt1& v1, const seq_dat& sd, const uchar* text_ali, const uchar* nam_fun,
+                const uchar* text_nams, const factor_code* fun_vect, unsigned num_fun_vect,
+                const double* vect_prof, int n_stat) {
+    if (num_fun_vect == 0) return 0;
+    int fr, fun, pr;
+    calc_ffp(fun_vect[0], &fr, &fun, &pr);
+    if (fr >= MAX_FRAGMENTS) return 0;
+    const int c1 = m.markcol1[fr], c2 = m.markcol2[fr];
+    const int L = c2 - c1 + 1;
+    const char* title = n_stat == PROF_AVERAGE ? " Average profile for fragment: %d-%d\n"
+                        : n_stat == PROF_MIN   ? " Min profile for fragment: %d-%d\n"
+                        : n_stat == PROF_MAX   ? " Max profile for fragment: %d-%d\n"
+                                               : " Dispersions profile for fragment: %d-%d\n";
+    std::fputs("\n\n", f);
+    std::fprintf(f, title, c1, c2);
+    std::fprintf(f, " Min-max frame: %d-%d\n", clc.min_fr, clc.max_fr);
+    std::fputs(" Function: ", f);
+    if (fun < N_FUNCTIONS)
+        put_field(f, reinterpret_cast<const char*>(nam_fun) + fun * NAM_FUN_RECORD, NAM_FUN_RECORD);
+    std::fputc('\n', f);
+    if (pr != PR_NONE) {
+        std::fputs(" Property: ", f);
+        const std::size_t at = static_cast<std::size_t>(pr) * SCALE_NAME_SIZE;
+        if (at + SCALE_NAME_SIZE <= ppt.nprt.size())
+            put_field(f, ppt.nprt.data() + at, SCALE_NAME_SIZE);
+        std::fputc('\n', f);
+    }
+    std::fputs(" Name sequence:\n", f);
+    names_list(f, m, sd, text_nams, v1.nstrf, false, [&](int i) { return group_of(m, i) != 0; });
+    std::fputs("\n Aligned sequences:\n", f);
+    if (L > 0) {
+        residue_blocks(f, m, v1, text_ali, c1 - 1, L, false);
+        std::fputs("\n Value profile:\n", f);
+        // Only columns of the alignment have values.
+        const int first = std::max(c1 - 1, 0);
+        const int K = std::min(c2, v1.colf) - first;
+        value_table(f, vect_prof, first, std::max(K, 0));
+    }
+    return 0;
+}
+
+struct alphab_layout {
+    std::vector<const char*> titles;
+    bool three_d;
+    bool smoothing;
+    const char* matrix_line;
+    const char* names_header;
+    bool current_group_only;
+};
+
+bool alphab_layout_of(int n_stat, alphab_layout& a) {
+    const char* sim = "Matrix of aa similarity:\n";
+    const char* hdr = "   N Group     Name sequence\n";
+    const char* d3 = " 3D-Structure. \n";
+    switch (n_stat) {
+        case PROF_CROSS_1D:
+            a = {{" Cross groups variation. \n"}, false, false, "Matrix property:\n",
+                 "   N Group    Name sequence\n", false};
+            return true;
+        case PROF_CURRENT_1D:
+            a = {
+                {" Variation in current group. \n"}, false, false, "Matrix property:\n", hdr, true};
+            return true;
+        case PROF_SADC_1D:
+            a = {{" Current group: Structure-activity determination (SAD profile). \n"},
+                 false,
+                 true,
+                 sim,
+                 hdr,
+                 true};
+            return true;
+        case PROF_RESID_3D:
+            a = {{" Resid. Disper.  (Max R-square). \n", d3,
+                  " Intra group: Residual. Dispersion. \n"},
+                 true,
+                 true,
+                 sim,
+                 hdr,
+                 true};
+            return true;
+        case PROF_SADC_3D:
+            a = {{d3, " Intra group: Structure-activity determination (SAD profile). \n"},
+                 true,
+                 true,
+                 sim,
+                 hdr,
+                 true};
+            return true;
+        case PROF_CROSS_3D:
+            a = {{d3, " Cross groups variation. \n"}, true, true, sim, hdr, false};
+            return true;
+        case PROF_CURRENT_3D:
+            a = {{d3, " Variation in current group. \n"}, true, true, sim, hdr, true};
+            return true;
+        case PROF_NORM_CROSS_3D:
+            a = {{d3, " Normal. cross groups variation. \n"}, true, true, sim, hdr, false};
+            return true;
+        case PROF_COORD_3D:
+            a = {{d3, " Finding coordinated changes for spatial site. \n"},
+                 true,
+                 true,
+                 sim,
+                 hdr,
+                 false};
+            return true;
+        case PROF_COORD_COUNT_3D:
+            a = {{d3, " Number coordinated changes for spatial site. \n"},
+                 true,
+                 true,
+                 sim,
+                 hdr,
+                 false};
+            return true;
+        default:
+            return false;
+    }
+}
+
+int alphab_report(std::FILE* f, const markbl& m, const calc& clc, const redtxt1& v1,
+                  const seq_dat& sd, const uchar* text_ali, const uchar* text_nams,
+                  const double* vect_prof, const std::string& head1, const std::string& head2,
+                  const alphab_layout& a) {
+    std::fputs("\n\n", f);
+    for (const char* t : a.titles)
+        std::fputs(t, f);
+    if (a.three_d) {
+        std::fprintf(f, " Cutoff radius %f \n", clc.radius);
+        std::fprintf(f, " Filter for atoms %d \n", clc.atom);
+    }
+    if (a.smoothing) std::fprintf(f, " Smoothing %d \n", clc.flag_sm);
+    std::fputs(a.matrix_line, f);
+    std::fprintf(f, "%s\n", head1.c_str());
+    std::fprintf(f, "%s\n", head2.c_str());
+    std::fputs("\n Fragments: ", f);
+    for (int k = 0; k < m.nmcol && k < MAX_FRAGMENTS; ++k)
+        if (m.cmcolm[k] != 0 && m.markcol1[k] <= m.markcol2[k])
+            std::fprintf(f, " %d-%d,", m.markcol1[k], m.markcol2[k]);
+    std::fprintf(f, "\n Min-max frame: %d-%d\n", clc.min_fr, clc.max_fr);
+    std::fputs(a.names_header, f);
+    names_list(f, m, sd, text_nams, v1.nstrf, true, [&](int i) {
+        const int g = group_of(m, i);
+        return a.current_group_only ? g == m.curmlin && g != 0 : g != 0;
+    });
+    std::fputs("\n   N Group      Aligned sequences:\n", f);
+    int first = 0, L = 0;
+    if (m.nmcol == 1) {
+        if (m.cmcolm[0] == 0 || m.markcol1[0] > m.markcol2[0]) return 1;
+        first = m.markcol1[0] - 1;
+        L = m.markcol2[0] - m.markcol1[0] + 1;
+    } else {
+        L = v1.colf - 1;
+        if (L <= 0) return 1;
+    }
+    residue_blocks(f, m, v1, text_ali, first, L, true);
+    std::fputs("\n Value profile:\n", f);
+    // Only columns of the alignment have values.
+    const int from = std::max(first, 0);
+    const int K = std::min(first + L, v1.colf) - from;
+    value_table(f, vect_prof, from, std::max(K, 0));
+    return 0;
+}
+
+} // namespace
+
+int prof_report_write(std::FILE* f, const markbl& m, const proper& ppt, const calc& clc,
+                      const redtxt1& v1, const seq_dat& sd, const uchar* text_ali,
+                      const uchar* nam_fun, const uchar* text_nams, const factor_code* fun_vect,
+                      unsigned num_fun_vect, const double* vect_prof, const std::string& head1,
+                      const std::string& head2, int n_stat) {
+    switch (n_stat) {
+        case PROF_AVERAGE:
+        case PROF_MIN:
+        case PROF_MAX:
+        case PROF_DISPERSION:
+            return phys_report(f, m, ppt, clc, v1, sd, text_ali, nam_fun, text_nams, fun_vect,
+                               num_fun_vect, vect_prof, n_stat);
+        default: {
+            alphab_layout a;
+            if (!alphab_layout_of(n_stat, a)) return 0;
+            return alphab_report(f, m, clc, v1, sd, text_ali, text_nams, vect_prof, head1, head2,
+                                 a);
+        }
+    }
+}
+
+int sav_prof(const markbl& m, const proper& ppt, const calc& clc, const redtxt1& v1,
+             const seq_dat& sd, const double* action, const uchar* text_ali, const uchar* nam_fun,
+             const uchar* text_nams, const factor_code* fun_vect, unsigned num_fun_vect,
+             uchar flag_fun_vect, const int* fun_no_p, const int* color, const int* color_sn,
+             std::string& path_res, const std::string& path_prog, std::uint8_t* bufscr,
+             const double* prop_rel, const double* vect_prof, const std::string& head1,
+             const std::string& head2, int n_stat, uchar flag_v_prof, std::string& name_res) {
+    (void)action, (void)flag_fun_vect, (void)fun_no_p, (void)color, (void)path_prog, (void)prop_rel;
+    if (flag_v_prof == 0 || n_stat == 0) return 0;
+    const int d = setdrivdir(path_res);
+    if (d != 0) return d;
+
+    scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, bufscr);
+    int flgs = SN_RES;
+    std::string ext = ".RES";
+    name_res.clear();
+    const int r = snortali(bufscr, name_res, flgs, ext, color_sn);
+    scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, bufscr);
+    if (r < 0) return r;
+    std::string drive, dir;
+    if (getdrivdir(drive, dir) != 0) return -1;
+    path_res = drive + dir;
+    if (r != 0 || flgs != 0 || name_res.empty()) return 0; // nothing chosen
+
+    std::FILE* f = std::fopen((drive + dir + name_res).c_str(), "a");
+    if (f == nullptr) {
+        const int e = prterr("ERROR \n Result was not write");
+        return e < 0 ? e : 0;
+    }
+    const int w = prof_report_write(f, m, ppt, clc, v1, sd, text_ali, nam_fun, text_nams, fun_vect,
+                                    num_fun_vect, vect_prof, head1, head2, n_stat);
+    std::fclose(f);
+    if (w == 1) {
+        const int e = prterr("Fragment was not defind.");
+        if (e < 0) return e;
+    }
+    return r;
+}

@@ -1,0 +1,39 @@
+// The profile report: the last drawn profile written as plain text and appended to a ".RES"
+// file the user chooses. The report names the profile, its fragments, windows, function and
+// property or similarity matrix and 3D settings, lists the proteins with their groups, shows
+// their aligned residues in blocks of 60 and the profile values in blocks of 10. Leans on the
+// file chooser (ui/snortali.h), the message box (ui/block4.h) and the factor codes.
+#pragma once
+
+#include "data/records.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Writes the report of profile n_stat to f (codes 1, 4, 5, 80: physico-chemical, of the factor
+// fun_vect[0]; 2, 3, 10, 11, 50 to 53, 64, 65: alphabetical, with the matrix titles head1 and
+// head2; any other code writes nothing). vect_prof holds one value per alignment column.
+// Returns 0, or 1 when an alphabetical report found no fragment columns and stopped after the
+// aligned-sequences header.
+int prof_report_write(std::FILE* f, const markbl& m, const proper& ppt, const calc& clc,
+                      const redtxt1& v1, const seq_dat& sd, const uchar* text_ali,
+                      const uchar* nam_fun, const uchar* text_nams, const factor_code* fun_vect,
+                      unsigned num_fun_vect, const double* vect_prof, const std::string& head1,
+                      const std::string& head2, int n_stat);
+
+// "Save profile": lets the user choose a ".RES" file in path_res and appends the report of the
+// drawn profile (flag_v_prof 1) to it; path_res then names the directory the chooser ended in
+// and name_res the chosen file. Returns 0 when there is nothing to save, nothing was chosen or
+// the file cannot be opened ("ERROR \n Result was not write"); the negative status of the directory
+// change or the chooser; -1 when the current directory cannot be read; otherwise the chooser's
+// result. action, flag_fun_vect, fun_no_p, color, path_prog and prop_rel belong to the menus'
+// common argument list and are not read.
+int sav_prof(const markbl& m, const proper& ppt, const calc& clc, const redtxt1& v1,
+             const seq_dat& sd, const double* action, const uchar* text_ali, const uchar* nam_fun,
+             const uchar* text_nams, const factor_code* fun_vect, unsigned num_fun_vect,
+             uchar flag_fun_vect, const int* fun_no_p, const int* color, const int* color_sn,
+             std::string& path_res, const std::string& path_prog, std::uint8_t* bufscr,
+             const double* prop_rel, const double* vect_prof, const std::string& head1,
+             const std::string& head2, int n_stat, uchar flag_v_prof, std::string& name_res);

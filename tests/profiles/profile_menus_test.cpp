@@ -1,0 +1,380 @@
+// Tests of the profile menus through the headless front end: the item texts and their states
+// (the 3D view and "Save profile" only after a drawn profile), the refusals with their messages,
+// the matrix choice (cancelled, wrong size), the correlation cutoff, the fragment source put
+// back on every way out, help topic 920, and the Analysis menu item that opens them.
+#include "profiles/profile_menus.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/men_anal.h"
+#include "data/structure.h"
+#include "factors/fact_code.h"
+#include "platform/cp437.h"
+#include "platform/headless.h"
+#include "ui/keys.h"
+#include "ui/snortali.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const int COLOR[6] = {0, 7, 15, 0, 8, 7};
+const int COLOR_SN[4] = {0, 7, 15, 0};
+constexpr int NORMAL = 0x70, DISABLED = 0x78;
+
+factor_code code(int fr, int fun, int pr) {
+    factor_code c = 0;
+    calc_n_fact(&c, fr, fun, pr);
+    return c;
+}
+
+// Down pressed n times: from the first item to item n (0-based) of a menu without separators
+// before it.
+std::string downs(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += "Down ";
+    return s;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A screen dump (UTF-8) back in code page 437 bytes, one string of 80 per row (index 1..25).
+std::vector<std::string> decode_dump(const std::string& text) {
+    std::vector<std::string> rows(1);
+    std::string row;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        char32_t u;
+        int len = 1;
+        if (c < 0x80)
+            u = c;
+        else if ((c >> 5) == 6)
+            u = c & 0x1F, len = 2;
+        else if ((c >> 4) == 14)
+            u = c & 0x0F, len = 3;
+        else
+            u = c & 0x07, len = 4;
+        for (int k = 1; k < len; ++k)
+            u = (u << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += len;
+        if (u == '\n') {
+            rows.push_back(row);
+            row.clear();
+        } else {
+            const int b = unicode_to_cp437(u);
+            row += static_cast<char>(b < 0 ? '?' : b);
+        }
+    }
+    return rows;
+}
+
+struct scratch {
+    fs::path dir;
+    std::string old = fs::current_path().string();
+    scratch() {
+        std::string tmpl = (fs::temp_directory_path() / "tessarin-pmenu-XXXXXX").string();
+        if (char* p = mkdtemp(tmpl.data())) dir = fs::canonical(p);
+    }
+    ~scratch() {
+        std::error_code ec;
+        fs::current_path(old, ec);
+        fs::remove_all(dir, ec);
+    }
+    std::string path() const { return dir.string() + "/"; }
+};
+
+void write_matrix(const fs::path& p, int n) {
+    std::ofstream f(p);
+    f << "Identity title\nSecond title\n";
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c)
+            f << (c ? " " : "") << (r == c && r < 20 ? 1 : 0);
+        f << "\n";
+    }
+}
+
+// Four proteins of 6 residues in groups 1, 1, 2, 2, one scale, fragment 1 over columns 1-5.
+struct profile_menus : ::testing::Test {
+    scratch d;
+    redtxt1 v1;
+    markbl m;
+    proper ppt;
+    seq_dat sd;
+    calc clc;
+    res_1 res;
+    std::vector<uchar> nam_fun = std::vector<uchar>(NAM_FUN_SIZE, 0);
+    std::vector<uchar> ali, names;
+    std::vector<double> action = {1, 2, 3, 4, 0}, vect = action;
+    std::vector<factor_code> fun_vect = {code(0, 0, 0)};
+    unsigned num = 1;
+    uchar flag = 1;
+    int fun_no_p[8] = {};
+    std::string path_ali, path_ppt, path_res, path_rab, path_prog, path_3str;
+    std::vector<uchar> motifs = std::vector<uchar>(MOTIFS_SIZE, 0);
+    std::vector<int> num_motif = std::vector<int>(NUM_MOTIF_SIZE, 0);
+
+    void SetUp() override {
+        def_nam_fun(nam_fun.data(), fun_no_p);
+        for (const std::string r : {"ACDEFG", "ACDKFG", "GCDEYG", "ACLEFG"}) {
+            ali.insert(ali.end(), r.begin(), r.end());
+            ali.push_back('\n');
+        }
+        v1.nstrf = 4;
+        v1.colf = 7;
+        for (int p = 0; p < 4; ++p) {
+            std::string n = "prot" + std::to_string(p + 1);
+            n.resize(8, ' ');
+            names.insert(names.end(), n.begin(), n.end());
+            m.marklin[p] = p < 2 ? 1 : 2;
+        }
+        sd.colf = 8;
+        sd.size = 32;
+        ppt.nsprt = 1;
+        ppt.nprt.assign(SCALE_NAME_SIZE, 0);
+        std::memcpy(ppt.nprt.data(), "Hydropathy\n", 11);
+        for (int a = 0; a < 20; ++a)
+            ppt.vprt.push_back(a + 1);
+        m.markcol1[0] = 1;
+        m.markcol2[0] = 5;
+        m.cmcolm[0] = 1;
+        clc.min_fr = 1;
+        clc.max_fr = 2;
+        clc.flag_sm = 1;
+        alloc_res1(res, clc);
+        path_prog = path_res = path_ali = d.path();
+    }
+    void TearDown() override { free_3d_str(); }
+
+    std::string base(int i) const { return d.path() + "dump" + std::to_string(i); }
+    std::string dump(int i) const {
+        return " dump:" + base(i) + ".txt attrs:" + base(i) + ".attr ";
+    }
+    std::vector<std::string> screen(int i) const { return decode_dump(slurp(base(i) + ".txt")); }
+    bool shows(int i, const std::string& text) const {
+        for (const auto& r : screen(i))
+            if (r.find(text) != std::string::npos) return true;
+        return false;
+    }
+    int attr(int i, int col, int row) const {
+        std::istringstream in(slurp(base(i) + ".attr"));
+        std::string line;
+        for (int r = 1; r <= row; ++r)
+            std::getline(in, line);
+        return std::stoi(line.substr(static_cast<std::size_t>(col - 1) * 3, 2), nullptr, 16);
+    }
+    void start(const std::string& script) {
+        headless_set_throw_on_out_of_keys(true);
+        headless_start(script);
+        snortali_reset();
+    }
+    int kind() {
+        return m_anal_prof(m, ppt, clc, v1, sd, action.data(), ali.data(), nam_fun.data(),
+                           names.data(), nullptr, 0, fun_vect, num, flag, fun_no_p, COLOR, COLOR_SN,
+                           path_res, path_prog, path_3str);
+    }
+    int phys() {
+        return m_prof_phys(m, ppt, clc, v1, sd, action.data(), ali.data(), nam_fun.data(),
+                           names.data(), nullptr, 0, fun_vect, num, flag, fun_no_p, COLOR, COLOR_SN,
+                           path_res, path_prog, path_3str);
+    }
+    int alphab() {
+        return m_prof_alphab(m, ppt, clc, v1, sd, action.data(), ali.data(), nam_fun.data(),
+                             names.data(), nullptr, 0, fun_vect, num, flag, fun_no_p, COLOR,
+                             COLOR_SN, path_res, path_prog, path_3str);
+    }
+};
+
+TEST_F(profile_menus, kind_menu_items_help_and_keys) {
+    start(dump(0) + "F1 Esc");
+    EXPECT_EQ(kind(), 0);
+    const auto s = screen(0);
+    EXPECT_EQ(s[9].substr(44, 27), std::string("Phys - chem profiles ") + std::string(6, ' '));
+    EXPECT_EQ(s[10].substr(44, 27), std::string("Alphabetical analysis") + std::string(6, ' '));
+    EXPECT_EQ(static_cast<unsigned char>(s[8][43]), 218); // the frame one cell outside
+    EXPECT_EQ(static_cast<unsigned char>(s[12][72]), 217);
+    ASSERT_EQ(headless_commands().size(), 1u);
+    EXPECT_NE(headless_commands()[0].find("tessarin-help 920"), std::string::npos);
+    for (const char* key : {"Left", "Right"}) {
+        start(key);
+        EXPECT_EQ(kind(), std::string(key) == "Left" ? KEY_LEFT : KEY_RIGHT);
+    }
+    // Enter opens a submenu; Esc there comes back to this menu.
+    start("Down Enter" + dump(1) + "Esc Esc");
+    EXPECT_EQ(kind(), 0);
+    EXPECT_TRUE(shows(1, "Cross groups variation     1D"));
+}
+
+TEST_F(profile_menus, physico_chemical_items_and_their_states) {
+    // Before a profile: the 3D view and "Save profile" disabled. After the average profile
+    // (its graph left with Esc): both enabled.
+    std::ofstream(d.dir / "OUT.RES") << "";
+    start(dump(0) + "Enter Esc" + dump(1) + "End Enter End Enter Esc");
+    EXPECT_EQ(phys(), 0);
+    const auto s = screen(0);
+    const char* items[] = {"Average profile        ", "Min profile            ",
+                           "Max profile            ", "Dispersions profile    "};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(s[11 + i].substr(46, 23), items[i]);
+    EXPECT_EQ(s[16].substr(46, 25), "View profile on        3D");
+    EXPECT_EQ(s[17].substr(46, 12), "Save profile");
+    EXPECT_EQ(attr(0, 47, 16), DISABLED);
+    EXPECT_EQ(attr(0, 47, 17), DISABLED);
+    EXPECT_EQ(attr(1, 47, 16), NORMAL);
+    EXPECT_EQ(attr(1, 47, 17), NORMAL);
+    // "Save profile" wrote the average profile report of fragment 1-5.
+    const std::string rep = slurp(d.dir / "OUT.RES");
+    EXPECT_NE(rep.find(" Average profile for fragment: 1-5\n"), std::string::npos);
+    EXPECT_NE(rep.find(" Property: Hydropathy\n"), std::string::npos);
+}
+
+TEST_F(profile_menus, refusals) {
+    struct tcase {
+        const char* what;
+        bool alphabetical;
+        std::string keys; // to the item
+        std::vector<factor_code> list;
+        int slot0_active;
+        const char* msg;
+    };
+    const tcase cases[] = {
+        {"no factor list", false, "", {}, 1, "The function or property was not defind"},
+        {"a site factor without structure",
+         false,
+         "Down",
+         {code(0, 12, 0)},
+         1,
+         "The 3-struct protein was not defind"},
+        {"fragment 1 not active", true, "", {code(0, 0, 0)}, 0, "The fragments 1 was not defind"},
+        {"residual dispersion without structure",
+         true,
+         "Down Down Down",
+         {code(0, 0, 0)},
+         1,
+         "The 3D str protein was not defind"},
+        {"SADC 3D without structure",
+         true,
+         "Down Down Down Down",
+         {code(0, 0, 0)},
+         1,
+         "The 3D-struct protein was not defind"},
+        {"coordinated changes without structure",
+         true,
+         downs(8),
+         {code(0, 0, 0)},
+         1,
+         "The 3-struct protein was not defind"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fun_vect = c.list;
+        num = static_cast<unsigned>(c.list.size());
+        m.cmcolm[0] = c.slot0_active;
+        const uchar fragm = clc.flag_fragm;
+        start(c.keys + " Enter" + dump(0) + "Enter");
+        EXPECT_EQ(c.alphabetical ? alphab() : phys(), 0);
+        EXPECT_TRUE(shows(0, c.msg));
+        EXPECT_EQ(clc.flag_fragm, fragm);
+    }
+}
+
+TEST_F(profile_menus, matrix_choice) {
+    write_matrix(d.dir / "BAD.MAT", 20);
+    clc.flag_fragm = 1;
+    // Cancelled choice: back to the menu (left with Esc), the fragment source unchanged.
+    start("Enter Esc" + dump(0) + "Esc");
+    EXPECT_EQ(alphab(), 0);
+    EXPECT_TRUE(shows(0, "Cross groups variation     1D"));
+    EXPECT_EQ(clc.flag_fragm, 1);
+    // A 20 x 20 matrix: the item's message, back to the menu.
+    start("Enter End Enter" + dump(1) + "Enter Down Down Enter End Enter" + dump(2) + "Enter Esc");
+    EXPECT_EQ(alphab(), 0);
+    EXPECT_TRUE(shows(1, "Uncorrect matrix property"));
+    EXPECT_TRUE(shows(2, "Uncorrect matrix similarity"));
+    EXPECT_EQ(clc.flag_fragm, 1);
+}
+
+TEST_F(profile_menus, word_profile_is_drawn_and_saved_with_the_matrix_titles) {
+    write_matrix(d.dir / "ID.MAT", 21);
+    std::ofstream(d.dir / "OUT.RES") << "";
+    clc.flag_fragm = 1;
+    // Cross groups variation with ID.MAT, the graph left with Esc, then "Save profile" into
+    // OUT.RES (the chooser opens in the result directory).
+    start("Enter End Enter Esc" + dump(0) + "End Enter End Enter Esc");
+    EXPECT_EQ(alphab(), 0);
+    EXPECT_EQ(clc.flag_fragm, 1);
+    EXPECT_EQ(attr(0, 47, 24), NORMAL); // "Save profile" enabled
+    const std::string rep = slurp(d.dir / "OUT.RES");
+    EXPECT_NE(
+        rep.find(" Cross groups variation. \nMatrix property:\nIdentity title\nSecond title\n"),
+        std::string::npos);
+    EXPECT_NE(rep.find("\n Fragments:  1-5,\n"), std::string::npos);
+}
+
+TEST_F(profile_menus, correlation_cutoff) {
+    write_matrix(d.dir / "ID.MAT", 21);
+    ASSERT_EQ(
+        read_coord_range(std::string(TESSARIN_TEST_DATA) + "/pdb/1hpv_a1-30.pdb", 1, 0, 25000), 0);
+    // "Number of coord. pos. 3D" is the tenth item. A negative cutoff leaves the submenu.
+    const std::string item = downs(9) + "Enter End Enter ";
+    start(item + dump(0) + "\"-5\" Enter");
+    EXPECT_EQ(alphab(), 0);
+    EXPECT_TRUE(shows(0, "Currelation cutoff (%%)            :"));
+    // Text that is not a number leaves it too; Esc as well.
+    start(item + "\"5x\" Enter");
+    EXPECT_EQ(alphab(), 0);
+    start(item + "Esc");
+    EXPECT_EQ(alphab(), 0);
+    // A cutoff of 0 is accepted: the profile is drawn (graph left with Esc) and the menu shown
+    // again with "Save profile" enabled.
+    start(item + "\"0\" Enter Esc" + dump(1) + "Esc");
+    EXPECT_EQ(alphab(), 0);
+    EXPECT_EQ(attr(1, 47, 24), NORMAL);
+}
+
+TEST_F(profile_menus, analysis_menu_opens_the_profile_menus) {
+    // "Profile analysis" is the fifth selectable item of the Analysis pull-down.
+    start("Down Down Down Down Enter" + dump(0) + "Esc Esc");
+    EXPECT_EQ(men_analysis(v1, m, ppt, sd, clc, res, nam_fun.data(), ali.data(), action.data(),
+                           names.data(), nullptr, 0, vect.data(), fun_vect, num, flag, fun_no_p,
+                           path_ali, path_ppt, path_res, path_rab, path_prog, path_3str,
+                           motifs.data(), num_motif.data(), COLOR, COLOR_SN),
+              0);
+    EXPECT_TRUE(shows(0, "Phys - chem profiles "));
+    EXPECT_TRUE(shows(0, "Alphabetical analysis"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(profile_menus, view_on_3d_thresholds) {
+    // After a drawn average profile: "View profile on 3D" asks the high-values threshold after
+    // the low one. Esc at either question returns to the menu; text that is not a number leaves
+    // the submenu. (Answers that reach the viewer are left to the viewer's own tests.)
+    const std::string draw = "Enter Esc End Up Enter ";
+    start(draw + dump(0) + "Esc" + dump(1) + "Esc");
+    EXPECT_EQ(phys(), 0);
+    EXPECT_TRUE(shows(0, "  Max for Low profile values       :"));
+    EXPECT_TRUE(shows(1, "View profile on        3D"));
+    start(draw + "\"1\" Enter" + dump(2) + "Esc Esc");
+    EXPECT_EQ(phys(), 0);
+    EXPECT_TRUE(shows(2, "  Min for High profile values      :"));
+    start(draw + "\"low\" Enter");
+    EXPECT_EQ(phys(), 0);
+}
+
+} // namespace
