@@ -9,6 +9,7 @@
 #include "data/prt_files.h"
 #include "factors/fact_code.h"
 #include "factors/var_fr.h"
+#include "formats/result_csv.h"
 #include "platform/headless.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ std::string example_settings() {
            "amount = 12\n"
            "threads = 2\n"
            "report = OUT.RES\n"
-           "json = OUT.JSON\n";
+           "json = OUT.JSON\n"
+           "csv = OUT.CSV\n";
 }
 
 } // namespace
@@ -88,6 +90,8 @@ TEST(batch_run, settings_it_refuses_name_file_and_line) {
         {head + "gaps = maybe\n", "3: gaps is ignore or exclude"},
         {"fragment = 1-5\nfactors = 1 0 1\n", "0: no data set (data = NAME)"},
         {head, "0: no factors"},
+        {head + "yrandom = -1\n", "3: expected \"yrandom = PERMUTATIONS [SEED]\", 0 to 100000"},
+        {head + "yrandom = 5 x\n", "3: bad seed \"x\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -159,6 +163,7 @@ TEST(batch_run, report_and_json_of_the_example_search) {
     m_anal_write_r(f, res, ppt, nam_fun.data(), nullptr);
     std::fclose(f);
     EXPECT_EQ(t.read("OUT.RES"), t.read("WANT.RES"));
+    EXPECT_EQ(t.read("OUT.CSV"), result_list_csv(res, ppt, nam_fun.data()));
 
     const std::string json = t.read("OUT.JSON");
     EXPECT_NE(json.find("\"hypotheses\": " + std::to_string(hypotheses) + ","), std::string::npos);
@@ -169,4 +174,25 @@ TEST(batch_run, report_and_json_of_the_example_search) {
                   "{\"rank\": 1, \"statistic\": %.17g, \"significance\": %.17g", res.st[0],
                   res.sign[0]);
     EXPECT_NE(json.find(first), std::string::npos);
+}
+
+// "yrandom = 3 7": after the list, the report holds the y-randomisation section of three shuffled
+// searches from seed 7, the real best being the list's first entry.
+TEST(batch_run, y_randomisation_follows_the_list_in_the_report) {
+    headless_start("");
+    scratch t;
+    const std::string path = t.write("S.TXT", example_settings() + "yrandom = 3 7\n");
+    batch_settings s;
+    std::string error;
+    ASSERT_EQ(batch_read_settings(path, s, error), 0) << error;
+    EXPECT_EQ(s.yrandom, 3);
+    EXPECT_EQ(s.yrandom_seed, 7u);
+    ASSERT_EQ(batch_run(s, false, error), 0) << error;
+    const std::string rep = t.read("OUT.RES");
+    const std::size_t at = rep.find("\n\n Y-randomisation of the search. \n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(rep.find(" Multiple regression analysis. "), std::string::npos);
+    EXPECT_LT(rep.find(" Multiple regression analysis. "), at);
+    EXPECT_NE(rep.find(" Permutations: 3 of 3, seed 7\n", at), std::string::npos);
+    EXPECT_NE(rep.find(" Share (p-value of the whole search): ", at), std::string::npos);
 }
