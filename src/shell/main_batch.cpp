@@ -5,6 +5,7 @@
 //   tessarin-batch --merge SETTINGS FILES... the shares merged, the report and JSON
 #include "platform/headless.h"
 #include "shell/batch_run.h"
+#include "shell/program_version.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,21 @@ static int usage() {
 }
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs("usage: tessarin-batch SETTINGS\n"
+                   "       tessarin-batch --shard I/N SETTINGS OUT\n"
+                   "       tessarin-batch --merge SETTINGS FILES...\n"
+                   "Runs the search a settings file describes, with no screen, and writes its\n"
+                   "report, JSON and CSV as the file names (see tessarin-batch(1)); --shard runs\n"
+                   "share I of N and writes what it kept to OUT, --merge merges the shares.\n"
+                   "--help shows this text; --version the version.\n",
+                   stdout);
+        return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::printf("tessarin-batch %s\n", TESSARIN_VERSION);
+        return 0;
+    }
     if (argc < 2) return usage();
     const bool shard = std::strcmp(argv[1], "--shard") == 0;
     const bool merge = std::strcmp(argv[1], "--merge") == 0;
