@@ -404,9 +404,13 @@ TEST_F(profile_menus, f4_writes_the_drawn_profile_into_the_structures_b_factors)
         if (line.rfind("ATOM", 0) != 0) continue;
         ++atoms;
         const int r = std::stoi(line.substr(22, 4));
-        if (r > 7) EXPECT_EQ(line.substr(60, 6), "  0.00") << line;
+        if (r > 7) {
+            EXPECT_EQ(line.substr(60, 6), "  0.00") << line;
+        }
         if (r == 1 && first.empty()) first = line.substr(60, 6);
-        if (r == 1) EXPECT_EQ(line.substr(60, 6), first);
+        if (r == 1) {
+            EXPECT_EQ(line.substr(60, 6), first);
+        }
     }
     EXPECT_GT(atoms, 200);
 }
