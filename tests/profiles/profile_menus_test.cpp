@@ -241,6 +241,15 @@ TEST_F(profile_menus, physico_chemical_items_and_their_states) {
     EXPECT_NE(rep.find(" Property: Hydropathy\n"), std::string::npos);
 }
 
+TEST_F(profile_menus, physico_chemical_items_use_the_first_factor_only) {
+    // A site factor behind the first one needs no structure: the profile is drawn.
+    fun_vect = {code(0, 0, 0), code(0, 12, 0)};
+    num = 2;
+    start("Enter Esc" + dump(0) + "Esc");
+    EXPECT_EQ(phys(), 0);
+    EXPECT_EQ(attr(0, 47, 17), NORMAL);
+}
+
 TEST_F(profile_menus, refusals) {
     struct tcase {
         const char* what;
