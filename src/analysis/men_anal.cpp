@@ -217,12 +217,16 @@ struct anal_args {
     const int* color_sn;
 };
 
+// Whether the last run_calc was interrupted by the user.
+bool last_run_interrupted = false;
+
 // The enumeration with code n_stat; -1000 (interrupted) counts as a normal end.
 int run_calc(const anal_args& a, double* prop_rel, const factor_code* list, unsigned num,
              int n_stat, int flag_calc, const std::string& path_run) {
     const int st = calc_var_fact(a.action, prop_rel, list, num, a.text_ali, a.text_nams,
                                  a.text_3str, a.nam_fun, a.v1.nstrf, a.v1.colf, n_stat, flag_calc,
                                  a.color_sn, a.path_res, path_run, a.ppt, a.m, a.clc, a.res, a.sd);
+    last_run_interrupted = st == STAT_INTERRUPTED;
     return st == STAT_INTERRUPTED ? 0 : st;
 }
 
@@ -289,8 +293,19 @@ int factor_anal(const anal_args& a, int n_stat, bool detail) {
     int flag_calc = 0;
     const int q = start_run(a, n_stat, detail, &flag_calc);
     if (q <= 0) return q;
-    return run_calc(a, unused_matrix, a.fun_vect.data(), a.num_fun_vect, n_stat, flag_calc,
-                    a.path_prog);
+    const int st = run_calc(a, unused_matrix, a.fun_vect.data(), a.num_fun_vect, n_stat,
+                            flag_calc, a.path_prog);
+    if (st >= 0 && flag_calc == 1) {
+        // What the search did, for the menu that shows next.
+        const std::string stored = std::to_string(a.res.r_numst) + " stored";
+        const std::uint64_t seen = var_fr_count();
+        if (last_run_interrupted)
+            notice_post("Search interrupted, " + stored);
+        else
+            notice_post(std::to_string(seen) + (seen == 1 ? " hypothesis" : " hypotheses") +
+                        " evaluated, " + stored);
+    }
+    return st;
 }
 
 // Cross-group variation (2) or conservation (3): the ".MAT" choice and the run over the windows
@@ -702,6 +717,7 @@ int men_analysis(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& c
         status[8] = status[9] = res.r_numst > 0 ? 1 : 0;
         std::string keyword;
         int nkey = 0;
+        notice_show();
         const int key = menu_v1(keyword, labels, PULLDOWN_SLOTS, nwhite, PULLDOWN_WIDTH, nkey,
                                 status.data(), 37, 3, color, color[0]);
         if (key < 0) return key;

@@ -138,14 +138,45 @@ void release_set(file_ctx& c) {
     c.flag_ali = c.flag_act = c.flag_nams = 0;
 }
 
+// The name of a file without its directory.
+std::string file_part(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What choosing a protein set did: the proteins chosen, in how many groups, and the file of
+// their activities (empty when none were read).
+std::string set_notice(const markbl& mk, const std::string& seq, const std::string& act) {
+    int chosen = 0;
+    bool group[9] = {};
+    for (int g : mk.marklin1)
+        if (g > 0) {
+            ++chosen;
+            if (g <= 8) group[g] = true;
+        }
+    int groups = 0;
+    for (bool b : group)
+        groups += b;
+    std::string t = std::to_string(chosen) + (chosen == 1 ? " protein" : " proteins") +
+                    " of " + seq + " chosen in " + std::to_string(groups) +
+                    (groups == 1 ? " group" : " groups");
+    if (!act.empty()) t += ", activities from " + act;
+    return t;
+}
+
 int item_property(file_ctx& c) {
     int r = enter_dir(c.path_prog);
     if (r != 0) return r < 0 ? r : NEXT_PASS;
     c.path_ppt.clear();
     r = choose(c, SN_PPT, ".PPT", c.path_ppt);
     if (r <= 0) return r;
+    const std::vector<double> before = c.ppt.vprt;
+    const int before_n = c.ppt.nsprt;
     r = block3(c.v1, c.m, c.ppt, c.path_ppt);
     if (r == -2) return -2;
+    if (r == 0 && c.ppt.nsprt > 0 && (c.ppt.nsprt != before_n || c.ppt.vprt != before))
+        notice_post(std::to_string(c.ppt.nsprt) + (c.ppt.nsprt == 1 ? " property scale" : " property scales") +
+                    " loaded from " + file_part(c.path_ppt));
     if (r == -1 || r == -20 || r == -100) {
         r = tell_file(r, c.path_ppt);
         if (r < 0) return r;
@@ -183,6 +214,7 @@ int protein_from(file_ctx& c, const std::string& base) {
         }
         c.path_ali = act;
         c.sd.flag_dat_c = 1;
+        notice_post(set_notice(c.m, file_part(seq), got ? file_part(act) : std::string()));
         return CHOSEN;
     } catch (const std::bad_alloc&) {
         return -2;
@@ -222,6 +254,14 @@ int item_structure(file_ctx& c) {
     if (!readable(path)) return tell_file(-1, path);
     c.path_3str = path;
     read_coord_f(c.path_3str, c.clc.atom);
+    if (flag_3d_str() == 1) {
+        int residues = 0;
+        for (int i = 0; i < Len_3str; ++i)
+            residues += T_3str[std::size_t(i)] == ATOM_CA;
+        notice_post(file_part(path) + ": " + std::to_string(Len_3str) +
+                    (Len_3str == 1 ? " atom" : " atoms") + " of " + std::to_string(residues) +
+                    (residues == 1 ? " residue" : " residues") + " loaded");
+    }
     return NEXT_PASS;
 }
 
@@ -302,6 +342,7 @@ int men_file(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc,
         status[IT_SAVE] = flag_ali && flag_vect && flag_nams ? 1 : 0;
         status[IT_PROT3D] = flag_3d_str() == 1 ? 1 : 0;
         draw_pulldown();
+        notice_show();
         int nkey = 0;
         if (flag_argc) {
             // Started with an alignment: "Protein" lit for a moment, then its names editor.

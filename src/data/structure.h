@@ -2,8 +2,8 @@
 // the one-protein alignment built from the structure, and the two queries every spatial
 // computation makes (representative atom of a residue, residues within a radius).
 // Residue sequence numbers of the structure are alignment column numbers (both from 1).
-// Only this module writes the arrays; the viewer may turn the molecule in place (a rigid motion
-// of the coordinates). Any other change of the atoms goes through set_3d_str.
+// Only this module writes the arrays; the 3D viewer turns a copy of its own and never changes
+// them. Any other change of the atoms goes through set_3d_str.
 #pragma once
 
 #include <string>

@@ -12,6 +12,7 @@
 #include "help/help_view.h"
 #include "platform/frontend.h"
 #include "platform/frontend_args.h"
+#include "shell/program_version.h"
 
 namespace {
 
@@ -28,6 +29,12 @@ int main(int argc, char **argv) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             usage(stdout);
+            std::fputs("Shows a help topic of Tessarin (a number such as 925), or the overview.\n"
+                       "--ui and --keys as for tessarin; --version shows the version.\n",
+                       stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("tessarin-help %s\n", TESSARIN_VERSION);
             return 0;
         } else if (option_value(argc, argv, i, "--ui", ui)) {
         } else if (option_value(argc, argv, i, "--keys", keys)) {

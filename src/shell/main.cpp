@@ -11,12 +11,27 @@
 
 #include "platform/frontend.h"
 #include "platform/frontend_args.h"
+#include "shell/program_version.h"
 #include "shell/tessarin4.h"
 
 namespace {
 
 void usage(std::FILE *to) {
     std::fputs("usage: tessarin [--ui=term|window|headless] [--keys FILE] [ALIGNMENT.ALI]\n", to);
+}
+
+void long_usage() {
+    usage(stdout);
+    std::fputs("Structure-activity analysis of aligned proteins in an 80 x 25 text screen.\n"
+               "\n"
+               "  --ui=term      the screen in this terminal (the default on a terminal)\n"
+               "  --ui=window    an SDL2 window\n"
+               "  --ui=headless  no screen; keys from --keys (the default otherwise)\n"
+               "  --keys FILE    read the keys from a script\n"
+               "  --help         show this text;  --version  show the version\n"
+               "\n"
+               "With ALIGNMENT.ALI the File menu opens on that data set. See tessarin(1).\n",
+               stdout);
 }
 
 } // namespace
@@ -30,7 +45,10 @@ int main(int argc, char **argv) {
         if (!options_done && a == "--") {
             options_done = true;
         } else if (!options_done && (a == "--help" || a == "-h")) {
-            usage(stdout);
+            long_usage();
+            return 0;
+        } else if (!options_done && a == "--version") {
+            std::printf("tessarin %s\n", TESSARIN_VERSION);
             return 0;
         } else if (!options_done && option_value(argc, argv, i, "--ui", ui)) {
         } else if (!options_done && option_value(argc, argv, i, "--keys", keys)) {

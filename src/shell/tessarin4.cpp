@@ -20,6 +20,7 @@
 #include "ui/block4.h"
 #include "ui/keys.h"
 #include "ui/men_blok.h"
+#include "viewer3d/structure_viewer.h"
 
 const char MAIN_BAR_LABELS[] =
     "   File    Options  Prepr data  AnalysisView 3D-st   Help     Quit    ";
@@ -77,10 +78,9 @@ int call_men_analysis(main_state &s) {
     return r;
 }
 
-// 3D viewer: its result is not used. The folder src/viewer3d holds no viewer, so the item goes
-// straight back to the bar.
-int call_view_3str(main_state &) {
-    return 0;
+// 3D viewer: its result is not used.
+int call_view_3str(main_state &s) {
+    return view_3str(s.path_3str, s.m, s.clc, s.v1, s.color);
 }
 
 // ---- Screen save and the help viewer.

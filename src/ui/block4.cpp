@@ -14,6 +14,7 @@
 #include <ctime>
 #include <new>
 #include <random>
+#include <string>
 #include <vector>
 
 int color_attr(int fg, int bg) {
@@ -101,6 +102,26 @@ int ptxtcenr(int lf, int rt, int tp, int coltext, int colback, std::string_view 
     }
     put_text(start, tp, text, attr);
     return 0;
+}
+
+namespace {
+std::string pending_notice;
+} // namespace
+
+void notice_post(std::string_view text) {
+    pending_notice.assign(text);
+}
+
+int notice_show() {
+    if (pending_notice.empty()) return 0;
+    std::string text = " " + pending_notice + " ";
+    pending_notice.clear();
+    constexpr int lf = 2, rt = SCREEN_COLS - 1, row = SCREEN_ROWS - 1;
+    if (static_cast<int>(text.size()) > rt - lf + 1) text.resize(static_cast<std::size_t>(rt - lf + 1));
+    for (int c = lf; c <= rt; ++c)
+        put_cell(c, row, 205, color_attr(7, 1));
+    ptxtcenr(lf, rt, row, 15, 1, text);
+    return 1;
 }
 
 int changcol(int lf, int rt, int tp, int ctext, int cback) {

@@ -34,6 +34,14 @@ int changcol(int lf, int rt, int tp, int ctext, int cback);
 // a column is outside 0..80 or the row outside 0..25; else 0 (column or row 0 reads nothing).
 int gettextlin(int lf, int rt, int tp, std::string &text);
 
+// A one-line notice of what an operation did (what a load read, what a search found), kept
+// until the menu that shows next draws it with notice_show: centred on row 24, the bottom line
+// of the main screen's frame, over a line of character 205, in white on blue; it stays until the
+// screen under it is restored. notice_post replaces a notice not shown yet.
+void notice_post(std::string_view text);
+// Draws the posted notice, if any, and forgets it. Returns 1 when one was drawn, else 0.
+int notice_show();
+
 // Message box: saves the area under it, shows str (may hold "\n\r" breaks; wraps in the box) with
 // an "  OK  " button, waits for any key (blackskr), restores the area. Returns 0, or -2 when the
 // save area cannot be allocated (nothing shown) or the key wait fails.

@@ -1,9 +1,15 @@
 // The 3D structure viewer: the loaded structure as a rotatable stereo pair with spatial sites,
-// profile marks or plain marks on its residues. Leans on the structure loader (data/structure.h)
-// and the graphics screen of the platform layer.
+// profile marks or plain marks on its residues, and the "View 3D-st" menu that starts it from the
+// marked fragments. Leans on the structure loader (data/structure.h), the graphics screen and the
+// hard copy.
 #pragma once
 
 #include <string>
+
+#include "data/records.h"
+
+// Help topic of the viewer.
+constexpr int HELP_TOPIC_VIEWER = 970;
 
 // Shows the loaded structure and runs the viewer's key loop until F10. flag_pr is the mode: 0 site
 // (starts from the neighbourhoods of the sp_sait[0..*len_sait) residues and returns the finished
@@ -14,3 +20,9 @@
 int plot_3d(const std::string& path_3str, int* sp_sait, int* len_sait, int max_sait, int filter,
             double radius, const double* profile, int len_pr, double max_pr, double min_pr,
             int flag_pr);
+
+// "View 3D-st": asks " Spatial Site" or " Simple Marking" and runs the viewer. A spatial site
+// starts from the switched-on fragment marks and is put back into them (runs of residues become
+// fragments, at most 8). color: the menu colours. Returns 0, or -2 when memory runs out.
+int view_3str(const std::string& filename, markbl& mb, const calc& clc, const redtxt1& v1,
+              const int* color);

@@ -415,9 +415,14 @@ TEST(menu_, structure_then_a_protein_from_it) {
     world w("");
     w.dir.write("a1.pdb", read_all(fixture("pdb/1hpv_a1-30.pdb")));
     // 3D-structure, the file (after ./ and ../), the whole structure.
-    keys("Down Down Enter Down Down Enter Enter" + w.attrs("a") + "Down Down Enter Esc");
+    keys("Down Down Enter Down Down Enter Enter" + w.attrs("a") + w.dump("loaded") +
+         "Down Down Enter Esc");
     EXPECT_EQ(w.run(), 0);
     EXPECT_EQ(w.s.path_3str, w.path("a1.pdb"));
+    // The notice of the load: the fixture has 30 CA atoms (residues 1-30 of chain A), and the
+    // default atom choice keeps the CA atoms only.
+    EXPECT_NE(read_all(w.path("loaded")).find(" a1.pdb: 30 atoms of 30 residues loaded "),
+              std::string::npos);
     EXPECT_EQ(flag_3d_str(), 1);
     EXPECT_EQ(w.attr("a", 3, 5), 0x0F); // the same item stays lit
     // "Prot from 3D" (Save protein is skipped while disabled) built a one-protein set.

@@ -87,12 +87,13 @@ std::string road_to_analysis() {
         Alt+I Enter Enter Enter          # all into group 1, then proteins 1-3 out
         dump:chosen.txt
         Esc                              # to the File pull-down, on "3D-structure"
+        dump:set_notice.txt
         Up Up Enter                      # Property: the chooser of *.PPT
         dump:chooser.txt
         Down Down Enter                  # ./ ../ SCALES.PPT
         Enter Down Enter                 # scales 1 and 3
         dump:scales.txt
-        Esc Esc                          # the scales are loaded; back to the bar, on "File"
+        Esc dump:scales_notice.txt Esc                         # the scales are loaded; back to the bar, on "File"
         Right Right Enter                # Prepr data: the protein window
         Enter Enter                      # the first two loaded proteins to group 0
     )") + times(10, "Right") +
@@ -126,7 +127,8 @@ std::string road_to_analysis() {
 // After the search: View last result, Save last result into NAME.RES, Quit.
 std::string list_save_quit(const std::string& name) {
     return R"(
-        Down Down Down Down Down Enter   # View last result
+        Down dump:searched.txt           # the Analysis pull-down after the search
+        Down Down Down Down Enter        # View last result
         dump:list.txt
         Esc Up Enter                     # Save last result: the chooser of *.RES
         ")" + name + R"(" Enter
@@ -237,6 +239,21 @@ TEST(road_e2e, from_the_alignment_to_the_saved_report) {
     }
     EXPECT_EQ(text(scales, 5, 2, 3), "0 ");
 
+    // What the loads did, in the bottom line of the frame: 400 isolates less the three taken
+    // out, all in group 1; the two scales marked; and after the search the 70 hypotheses of
+    // road_reference.py, of which the store keeps 10.
+    EXPECT_NE(tmp.screen("set_notice.txt")[23].find(
+                  " 397 proteins of HIVPR.SEQ chosen in 1 group, activities from HIVPR.ACT "),
+              std::string::npos)
+        << tmp.screen("set_notice.txt")[23];
+    EXPECT_NE(tmp.screen("scales_notice.txt")[23].find(
+                  " 2 property scales loaded from SCALES.PPT "),
+              std::string::npos)
+        << tmp.screen("scales_notice.txt")[23];
+    EXPECT_NE(tmp.screen("searched.txt")[23].find(" 70 hypotheses evaluated, 10 stored "),
+              std::string::npos)
+        << tmp.screen("searched.txt")[23];
+
     // The protein window: protein 4 of the files comes first (its activity, log10 of the fold
     // change as the activity file holds it), the first two loaded proteins are in group 0, and the
     // position bar stands on column 74 of fragment 2.
@@ -319,6 +336,9 @@ TEST(road_e2e, interrupted_search_keeps_what_was_stored) {
     const auto after = tmp.screen("after.txt");
     EXPECT_TRUE(e2e::shows(after, "Save last result"));
     EXPECT_FALSE(e2e::shows(after, " Interrupt ?"));
+    const auto searched = tmp.screen("searched.txt");
+    EXPECT_NE(searched[23].find(" Search interrupted, 10 stored "), std::string::npos)
+        << searched[23];
 
     expect_list(tmp.screen("list.txt"), kFirst40);
     EXPECT_EQ(e2e::slurp(tmp.file("INT.RES")), report(kFirst40, kAmount));
