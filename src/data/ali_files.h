@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/file_text.h"
 #include "data/records.h"
 
 // Statuses of the readers (besides 0).
@@ -18,15 +19,15 @@ constexpr int DATA_ACT_SHORT = -80;    // fewer activities than selected protein
 constexpr int DATA_SET_DISAGREES = -81; // the files of a set hold different numbers of proteins
 constexpr int DATA_NO_ENTRIES = -82;    // a sequence file without a single entry
 
-constexpr std::size_t ALI_MAX_BYTES = 59900;
-constexpr std::size_t SEQ_MAX_BYTES = 60000;
+constexpr std::size_t ALI_MAX_BYTES = DATA_FILE_MAX_BYTES;
+constexpr std::size_t SEQ_MAX_BYTES = DATA_FILE_MAX_BYTES;
 
 // Number of selected proteins: entries of marklin1 greater than 0.
 int count_selected(const markbl &mr);
 
 // Measures the alignment at path: s.colf = length of the first protein line with its line end,
 // s.nstrf = selected proteins, s.size = nstrf x colf. -1 when the file cannot be opened, is
-// larger than 59,900 bytes or has no protein line; -79 when the header is shorter than 9
+// larger than ALI_MAX_BYTES or has no protein line; -79 when the header is shorter than 9
 // characters, its width (from the 9th character) is not positive, or the first protein line is
 // neither width nor width + 1 characters long with its line end.
 int sizali(redtxt1 &s, const markbl &mr, const std::string &path);
@@ -39,7 +40,7 @@ int readali(const redtxt1 &s, markbl &mr, std::vector<uchar> &text, const std::s
 
 // sd.colf = length with its line end of the first description line (at most 149), sd.size =
 // colf x selected proteins; both 0 when the file has no description line. -1 cannot open or
-// larger than 60,000 bytes.
+// larger than SEQ_MAX_BYTES.
 int sizseq(const markbl &mr, seq_dat &sd, const std::string &path);
 
 // Fills text (sd.size + 20 bytes) with one name record of sd.colf bytes per selected protein:

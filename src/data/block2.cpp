@@ -24,9 +24,16 @@ std::string file_name_of(const std::string &path) {
 std::string data_error_text(int status, const std::string &path) {
     std::string what;
     switch (status) {
-        case -1:
-            what = " It cannot be opened or read, or is too large.";
+        case -1: {
+            // A file over the size limit is told apart, with both figures.
+            const long long size = file_size_of(path);
+            if (size > static_cast<long long>(DATA_FILE_MAX_BYTES))
+                what = " It holds " + std::to_string(size) + " bytes; a data file may hold\n\r" +
+                       " at most " + std::to_string(DATA_FILE_MAX_BYTES) + " bytes.";
+            else
+                what = " It cannot be opened or read, or is too large.";
             break;
+        }
         case -20:
             what = " At most 49 scales can be loaded at a time.";
             break;

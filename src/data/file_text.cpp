@@ -8,10 +8,18 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+long long file_size_of(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
 int read_text_file(const std::string& path, std::size_t max_bytes, std::string& out, bool prefix) {
     // Only regular files: a directory, a pipe or a device (an endless /dev/zero) is no data file,
     // and opening a pipe could wait for ever.
     if (!is_regular_file(path)) return -1;
+    // A file too large by its size is refused before a byte of it is read.
+    if (!prefix && file_size_of(path) > static_cast<long long>(max_bytes)) return 1;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return -1;
     std::string buf;

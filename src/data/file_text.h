@@ -11,6 +11,13 @@
 // True when path names a regular file (not a directory, pipe or device).
 bool is_regular_file(const std::string& path);
 
+// The largest data file the readers take into memory (1 GiB): far beyond any alignment, sequence
+// or scale file of a real data set, and small enough that reading one cannot exhaust memory.
+constexpr std::size_t DATA_FILE_MAX_BYTES = std::size_t(1) << 30;
+
+// The size of the regular file at path in bytes; -1 when it is none or cannot be examined.
+long long file_size_of(const std::string& path);
+
 // Reads the whole file into out. Returns 0; -1 when it cannot be opened or read; 1 when it holds
 // more than max_bytes. With prefix set, a longer file is not an error: out gets its first
 // max_bytes bytes. out is changed only when 0 is returned.

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "data/file_text.h"
 #include "data/records.h"
 
-constexpr std::size_t PPT_MAX_BYTES = 60000;
+constexpr std::size_t PPT_MAX_BYTES = DATA_FILE_MAX_BYTES;
 
 // Reads the names of all entries into text, each followed by a line end except the last (text
 // gets s.size + 10 bytes, a name longer than 79 characters is cut); s.size = characters, s.nstrf

@@ -2,8 +2,8 @@
 // alignment built from the Calpha atoms, and the representative-atom and neighbourhood queries.
 //
 // Reading keeps the rules of the system's own loader (ATOM records only, hydrogens dropped,
-// the residue number field read as a decimal integer, at most 10000 atoms, centring on the kept
-// atoms) and makes real files safe: HETATM, ANISOU, TER and other records load nothing; the
+// the residue number field read as a decimal integer, at most MAX_3D_ATOMS atoms, centring on the
+// kept atoms) and makes real files safe: HETATM, ANISOU, TER and other records load nothing; the
 // first model of a multi-model file is loaded and reading stops at its ENDMDL (or at END); of
 // the alternate locations of an atom only the first one given for its residue is kept; an ATOM
 // line too short to hold the coordinates, or with a coordinate that is not a number, is skipped.

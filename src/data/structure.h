@@ -11,7 +11,7 @@
 
 #include "data/records.h"
 
-constexpr int MAX_3D_ATOMS = 10000; // atoms kept at most; the rest of a file is ignored
+constexpr int MAX_3D_ATOMS = 10000000; // atoms kept at most; the rest of a file is ignored
 constexpr int MAX_3D_WIDTH = 5000;  // widest alignment built from a structure
 
 // Atom kinds held in T_3str.
@@ -35,8 +35,9 @@ int read_coord_f(const std::string& path_3str, int flag);
 // -2 as read_coord_f; on -1 or -2 nothing is loaded.
 int read_coord_range(const std::string& path_3str, int flag, int first, int last);
 
-// Installs n atoms from memory as the loaded structure, as given (no centring); n > 10000 keeps
-// the first 10000. For builders of structures that do not come from a file, tests and benchmarks.
+// Installs n atoms from memory as the loaded structure, as given (no centring); n > MAX_3D_ATOMS
+// keeps the first MAX_3D_ATOMS. For builders of structures that do not come from a file, tests
+// and benchmarks.
 // Returns 0, or -2 with nothing loaded when memory runs out.
 int set_3d_str(int n, const float* x, const float* y, const float* z, const int* num,
                const char* aa, const char* kind);

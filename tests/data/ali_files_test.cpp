@@ -2,6 +2,7 @@
 // format edge cases, malformed files written on the fly, and "Save protein" compared byte for
 // byte with files written by hand from the format rules (save/).
 #include "data/ali_files.h"
+#include "data/block2.h"
 
 #include <string>
 #include <vector>
@@ -213,30 +214,43 @@ TEST(ali_files, readali_refuses_what_does_not_match_and_keeps_the_old_text) {
     EXPECT_EQ(readali(none, m, text, d.path("MISSING.ALI")), 0);
 }
 
-TEST(ali_files, oversized_files_are_refused) {
+TEST(ali_files, files_past_the_old_sizes_load_and_the_size_limit_is_named) {
     scratch_dir d;
-    // 59,900 bytes is the largest alignment accepted.
-    std::string ok = "Seq.file 99\n";
-    std::string line(99, 'G');
-    while (ok.size() + 100 <= 59900)
-        ok += line + "\n";
-    ok.append(59900 - ok.size(), 'X');
-    ASSERT_EQ(ok.size(), 59900u);
+    // 300 proteins of 200 residues: 60,313 bytes, past the 59,900 a PC could hold.
+    std::string ali = "Seq.file 200\n";
+    for (int p = 0; p < 300; ++p)
+        ali += std::string(199, 'G') + static_cast<char>('A' + p % 20) + "\n";
+    ASSERT_EQ(ali.size(), 60313u);
+    markbl m;
+    for (int p = 0; p < 300; ++p)
+        m.marklin1[p] = 1 + p % 8;
     redtxt1 s;
-    markbl m = select({{1, 1}});
-    EXPECT_EQ(sizali(s, m, d.write("OK.ALI", ok)), 0);
-    EXPECT_EQ(sizali(s, m, d.write("BIG.ALI", ok + "X")), -1);
+    EXPECT_EQ(sizali(s, m, d.write("WIDE.ALI", ali)), 0);
+    EXPECT_EQ(s.nstrf, 300);
+    EXPECT_EQ(s.colf, 201);
     std::vector<uchar> text;
-    EXPECT_EQ(readali(s, m, text, d.path("BIG.ALI")), -1);
+    ASSERT_EQ(readali(s, m, text, d.path("WIDE.ALI")), 0);
+    EXPECT_EQ(text[299 * 201 + 199], 'A' + 299 % 20);
+    EXPECT_EQ(m.marklin[299], 1 + 299 % 8);
 
     std::string seq;
     while (seq.size() <= 60000)
         seq += "DE name\n//\n";
     redtxt1 v;
     seq_dat sd;
-    EXPECT_EQ(sizseq(m, sd, d.write("BIG.SEQ", seq)), -1);
-    EXPECT_EQ(readseq(v, text, d.path("BIG.SEQ")), -1);
-    EXPECT_EQ(read_seqn(m, sd, text, d.path("BIG.SEQ")), -1);
+    EXPECT_EQ(sizseq(m, sd, d.write("BIG.SEQ", seq)), 0);
+    EXPECT_EQ(readseq(v, text, d.path("BIG.SEQ")), 0);
+
+    // A file over the limit is refused before it is read, and the message names both sizes.
+    const std::string huge = d.sparse("HUGE.ALI", DATA_FILE_MAX_BYTES + 1);
+    EXPECT_EQ(sizali(s, m, huge), -1);
+    EXPECT_EQ(readali(s, m, text, huge), -1);
+    EXPECT_EQ(sizseq(m, sd, d.sparse("HUGE.SEQ", DATA_FILE_MAX_BYTES + 1)), -1);
+    EXPECT_EQ(data_error_text(-1, huge),
+              "ERROR \n\r File HUGE.ALI\n\r It holds 1073741825 bytes; a data file may hold\n\r"
+              " at most 1073741824 bytes.");
+    EXPECT_EQ(data_error_text(-1, d.path("NONE.ALI")),
+              "ERROR \n\r File NONE.ALI\n\r It cannot be opened or read, or is too large.");
 }
 
 TEST(ali_files, companion_files_are_found_in_either_case) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/data_test_util.h"
+#include "data/file_text.h"
 #include "platform/headless.h"
 #include "shell/init_d.h"
 #include "support/screen_assert.h"
@@ -305,10 +306,7 @@ TEST(block1, statuses_for_files_and_geometry) {
     scratch_dir dir;
     editor e = run_editor(dir.path("MISSING.SEQ"), "");
     EXPECT_EQ(e.ret, -1);
-    std::string big;
-    while (big.size() <= 60000)
-        big += "DE Some protein name here\n//\n";
-    e = run_editor(dir.write("BIG.SEQ", big), "");
+    e = run_editor(dir.sparse("BIG.SEQ", DATA_FILE_MAX_BYTES + 1), "");
     EXPECT_EQ(e.ret, -1);
     // A window two columns too wide for the group digits.
     const std::string path = dir.write("T.SEQ", seq_text({"Alpha"}));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/data_test_util.h"
+#include "data/file_text.h"
 #include "platform/headless.h"
 #include "shell/init_d.h"
 #include "support/screen_assert.h"
@@ -180,7 +181,7 @@ TEST(block3, faults_of_the_file_keep_the_loaded_scales) {
         const char* keys;
         int ret;
     };
-    const std::string big = dir.write("BIG.PPT", many_scales(1) + std::string(60001, ' '));
+    const std::string big = dir.sparse("BIG.PPT", DATA_FILE_MAX_BYTES + 1);
     const Case cases[] = {
         {dir.path("MISSING.PPT"), "", -1},
         {big, "", -1},

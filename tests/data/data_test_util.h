@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,6 +35,12 @@ struct scratch_dir {
         return path;
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
+    // A file of size bytes that takes no room on disk (a hole), for the size limits.
+    std::string sparse(const std::string& name, std::uintmax_t size) const {
+        std::string p = write(name, "");
+        std::filesystem::resize_file(p, size);
+        return p;
+    }
 };
 
 inline std::string read_all(const std::string& path) {

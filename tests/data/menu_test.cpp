@@ -17,6 +17,7 @@
 #include "data/block2.h"
 #include "data/data_test_util.h"
 #include "data/structure.h"
+#include "data/file_text.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "shell/tessarin4.h"
@@ -284,13 +285,16 @@ TEST(menu_, a_companion_file_that_cannot_be_used_is_named_and_nothing_changes) {
     const Case cases[] = {
         {".SEQ", "SIX.SEQ", ""},
         {".ACT", "SIX.ACT", ""},
-        {"", "SIX.SEQ", std::string(60001, 'D')}, // larger than a sequence file may be
+        {"", "SIX.SEQ", "huge"}, // larger than a sequence file may be
     };
     for (const Case& c : cases) {
         world w("");
         load_six(w);
         if (*c.missing) fs::remove(w.path(std::string("SIX") + c.missing));
-        if (!c.seq.empty()) w.dir.write("SIX.SEQ", c.seq);
+        if (c.seq == "huge")
+            fs::resize_file(w.dir.write("SIX.SEQ", ""), DATA_FILE_MAX_BYTES + 1);
+        else if (!c.seq.empty())
+            w.dir.write("SIX.SEQ", c.seq);
         const markbl m = w.s.m;
         const redtxt1 v1 = w.s.v1;
         const std::vector<uchar> text = w.s.text_ali;

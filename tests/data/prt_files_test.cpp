@@ -145,8 +145,8 @@ TEST(prt_files, failures_leave_the_loaded_scales) {
     proper before = p;
     scratch_dir d;
     EXPECT_EQ(readprtnv(mark({1}), p, d.path("NONE.PPT")), -1);
-    std::string big(60001, '1');
-    EXPECT_EQ(readprtnv(mark({1}), p, d.write("BIG.PPT", big)), -1);
+    const std::string big = d.sparse("BIG.PPT", DATA_FILE_MAX_BYTES + 1);
+    EXPECT_EQ(readprtnv(mark({1}), p, big), -1);
     EXPECT_EQ(p.nsprt, before.nsprt);
     EXPECT_EQ(p.vprt, before.vprt);
     EXPECT_EQ(p.nprt, before.nprt);

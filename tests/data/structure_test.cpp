@@ -318,17 +318,19 @@ TEST_F(structure, damaged_lines_never_break_the_reader)
     EXPECT_EQ(flag_3d_str(), 0);
 }
 
-TEST_F(structure, at_most_10000_atoms_are_kept)
+TEST_F(structure, a_structure_of_30000_atoms_is_kept_whole)
 {
+    // Three times the 10,000 atoms a PC could keep.
     std::string text;
-    for (int i = 1; i <= 10050; ++i)
+    for (int i = 1; i <= 30050; ++i)
         text += atom_line(i % 100000, " CA ", ' ', "ALA", 'A', (i - 1) % 9000 + 1, ' ', i % 97,
                           i % 89, i % 83) + "\n";
     temp_pdb f(text);
     ASSERT_EQ(read_coord_range(f.path, 1, 0, 25000), 0);
-    ASSERT_EQ(Len_3str, 10000);
+    ASSERT_EQ(Len_3str, 30050);
     EXPECT_EQ(N_3str[9999], 1000); // atom 10000 of the file
-    EXPECT_NEAR(X_3str[9999] - X_3str[0], 10000 % 97 - 1, 1e-4);
+    EXPECT_EQ(N_3str[30049], 3050); // the last atom
+    EXPECT_NEAR(X_3str[30049] - X_3str[0], 30050 % 97 - 1, 1e-4);
 }
 
 TEST_F(structure, directory_or_pipe_is_no_file)

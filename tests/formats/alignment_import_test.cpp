@@ -202,9 +202,8 @@ TEST(AlignmentImport, SetsBeyondTheDataSetFilesAreRefused) {
         many.rows.push_back("ACD");
     }
     imported_alignment long_name{{std::string(147, 'n')}, {"ACD"}};
-    imported_alignment wide{{"a"}, {std::string(60000, 'A')}};
     const std::pair<const imported_alignment *, const char *> cases[] = {
-        {&many, "at most 400"}, {&long_name, "longer than 146"}, {&wide, "at most 59900"}};
+        {&many, "at most 400"}, {&long_name, "longer than 146"}};
     for (const auto &[a, what] : cases) {
         std::string ali, seq;
         import_fault f;
@@ -218,6 +217,10 @@ TEST(AlignmentImport, SetsBeyondTheDataSetFilesAreRefused) {
     import_fault f;
     EXPECT_EQ(alignment_files("in", many, ali, seq, f), 0);
     EXPECT_EQ(ali.substr(0, 16), "Seq.file 3\nACD\nA");
+    // A row of 60,000 residues, more than a PC's alignment file held, is a data set now.
+    imported_alignment wide{{"a"}, {std::string(60000, 'A')}};
+    EXPECT_EQ(alignment_files("in", wide, ali, seq, f), 0);
+    EXPECT_EQ(ali.size(), 15u + 60001u);
 }
 
 } // namespace
