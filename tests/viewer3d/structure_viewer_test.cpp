@@ -206,6 +206,44 @@ TEST_F(Viewer, profile_mode_marks_by_the_thresholds) {
     EXPECT_TRUE(site.empty());
 }
 
+TEST_F(Viewer, status_box_shows_the_residue_and_its_value) {
+    // The box at the top left: grey, black text from (12, 16). The expected text is drawn alone
+    // on a cleared screen and the two boxes compared.
+    ASSERT_TRUE(viewer_test::load(viewer_test::ca_line(4, 3.8f, 7))); // residues 7 .. 10
+    std::vector<double> prof(12, 0.0);
+    prof[7] = 2.0;  // residue 8
+    prof[9] = -1.5; // residue 10
+    const struct {
+        std::string keys;
+        int flag_pr;
+        const char* text;
+    } cases[] = {
+        {"Right", 1, "POSITION:    8  VALUE: 2.000"},
+        {"End", 1, "POSITION:   10  VALUE:-1.500"},
+        {"", 0, "POSITION:    7"},
+        {"F3 Esc", 2, "POSITION:    7  STATUS:   HIGH"},
+        {"F2 Esc", 2, "POSITION:    7  STATUS:   MEAN"},
+        {"", 2, "POSITION:    7  STATUS:    LOW"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<int> site;
+        ASSERT_EQ(run(c.keys + " F10", site, c.flag_pr, 0.0, prof.data(), 12), 0);
+        const std::vector<unsigned char> got(gfx_pixels(), gfx_pixels() + GFX_WIDTH * GFX_HEIGHT);
+        cleardevice();
+        setfillstyle(SOLID_FILL, 7);
+        bar(8, 14, 8 + 8 * 32, 24);
+        setcolor(0);
+        outtextxy(12, 16, c.text);
+        int differ = 0;
+        for (int y = 14; y <= 24; ++y)
+            for (int x = 8; x <= 8 + 8 * 32; ++x)
+                differ += got[std::size_t(y) * GFX_WIDTH + std::size_t(x)] !=
+                          gfx_pixels()[std::size_t(y) * GFX_WIDTH + std::size_t(x)];
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 TEST_F(Viewer, colour_editor_steps) {
     ASSERT_TRUE(viewer_test::load(viewer_test::ca_line(4, 3.8f)));
     mol_look& L = mol_settings();
@@ -331,6 +369,10 @@ TEST_F(Viewer, spatial_site_from_marks_and_back_with_a_hard_copy) {
     ASSERT_EQ(view_3str("", mb, clc, v1, color), 0);
     headless_start("Esc");
     ASSERT_EQ(view_3str("", mb, clc, v1, color), 0);
+    headless_start("F1 Esc"); // F1 on the menu: the viewer's help topic
+    ASSERT_EQ(view_3str("", mb, clc, v1, color), 0);
+    ASSERT_FALSE(headless_commands().empty());
+    EXPECT_NE(headless_commands().back().find("970"), std::string::npos);
     EXPECT_EQ(0, std::memcmp(&kept, &mb, sizeof mb));
 
     unsetenv("TESSARIN_PRINTER");
