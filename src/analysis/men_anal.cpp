@@ -10,6 +10,7 @@
 #include "analysis/men_anal.h"
 
 #include "analysis/m_anal1.h"
+#include "analysis/search_engine.h"
 #include "analysis/stat_.h"
 #include "data/block2.h"
 #include "data/unsaved_changes.h"
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <new>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -281,6 +283,50 @@ int check_factor_anal(const anal_args& a, int n_stat, const char* no_3d_msg) {
     return 1;
 }
 
+// "2 h 5 min", "12 min 5 s" or "40 s".
+std::string duration_text(double seconds) {
+    const long t = seconds < 0 ? 0 : static_cast<long>(seconds + 0.5);
+    char buf[48];
+    if (t >= 3600)
+        std::snprintf(buf, sizeof buf, "%ld h %ld min", t / 3600, t % 3600 / 60);
+    else if (t >= 60)
+        std::snprintf(buf, sizeof buf, "%ld min %ld s", t / 60, t % 60);
+    else
+        std::snprintf(buf, sizeof buf, "%ld s", t);
+    return buf;
+}
+
+// The progress line of the wait box, under its own lines: done of total, rate, time left.
+void wait_box_progress(std::uint64_t done, std::uint64_t total, double rate, double left) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, " %llu of %llu, %.0f/s, %s left",
+                  static_cast<unsigned long long>(done), static_cast<unsigned long long>(total),
+                  rate, duration_text(left).c_str());
+    std::string line(buf);
+    line.resize(50, ' ');
+    puttextlin(15, 64, 11, 0, 15, line);
+}
+
+// The question before a long search. True goes on.
+bool long_search_question(double seconds) {
+    const std::string text =
+        " The search will take\n\r about " + duration_text(seconds) + ".\n\r Go on ?";
+    return prterr_1(text, "  YES", "   NO") == 1;
+}
+
+// The wait box's progress line and the long-search question, installed while a search runs.
+struct search_hooks {
+    explicit search_hooks(bool on) {
+        if (!on) return;
+        search_engine_set_progress(wait_box_progress);
+        search_engine_set_long_question(long_search_question);
+    }
+    ~search_hooks() {
+        search_engine_set_progress(nullptr);
+        search_engine_set_long_question(nullptr);
+    }
+};
+
 // Regression or discriminant analysis. detail: the detail runner (no question, no wait box).
 int factor_anal(const anal_args& a, int n_stat, bool detail) {
     if (!check_factor_anal(a, n_stat,
@@ -293,8 +339,12 @@ int factor_anal(const anal_args& a, int n_stat, bool detail) {
     int flag_calc = 0;
     const int q = start_run(a, n_stat, detail, &flag_calc);
     if (q <= 0) return q;
-    const int st = run_calc(a, unused_matrix, a.fun_vect.data(), a.num_fun_vect, n_stat,
-                            flag_calc, a.path_prog);
+    int st = 0;
+    {
+        const search_hooks hooks(!detail);
+        st = run_calc(a, unused_matrix, a.fun_vect.data(), a.num_fun_vect, n_stat, flag_calc,
+                      a.path_prog);
+    }
     if (st >= 0 && flag_calc == 1) {
         // What the search did, for the menu that shows next.
         const std::string stored = std::to_string(a.res.r_numst) + " stored";

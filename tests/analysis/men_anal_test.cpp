@@ -17,6 +17,7 @@
 #include "analysis/m_anal1.h"
 #include "data/structure.h"
 #include "factors/fact_code.h"
+#include "factors/var_fr.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "support/screen_assert.h"
@@ -592,6 +593,23 @@ TEST_F(men_anal, cross_groups_automatic_fills_the_store_in_increasing_order) {
     EXPECT_EQ(res.r_fact[0], code(0, 11, 0));
     // The wait box is on the screen the menu leaves behind (the caller restores its own).
     EXPECT_NE(find_row("  WAIT !!! "), 0);
+}
+
+TEST_F(men_anal, regression_automatic_shows_its_progress_in_the_wait_box) {
+    list({code(0, 0, 0), code(0, 9, 0)});
+    res.r_numst = 0;
+    // Item 1, " Automatic".
+    start("Enter Enter");
+    EXPECT_EQ(struct_act(), 0);
+    EXPECT_EQ(res.n_stat, 1);
+    // The box keeps its own lines; the line under them ends with every hypothesis done.
+    ASSERT_EQ(find_row("  WAIT !!! "), 9);
+    EXPECT_EQ(find_row(" Calculation."), 10);
+    EXPECT_EQ(find_row("Esc to quit"), 13);
+    const std::string n = std::to_string(var_fr_count());
+    EXPECT_GT(var_fr_count(), 0u);
+    EXPECT_EQ(find_row(" " + n + " of " + n + ", "), 11);
+    EXPECT_NE(row_text(11).find(" left"), std::string::npos);
 }
 
 TEST_F(men_anal, conservation_automatic_and_interrupted_run) {
