@@ -72,6 +72,35 @@ void yrand_shuffle(const std::vector<int>& grouped, std::uint64_t seed, int i,
         perm[j] = grouped[perm[j]];
 }
 
+int yrand_search_best(const double* action, const factor_code* fun_vect, unsigned num_fun_vect,
+                      const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
+                      const uchar* nam_fun, int nstr, int ncol, int n_stat, const int* color_sn,
+                      std::string& path_res, const std::string& path_prog, const proper& ppt,
+                      const markbl& m, const calc& clc, seq_dat& sd, double* best) {
+    *best = 1.0;
+    if (!is_search(n_stat)) return 1;
+    calc c = clc;
+    c.amount = 1;
+    res_1 store;
+    std::vector<double> prop_rel;
+    std::unique_ptr<markbl> marks;
+    try {
+        prop_rel.assign(442, 0.0);
+        marks = std::make_unique<markbl>(m);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    if (alloc_res1(store, c) != 0) return -2;
+    store.n_stat = n_stat;
+    const int st = calc_var_fact(action, prop_rel.data(), fun_vect, num_fun_vect, text_ali,
+                                 text_nams, text_3str, nam_fun, nstr, ncol, n_stat, 1, color_sn,
+                                 path_res, path_prog, ppt, *marks, c, store, sd);
+    if (st < 0) return st;
+    if (store.r_numst > 0)
+        *best = n_stat == 1 && !store.r_tail.empty() ? store.r_tail[0] : store.st[0];
+    return 0;
+}
+
 int y_randomise(const double* action, const factor_code* fun_vect, unsigned num_fun_vect,
                 const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
                 const uchar* nam_fun, int nstr, int ncol, int n_stat, const int* color_sn,
@@ -99,7 +128,12 @@ int y_randomise(const double* action, const factor_code* fun_vect, unsigned num_
         return -2;
     }
     if (alloc_res1(store, c) != 0) return -2;
-    auto marks = std::make_unique<markbl>(m);
+    std::unique_ptr<markbl> marks;
+    try {
+        marks = std::make_unique<markbl>(m);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
     for (int i = 0; i < permutations; ++i) {
         try {
             yrand_shuffle(grouped, seed, i, perm);
@@ -298,11 +332,22 @@ int yrand_screen(const res_1& res, const double* action, const factor_code* fun_
                  const uchar* text_3str, const uchar* nam_fun, int nstr, int ncol,
                  const int* color_sn, std::string& path_res, const std::string& path_prog,
                  const proper& ppt, const markbl& m, const calc& clc, seq_dat& sd) {
-    if (!is_search(res.n_stat) || res.r_numst < 1 || num_fun_vect == 0) return 0;
-    const double real = res.n_stat == 1 && !res.r_tail.empty() ? res.r_tail[0] : res.st[0];
+    if (!is_search(res.n_stat) || res.r_numst < 1) return 0;
+    if (num_fun_vect == 0) {
+        prterr("The function or property was not defind");
+        return 0;
+    }
+    // The real best comes from the same search run now, so that it is compared with shuffles of
+    // exactly that search (the factor list may have changed since the store was filled).
+    double real = 1.0;
     yrand_result r;
     auto run = [&]() {
         pr_wait("  WAIT !!! \n\r Y-randomisation.");
+        int st = yrand_search_best(action, fun_vect, num_fun_vect, text_ali, text_nams, text_3str,
+                                   nam_fun, nstr, ncol, res.n_stat, color_sn, path_res, path_prog,
+                                   ppt, m, clc, sd, &real);
+        if (st == STAT_INTERRUPTED) return 0;
+        if (st < 0) return st;
         const yrand_settings& s = yrand_setup();
         return y_randomise(action, fun_vect, num_fun_vect, text_ali, text_nams, text_3str, nam_fun,
                            nstr, ncol, res.n_stat, color_sn, path_res, path_prog, ppt, m, clc, sd,

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -123,6 +124,13 @@ TEST(y_randomisation, planted_effect_is_never_matched) {
     yset s(true);
     ASSERT_GT(s.res.r_numst, 0);
     EXPECT_EQ(s.res.r_fr1[0], 5); // the search finds the planted column
+    // The search run again unshuffled finds the same best as the store holds.
+    double best = 0;
+    ASSERT_EQ(yrand_search_best(s.action.data(), s.list.data(), 2, s.ali.data(), s.nams.data(),
+                                nullptr, s.nam.data(), yset::N, yset::COLF, 1, COLOR_SN,
+                                s.path_res, "./", s.ppt, s.m, s.clc, s.sd, &best),
+              0);
+    EXPECT_EQ(best, s.res.r_tail[0]);
     yrand_result r;
     ASSERT_EQ(s.run(40, 1, r), 0);
     EXPECT_EQ(r.done, 40);
@@ -185,6 +193,10 @@ TEST(y_randomisation, screen_shows_the_share_and_its_interval) {
                            dir.path(), s.ppt, s.m, s.clc, s.sd),
               0);
     EXPECT_EQ(row_text(3).substr(0, 32), " Permutations: 10 of 10, seed 1 ");
+    char real[96];
+    std::snprintf(real, sizeof real, " Best of the real search: upper tail of F = %.3e",
+                  s.res.r_tail[0]);
+    EXPECT_EQ(row_text(5).substr(0, std::strlen(real)), real);
     EXPECT_EQ(row_text(6).substr(0, 38), " Shuffled searches at least as good: 0");
     // 1 - 0.025^(1/10) = 0.3085 (scipy.stats.beta.ppf(0.975, 1, 10)).
     EXPECT_EQ(row_text(7).substr(0, 75),
