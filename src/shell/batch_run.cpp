@@ -10,6 +10,8 @@
 #include "data/records.h"
 #include "factors/fact_code.h"
 #include "factors/var_fr.h"
+#include "formats/result_csv.h"
+#include "platform/file_write.h"
 
 #include <algorithm>
 #include <cctype>
@@ -236,6 +238,8 @@ int batch_read_settings(const std::string& path, batch_settings& s, std::string&
             s.report = val;
         } else if (key == "json") {
             s.json = val;
+        } else if (key == "csv") {
+            s.csv = val;
         } else {
             return fail("unknown key \"" + key + "\"");
         }
@@ -401,5 +405,13 @@ int batch_run(const batch_settings& s, bool progress, std::string& error) {
     };
     if (!s.report.empty() && !write(s.report, false)) return 1;
     if (!s.json.empty() && !write(s.json, true)) return 1;
+    if (!s.csv.empty()) {
+        const std::string path = join(s.dir, s.csv);
+        std::string reason;
+        if (file_replace(path, result_list_csv(res, ppt, nam_fun.data()), reason) != 0) {
+            error = path + ": cannot be written (" + reason + ")";
+            return 1;
+        }
+    }
     return 0;
 }

@@ -20,7 +20,7 @@ struct batch_settings {
     int analysis = 1;                                        // 1 regression, 50 discriminant
     int min_fr = 1, max_fr = 5, min_n = 1, max_n = 1;
     int gaps = 1, fragm = 1, amount = 25, threads = 0;
-    std::string report, json; // outputs (empty: not written)
+    std::string report, json, csv; // outputs (empty: not written)
 };
 
 // Reads the settings file at path into s. Returns 0, or 2 with error "path:line: what" (or

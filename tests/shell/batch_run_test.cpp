@@ -9,6 +9,7 @@
 #include "data/prt_files.h"
 #include "factors/fact_code.h"
 #include "factors/var_fr.h"
+#include "formats/result_csv.h"
 #include "platform/headless.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ std::string example_settings() {
            "amount = 12\n"
            "threads = 2\n"
            "report = OUT.RES\n"
-           "json = OUT.JSON\n";
+           "json = OUT.JSON\n"
+           "csv = OUT.CSV\n";
 }
 
 } // namespace
@@ -159,6 +161,7 @@ TEST(batch_run, report_and_json_of_the_example_search) {
     m_anal_write_r(f, res, ppt, nam_fun.data(), nullptr);
     std::fclose(f);
     EXPECT_EQ(t.read("OUT.RES"), t.read("WANT.RES"));
+    EXPECT_EQ(t.read("OUT.CSV"), result_list_csv(res, ppt, nam_fun.data()));
 
     const std::string json = t.read("OUT.JSON");
     EXPECT_NE(json.find("\"hypotheses\": " + std::to_string(hypotheses) + ","), std::string::npos);
