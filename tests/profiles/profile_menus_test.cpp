@@ -373,7 +373,7 @@ namespace {
 TEST_F(profile_menus, view_on_3d_thresholds) {
     // After a drawn average profile: "View profile on 3D" asks the high-values threshold after
     // the low one. Esc at either question returns to the menu; text that is not a number leaves
-    // the submenu. (Answers that reach the viewer are left to the viewer's own tests.)
+    // the submenu.
     const std::string draw = "Enter Esc End Up Enter ";
     start(draw + dump(0) + "Esc" + dump(1) + "Esc");
     EXPECT_EQ(phys(), 0);
@@ -384,6 +384,20 @@ TEST_F(profile_menus, view_on_3d_thresholds) {
     EXPECT_TRUE(shows(2, "  Min for High profile values      :"));
     start(draw + "\"low\" Enter");
     EXPECT_EQ(phys(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(profile_menus, view_on_3d_shows_the_structure) {
+    // Both thresholds answered: the viewer runs on the loaded structure until F10, then the
+    // menu is shown again.
+    ASSERT_EQ(
+        read_coord_range(std::string(TESSARIN_TEST_DATA) + "/pdb/1hpv_a1-30.pdb", 1, 0, 25000), 0);
+    start("Enter Esc End Up Enter \"1\" Enter \"2\" Enter F10" + dump(0) + "Esc");
+    EXPECT_EQ(phys(), 0);
+    EXPECT_TRUE(shows(0, "View profile on        3D"));
 }
 
 } // namespace
