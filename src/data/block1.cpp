@@ -111,7 +111,7 @@ int prred1(const std::vector<unsigned>& point, const redtxt1& s, const std::vect
     for (int j = 0; j < nstr && j < rows; ++j) {
         const int i = s.line + j;
         std::uint8_t* row = buf.data() + static_cast<std::size_t>(j * width) * 2;
-        const bool grouped = i >= 0 && i < MAX_PROTEINS;
+        const bool grouped = i >= 0 && static_cast<std::size_t>(i) < mr.marklin1.size();
         if (grouped) row[0] = static_cast<std::uint8_t>(std::to_string(mr.marklin1[i])[0]);
         const int attr = grouped && mr.marklin1[i] == mr.curmlin ? s.color : s.color0;
         int skip = s.col;
@@ -253,7 +253,7 @@ int redrab1(std::vector<unsigned>& point, const std::vector<uchar>& text, redtxt
 
         if (shift & SHIFT_ALT) {
             if (key == KEY_ALT_I) {
-                for (int j = 0; j < MAX_PROTEINS && j < s.nstrf; ++j)
+                for (int j = 0; static_cast<std::size_t>(j) < mr.marklin1.size() && j < s.nstrf; ++j)
                     mr.marklin1[j] = mr.curmlin;
                 redraw = true;
             } else if (key == KEY_ALT_C) {
@@ -304,9 +304,9 @@ int redrab1(std::vector<unsigned>& point, const std::vector<uchar>& text, redtxt
                     help_run(kind == LIST_SCALES ? HELP_TOPIC_SCALES : HELP_TOPIC_NAMES);
                     break;
                 case KEY_ENTER: {
-                    // Entries from 400 on cannot be marked; the empty list marks nothing.
+                    // The empty list marks nothing.
                     const int i = s.line + s.poscry - 1;
-                    if (i >= 0 && i < MAX_PROTEINS && i < s.nstrf) {
+                    if (i >= 0 && static_cast<std::size_t>(i) < mr.marklin1.size() && i < s.nstrf) {
                         mr.marklin1[i] = mr.marklin1[i] == mr.curmlin ? 0 : mr.curmlin;
                         redraw = true;
                     }
@@ -419,6 +419,8 @@ int block1(const std::string& path, redtxt1& v1, markbl& mr) {
     if (r < 0) return r;
     // An empty or unreadable file would open an empty list without a word.
     if (v1.nstrf == 0) return DATA_NO_ENTRIES;
+    // Every entry of the file can be given a group.
+    if (size_groups(mr, v1.nstrf) != 0) return DATA_NO_MEMORY;
     r = list_run(text, v1, mr, LIST_NAMES);
     return r < 0 ? r : 0;
 }
