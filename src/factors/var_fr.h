@@ -19,7 +19,7 @@
 
 constexpr int MAX_FACT_COMB = 8;          // factors per combination
 constexpr unsigned MAX_FACT_LIST = 15000; // longest factor list the enumeration takes
-constexpr long MAX_MAT_BYTES = 1L << 30; // n_fact x nstr x 16 may not exceed this (1 GiB)
+constexpr long MAX_MAT_BYTES = 60000;     // n_fact x nstr x 16 may not exceed this
 
 // Runs the whole search: every combination of min_n_fact..max_n_fact codes of the list (in merge
 // mode only the codes of fragment 0), depth first in index order, each through calc_var_fr.
@@ -35,7 +35,7 @@ int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun
 // Runs the window enumeration of one combination v_fact[0..n_fact-1]: window lengths
 // min(min_fr, L)..min(max_fr, L) ascending, then offsets ascending, the first active fragment
 // outermost; calc_mat_val then stat_ for every complete assignment. Returns 0, -2 (no memory, or
-// a matrix above MAX_MAT_BYTES), or the first negative status of either call.
+// a matrix above 60000 bytes), or the first negative status of either call.
 int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fact, int n_fact,
                 const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
                 const uchar* nam_fun, int nstr, int ncol, int n_stat, int flag_calc,
