@@ -10,6 +10,7 @@
 #include "analysis/men_anal.h"
 
 #include "analysis/m_anal1.h"
+#include "analysis/search_engine.h"
 #include "analysis/stat_.h"
 #include "data/block2.h"
 #include "data/unsaved_changes.h"
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <new>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -179,14 +181,39 @@ bool take_list(std::string& labels, std::vector<char>& status, int k1, int w, ch
 // follows the highlight.
 int list_pass(const std::string& labels, const std::vector<char>& status, int k1, int w,
               int& nwhite, int& nkey, int lf, int tp, int rt, int dn, const std::string& title,
-              const int* color) {
+              const int* color, std::initializer_list<int> extra_keys = {}) {
     list_window(lf, tp, rt, dn);
     if (!title.empty()) ptxtcenr(lf, rt, tp - 1, 15, 1, title);
     std::string keyword;
     nkey = 0;
-    const int key = menu(keyword, labels, k1, nwhite, w, nkey, status.data(), lf, tp, rt, dn, color);
+    const int key =
+        menu(keyword, labels, k1, nwhite, w, nkey, status.data(), lf, tp, rt, dn, color, extra_keys);
     if (key >= 0) nwhite = nkey + 1;
     return key;
+}
+
+// Alt+A in the factor editor: every function of the list, or every property of a function, on
+// at once; pressed when all are on already, all off.
+constexpr int KEY_ALT_A = 0x1E00;
+
+// Puts code into the list (on) or takes it out. Returns 0, or -2 when memory runs out.
+int set_code(std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, factor_code code,
+             bool on) {
+    if (list_has(fun_vect, num_fun_vect, code) == on) return 0;
+    return toggle_code(fun_vect, num_fun_vect, code);
+}
+
+// Alt+A over the given codes: all on, or all off when all are on. Returns 0 or -2.
+int all_codes(std::vector<factor_code>& fun_vect, unsigned& num_fun_vect,
+              const std::vector<factor_code>& codes) {
+    bool all_on = true;
+    for (factor_code c : codes)
+        all_on = all_on && list_has(fun_vect, num_fun_vect, c);
+    for (factor_code c : codes) {
+        const int st = set_code(fun_vect, num_fun_vect, c, !all_on);
+        if (st < 0) return st;
+    }
+    return 0;
 }
 
 // Help of a menu that first makes the program directory current; false when that fails.
@@ -281,6 +308,50 @@ int check_factor_anal(const anal_args& a, int n_stat, const char* no_3d_msg) {
     return 1;
 }
 
+// "2 h 5 min", "12 min 5 s" or "40 s".
+std::string duration_text(double seconds) {
+    const long t = seconds < 0 ? 0 : static_cast<long>(seconds + 0.5);
+    char buf[48];
+    if (t >= 3600)
+        std::snprintf(buf, sizeof buf, "%ld h %ld min", t / 3600, t % 3600 / 60);
+    else if (t >= 60)
+        std::snprintf(buf, sizeof buf, "%ld min %ld s", t / 60, t % 60);
+    else
+        std::snprintf(buf, sizeof buf, "%ld s", t);
+    return buf;
+}
+
+// The progress line of the wait box, under its own lines: done of total, rate, time left.
+void wait_box_progress(std::uint64_t done, std::uint64_t total, double rate, double left) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, " %llu of %llu, %.0f/s, %s left",
+                  static_cast<unsigned long long>(done), static_cast<unsigned long long>(total),
+                  rate, duration_text(left).c_str());
+    std::string line(buf);
+    line.resize(50, ' ');
+    puttextlin(15, 64, 11, 0, 15, line);
+}
+
+// The question before a long search. True goes on.
+bool long_search_question(double seconds) {
+    const std::string text =
+        " The search will take\n\r about " + duration_text(seconds) + ".\n\r Go on ?";
+    return prterr_1(text, "  YES", "   NO") == 1;
+}
+
+// The wait box's progress line and the long-search question, installed while a search runs.
+struct search_hooks {
+    explicit search_hooks(bool on) {
+        if (!on) return;
+        search_engine_set_progress(wait_box_progress);
+        search_engine_set_long_question(long_search_question);
+    }
+    ~search_hooks() {
+        search_engine_set_progress(nullptr);
+        search_engine_set_long_question(nullptr);
+    }
+};
+
 // Regression or discriminant analysis. detail: the detail runner (no question, no wait box).
 int factor_anal(const anal_args& a, int n_stat, bool detail) {
     if (!check_factor_anal(a, n_stat,
@@ -293,8 +364,12 @@ int factor_anal(const anal_args& a, int n_stat, bool detail) {
     int flag_calc = 0;
     const int q = start_run(a, n_stat, detail, &flag_calc);
     if (q <= 0) return q;
-    const int st = run_calc(a, unused_matrix, a.fun_vect.data(), a.num_fun_vect, n_stat,
-                            flag_calc, a.path_prog);
+    int st = 0;
+    {
+        const search_hooks hooks(!detail);
+        st = run_calc(a, unused_matrix, a.fun_vect.data(), a.num_fun_vect, n_stat, flag_calc,
+                      a.path_prog);
+    }
     if (st >= 0 && flag_calc == 1) {
         // What the search did, for the menu that shows next.
         const std::string stored = std::to_string(a.res.r_numst) + " stored";
@@ -459,7 +534,8 @@ int m_anal_f_f_p(const proper& ppt, const uchar* nam_fun, std::vector<factor_cod
             std::copy_n(on ? "On    " : "Off   ", 6, item + 54);
         }
         int nkey = 0;
-        const int key = list_pass(labels, status, k1, W, nwhite, nkey, 15, 10, 75, 21, title, color);
+        const int key = list_pass(labels, status, k1, W, nwhite, nkey, 15, 10, 75, 21, title, color,
+                                  {KEY_ALT_A});
         if (key < 0) return key;
         switch (key) {
             case KEY_ESC:
@@ -470,6 +546,18 @@ int m_anal_f_f_p(const proper& ppt, const uchar* nam_fun, std::vector<factor_cod
             case KEY_F1:
                 help_run(HELP_TOPIC_PROPERTIES);
                 break;
+            case KEY_ALT_A: {
+                std::vector<factor_code> codes;
+                try {
+                    for (int p = 0; p < k1; ++p)
+                        codes.push_back(make_code(curfr, curfun, p));
+                } catch (const std::bad_alloc&) {
+                    return -2;
+                }
+                const int st = all_codes(fun_vect, num_fun_vect, codes);
+                if (st < 0) return st;
+                break;
+            }
             case KEY_ENTER: {
                 const int st = toggle_code(fun_vect, num_fun_vect, make_code(curfr, curfun, nkey));
                 if (st < 0) return st;
@@ -517,7 +605,8 @@ int m_anal_f_f(const markbl& m, const proper& ppt, const calc& clc, const uchar*
                            fit(fun_name(nam_fun, f) + (on ? "On " : "Off"), W));
         }
         int nkey = 0;
-        const int key = list_pass(labels, status, k1, W, nwhite, nkey, 28, 8, 71, 20, title, color);
+        const int key = list_pass(labels, status, k1, W, nwhite, nkey, 28, 8, 71, 20, title, color,
+                                  {KEY_ALT_A});
         if (key < 0) return key;
         switch (key) {
             case KEY_ESC:
@@ -528,6 +617,26 @@ int m_anal_f_f(const markbl& m, const proper& ppt, const calc& clc, const uchar*
             case KEY_F1:
                 help_run(HELP_TOPIC_FUNCTIONS);
                 break;
+            case KEY_ALT_A: {
+                // Every function of the list: those without a property once, the others with
+                // every loaded scale.
+                std::vector<factor_code> codes;
+                try {
+                    for (int i = 0; i < k1; ++i) {
+                        const int f = funs[i];
+                        if (is_no_p(fun_no_p, f))
+                            codes.push_back(make_code(curfr, f, PR_NONE));
+                        else
+                            for (int p = 0; p < ppt.nsprt; ++p)
+                                codes.push_back(make_code(curfr, f, p));
+                    }
+                } catch (const std::bad_alloc&) {
+                    return -2;
+                }
+                const int st = all_codes(fun_vect, num_fun_vect, codes);
+                if (st < 0) return st;
+                break;
+            }
             case KEY_ENTER: {
                 const int f = funs[nkey];
                 int st;

@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -63,6 +64,10 @@ int g_threads = 0;
 std::size_t g_cache_limit = std::size_t{1} << 30;
 bool g_enabled = true;
 search_engine_stats g_stats;
+search_progress_hook g_progress = nullptr;
+search_long_hook g_long = nullptr;
+double g_long_seconds = 60.0;
+constexpr int PROGRESS_MS = 250; // between two progress calls
 
 enum : int { RUN = 0, PAUSE = 1, STOP = 2 };
 
@@ -146,6 +151,7 @@ struct search {
     std::uint64_t next_pos = 0;
 
     std::atomic<int> ctl{RUN};
+    std::atomic<std::uint64_t> done{0}; // hypotheses evaluated, published after each combination
     std::atomic<bool> limited{false};
     std::uint64_t limit = 0;
 
@@ -293,6 +299,36 @@ double dot(const double* x, const double* y, int n) {
     for (; i < n; ++i)
         a0 += x[i] * y[i];
     return (a0 + a1) + (a2 + a3);
+}
+
+typedef double pair_of_doubles __attribute__((vector_size(16)));
+
+inline pair_of_doubles load_pair(const double* p) {
+    pair_of_doubles v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The sums of x[a][i] * y[b][i] for two columns x and four columns y at once: every value read
+// serves four or two products, two proteins side by side.
+void dot_block(const double* const* x, const double* const* y, int n, double out[2][4]) {
+    pair_of_doubles acc[2][4] = {};
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const pair_of_doubles u0 = load_pair(x[0] + i), u1 = load_pair(x[1] + i);
+        for (int b = 0; b < 4; ++b) {
+            const pair_of_doubles w = load_pair(y[b] + i);
+            acc[0][b] += u0 * w;
+            acc[1][b] += u1 * w;
+        }
+    }
+    for (int a = 0; a < 2; ++a)
+        for (int b = 0; b < 4; ++b) {
+            double t = acc[a][b][0] + acc[a][b][1];
+            for (int r = i; r < n; ++r)
+                t += x[a][r] * y[b][r];
+            out[a][b] = t;
+        }
 }
 
 // Computes the columns and their statistics. Returns 0, 1 when the cache would exceed the limit
@@ -464,16 +500,36 @@ void build_cross(search& s, int nthreads) {
                 // One window (tuple) for both, or every pair of windows of two fragments.
                 const bool same = s.merge || s.cand_fr[static_cast<std::size_t>(a)] ==
                                                  s.cand_fr[static_cast<std::size_t>(b)];
-                for (std::size_t i = ba; i < ea; ++i) {
-                    if (!usable(i)) continue;
-                    const double* x = s.dev.data() + i * ng;
-                    const std::size_t j0 = same ? bb + (i - ba) : bb;
-                    const std::size_t j1 = same ? std::min(j0 + 1, eb) : eb;
-                    for (std::size_t j = j0; j < j1; ++j) {
-                        if (!usable(j) || !can_meet(s, i, j, a, b)) continue;
-                        const double r = dot(x, s.dev.data() + j * ng, s.ng) / (s.sd[i] * s.sd[j]);
+                if (same) {
+                    for (std::size_t i = ba; i < ea; ++i) {
+                        const std::size_t j = bb + (i - ba);
+                        if (j >= eb || !usable(i) || !usable(j)) continue;
+                        const double r = dot(s.dev.data() + i * ng, s.dev.data() + j * ng, s.ng) /
+                                         (s.sd[i] * s.sd[j]);
                         s.cross[s.cross_at(i, j)] = r;
                         s.cross[s.cross_at(j, i)] = r;
+                    }
+                    continue;
+                }
+                // Blocks of 2 x 4 windows; the last block repeats its last column where short.
+                for (std::size_t i = ba; i < ea; i += 2) {
+                    const double* x[2];
+                    for (int u = 0; u < 2; ++u)
+                        x[u] = s.dev.data() + std::min(i + u, ea - 1) * ng;
+                    for (std::size_t j = bb; j < eb; j += 4) {
+                        const double* y[4];
+                        for (int v = 0; v < 4; ++v)
+                            y[v] = s.dev.data() + std::min(j + v, eb - 1) * ng;
+                        double out[2][4];
+                        dot_block(x, y, s.ng, out);
+                        for (int u = 0; u < 2 && i + u < ea; ++u)
+                            for (int v = 0; v < 4 && j + v < eb; ++v) {
+                                const std::size_t ci = i + u, cj = j + v;
+                                if (!usable(ci) || !usable(cj)) continue;
+                                const double r = out[u][v] / (s.sd[ci] * s.sd[cj]);
+                                s.cross[s.cross_at(ci, cj)] = r;
+                                s.cross[s.cross_at(cj, ci)] = r;
+                            }
                     }
                 }
             }
@@ -492,13 +548,14 @@ void build_cross(search& s, int nthreads) {
 }
 
 // The working state of one thread.
-struct worker {
+struct alignas(64) worker {
     std::vector<entry> store; // best first, at most cap
     std::vector<double> thr;  // per (n, k): an F known not to enter
     std::vector<double> act, mat, YY;
     std::vector<int> idx;
     std::vector<combo> chunk;
     std::uint64_t evaluated = 0, refits = 0, direct = 0;
+    char pad[64]; // keeps the next thread's counters off this thread's cache lines
 };
 
 bool worker_take(worker& w, const search& s) {
@@ -633,6 +690,11 @@ void evaluate(worker& w, const search& s, const walk_state& ws) {
     for (int i = 0; i < k; ++i)
         if (s.flat[ws.id[i]]) return; // a constant factor: refused
     // The screen: Cholesky of the correlations, R-square from the solve.
+    // The correlations differ from the direct fit's by at most er each (both sums of n products
+    // round within n ulps of the norms, in another order); a pivot formed from them after pivots
+    // of at least pmin moves by less than 4 k^2 er / pmin.
+    const double er = 2.0 * n * DBL_EPSILON / (1.0 - n * DBL_EPSILON);
+    double pmin = 1.0;
     double L[MAXK][MAXK], z[MAXK];
     double r2 = 0;
     bool trusted = true;
@@ -650,9 +712,12 @@ void evaluate(worker& w, const search& s, const walk_state& ws) {
             diag -= L[i][j] * L[i][j];
         }
         if (!(diag >= SAFE_PIVOT)) {
+            // Below REG_MIN_PIVOT by more than its rounding: the direct fit refuses the design.
+            if (diag < REG_MIN_PIVOT - 4.0 * k * k * er / pmin) return;
             trusted = false;
             break;
         }
+        pmin = std::min(pmin, diag);
         L[i][i] = std::sqrt(diag);
         double u = s.ry[ws.id[i]];
         for (int t = 0; t < i; ++t)
@@ -670,7 +735,16 @@ void evaluate(worker& w, const search& s, const walk_state& ws) {
 
 // Runs the hypotheses of one combination. poll: read the keyboard before every hypothesis (keys
 // typed ahead); otherwise watch the control flag. Returns false when the search must stop.
+bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* interrupted);
+
 bool run_combo(worker& w, search& s, const combo& cb, bool poll, bool* interrupted) {
+    const std::uint64_t before = w.evaluated;
+    const bool go = run_combo_walk(w, s, cb, poll, interrupted);
+    s.done.fetch_add(w.evaluated - before, std::memory_order_relaxed);
+    return go;
+}
+
+bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* interrupted) {
     walk_state ws;
     ws.cb = &cb;
     std::copy(s.m->markcol1, s.m->markcol1 + MAX_FRAGMENTS, ws.cur1);
@@ -744,6 +818,15 @@ int search_engine_threads() {
     if (g_threads > 0) return g_threads;
     const unsigned hw = std::thread::hardware_concurrency();
     return hw > 0 ? static_cast<int>(hw) : 1;
+}
+
+void search_engine_set_progress(search_progress_hook hook) {
+    g_progress = hook;
+}
+
+void search_engine_set_long_question(search_long_hook hook, double seconds) {
+    g_long = hook;
+    g_long_seconds = seconds;
 }
 
 void search_engine_set_cache_limit(std::size_t bytes) {
@@ -833,6 +916,41 @@ int search_engine_regression(const double* action, const factor_code* cand, int 
             if (!run_combo(self, s, cb, true, &interrupted)) stopped = true;
     }
 
+    using clock = std::chrono::steady_clock;
+    const clock::time_point started = clock::now();
+    auto seconds_since = [&](clock::time_point t) {
+        return std::chrono::duration<double>(clock::now() - t).count();
+    };
+    auto report = [&]() {
+        if (g_progress == nullptr) return;
+        const std::uint64_t done = s.done.load(std::memory_order_relaxed);
+        const double secs = seconds_since(started);
+        const double rate = secs > 0 ? done / secs : 0.0;
+        const double left = rate > 0 && g_stats.total > done ? (g_stats.total - done) / rate : 0.0;
+        g_progress(done, g_stats.total, rate, left);
+    };
+
+    // The first piece on this thread: it tells how long the rest will take.
+    if (!stopped && g_long != nullptr) {
+        const clock::time_point t0 = clock::now();
+        bool unused = false;
+        if (next_chunk(s, self.chunk, CHUNK_COMBOS))
+            for (const combo& cb : self.chunk)
+                if (!run_combo(self, s, cb, false, &unused)) {
+                    stopped = true;
+                    break;
+                }
+        const double secs = seconds_since(t0);
+        const std::uint64_t done = s.done.load();
+        if (!stopped && done > 0 && g_stats.total > done) {
+            const double left = secs / done * (g_stats.total - done) / nthreads;
+            if (left > g_long_seconds && !g_long(left)) {
+                stopped = true;
+                interrupted = true;
+            }
+        }
+    }
+
     if (!stopped) {
         std::mutex done_mu;
         std::condition_variable done_cv;
@@ -870,7 +988,12 @@ int search_engine_regression(const double* action, const factor_code* cand, int 
             ++running;
             work(workers[0]);
         }
+        clock::time_point reported = clock::now();
         for (;;) {
+            if (seconds_since(reported) * 1000 >= PROGRESS_MS) {
+                report();
+                reported = clock::now();
+            }
             {
                 std::unique_lock<std::mutex> lock(done_mu);
                 if (done_cv.wait_for(lock, std::chrono::milliseconds(POLL_MS),
@@ -915,6 +1038,7 @@ int search_engine_regression(const double* action, const factor_code* cand, int 
         g_stats.direct += w.direct;
     }
     *count = g_stats.hypotheses;
+    report();
     if (interrupted || s.limited.load()) return STAT_INTERRUPTED;
     return 0;
 }

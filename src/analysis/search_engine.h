@@ -24,6 +24,18 @@ void search_engine_set_cache_limit(std::size_t bytes);
 void search_engine_set_enabled(bool on);
 bool search_engine_enabled();
 
+// Progress of a running search, called on the calling thread a few times a second and once at
+// its end: hypotheses done of the total, hypotheses per second since the start, seconds left.
+using search_progress_hook = void (*)(std::uint64_t done, std::uint64_t total, double rate,
+                                      double left);
+void search_engine_set_progress(search_progress_hook hook);
+
+// Asked on the calling thread when the first piece of a search is done and the rest is estimated
+// to take more than the given seconds (default 60): the estimate; true goes on, false ends the
+// search as interrupted, keeping the best of the first piece.
+using search_long_hook = bool (*)(double seconds);
+void search_engine_set_long_question(search_long_hook hook, double seconds = 60.0);
+
 // Figures of the last search the engine ran.
 struct search_engine_stats {
     std::uint64_t hypotheses = 0; // evaluated (the plain enumeration's variant count)

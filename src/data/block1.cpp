@@ -9,6 +9,9 @@
 
 #include "data/ali_files.h"
 #include "data/block3.h"
+#include "data/file_text.h"
+#include "data/group_rules.h"
+#include "ui/inpts.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "ui/block4.h"
@@ -16,6 +19,12 @@
 #include "ui/snortali.h"
 
 namespace {
+
+// Alt+R in the names editor: groups by rule.
+constexpr int KEY_ALT_R = 0x1300;
+
+// The sequence file the names editor runs on, for the activities of a cut-off rule.
+std::string names_path;
 
 bool line_end(uchar c) {
     return c == '\n' || c == '\r';
@@ -27,6 +36,55 @@ unsigned text_len(const std::vector<uchar>& text, const redtxt1& s) {
 }
 
 // Row slots of the page table: s.tp + 1, or fewer when the table is shorter (callers need 2).
+// Alt+R: asks whether the groups come from words of the names or from activity cut-offs, then
+// for the rule, and gives every protein its group at once (0 to those the rule leaves out).
+// A refused rule changes nothing. Returns 0, or -2 when memory runs out.
+int group_rule(const std::vector<uchar>& text, const redtxt1& s, markbl& mr) {
+    const int how = prterr_1(" Groups by rule: from words\n\r of the names or from\n\r activity cut-offs ?",
+                             " Names", " Activity");
+    if (how < 0) return -2;
+    if (how != 1 && how != 2) return 0;
+    std::string rule;
+    const int len = inptstr(10, 11, 70, 60, 0, 7, rule,
+                            how == 1 ? " Words for groups 1, 2, ... (* ? allowed) "
+                                     : " Activity cut-offs between groups 1, 2, ... ");
+    if (len < 0) return -2;
+    if (len == 0) return 0;
+    const int n = std::min(s.nstrf, static_cast<int>(mr.marklin1.size()));
+    std::vector<int> groups;
+    int got;
+    if (how == 1) {
+        got = groups_by_words(text, n, rule, groups);
+    } else {
+        markbl all;
+        if (size_groups(all, n) != 0) return -2;
+        for (int j = 0; j < n; ++j)
+            all.marklin1[j] = 1;
+        std::vector<double> act;
+        uchar flag = 0;
+        const int r = read_act_vect(all, act, find_companion(change_ext(names_path, ".ACT")), flag);
+        if (r == -2) return -2;
+        if (r < 0 || !flag) {
+            if (prterr(" The activities could not be read") < 0) return -2;
+            return 0;
+        }
+        got = groups_by_cutoffs(act, n, rule, groups);
+    }
+    if (got < 0) {
+        if (prterr(how == 1 ? " At most 8 words, one per group"
+                            : " Increasing numbers, at most 7") < 0)
+            return -2;
+        return 0;
+    }
+    if (got == 0) {
+        if (prterr(" No name holds these words") < 0) return -2;
+        return 0;
+    }
+    for (int j = 0; j < n; ++j)
+        mr.marklin1[j] = groups[std::size_t(j)];
+    return 0;
+}
+
 int table_slots(const std::vector<unsigned>& point, const redtxt1& s) {
     int slots = s.tp + 1;
     if (slots > static_cast<int>(point.size())) slots = static_cast<int>(point.size());
@@ -264,6 +322,10 @@ int redrab1(std::vector<unsigned>& point, const std::vector<uchar>& text, redtxt
             } else if (key >= KEY_ALT_1 && key <= KEY_ALT_8 && key_char(key) == 0) {
                 mr.curmlin = key_scan(key) - key_scan(KEY_ALT_1) + 1;
                 redraw = true;
+            } else if (key == KEY_ALT_R && kind == LIST_NAMES) {
+                const int g = group_rule(text, s, mr);
+                if (g == -2) return leave(-2);
+                redraw = true;
             }
         } else if (shift & SHIFT_CTRL) {
             switch (key) {
@@ -421,6 +483,8 @@ int block1(const std::string& path, redtxt1& v1, markbl& mr) {
     if (v1.nstrf == 0) return DATA_NO_ENTRIES;
     // Every entry of the file can be given a group.
     if (size_groups(mr, v1.nstrf) != 0) return DATA_NO_MEMORY;
+    names_path = path;
     r = list_run(text, v1, mr, LIST_NAMES);
+    names_path.clear();
     return r < 0 ? r : 0;
 }

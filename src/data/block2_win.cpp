@@ -3,6 +3,7 @@
 // search of F7 and the case operations. Everything works in place on the shared records and
 // buffers; nothing is written to disk here. Calls across folders: analysis/m_anal_sort.h (Alt+S).
 #include "data/block2_win.h"
+#include "data/edit_history.h"
 
 #include <cmath>
 #include <cstdio>
@@ -245,6 +246,22 @@ struct window_state {
 
 const int MENU_COLOURS[6] = {0, 7, 15, 0, 8, 7};
 
+// Alt+Z undoes the last edit of residues, names or activities in the protein window, Alt+Y
+// redoes it. The history covers one opening of the window.
+constexpr int KEY_ALT_Z = 0x2C00;
+constexpr int KEY_ALT_Y = 0x1500;
+edit_history history;
+
+// Records a change of bytes [at, at + before.size()) of a buffer; the buffer holds the new bytes.
+void record_bytes(int kind, std::size_t at, std::vector<uchar> before, const uchar* now) {
+    edit_step st;
+    st.kind = kind;
+    st.at = at;
+    st.after.assign(now, now + before.size());
+    st.before = std::move(before);
+    edit_record(history, std::move(st)); // without memory the history is only emptied
+}
+
 // The name record of protein i, or null when text_nams does not hold it whole.
 char* name_record(seq_dat& sd, std::vector<uchar>& text_nams, int i) {
     if (sd.colf <= 0 || i < 0) return nullptr;
@@ -272,8 +289,13 @@ int name_mode_key(int key, redtxt1& s, seq_dat& sd, std::vector<uchar>& text_nam
             if (rec != nullptr && sd.colf > 1) {
                 const std::string before(rec, static_cast<std::size_t>(sd.colf));
                 ed_str(sd.ls, s.t + s.poscry - 1, sd.rs - 1, sd.colf, sd.colf - 1, 15, 1, rec);
-                if (before.compare(0, before.size(), rec, static_cast<std::size_t>(sd.colf)) != 0)
+                if (before.compare(0, before.size(), rec, static_cast<std::size_t>(sd.colf)) != 0) {
                     mark_unsaved(UNSAVED_PROTEINS);
+                    record_bytes(EDIT_NAMES,
+                                 static_cast<std::size_t>(rec - reinterpret_cast<char*>(text_nams.data())),
+                                 std::vector<uchar>(before.begin(), before.end()),
+                                 reinterpret_cast<const uchar*>(rec));
+                }
             }
             return 1;
         }
@@ -341,7 +363,15 @@ int activity_mode_key(int key, redtxt1& s, seq_dat& sd, std::vector<double>& vec
                 prterr("ERROR \n\r The activity must be a finite number:\n\r the old value is kept.");
                 return 1;
             }
-            if (v != vect[static_cast<std::size_t>(i)]) mark_unsaved(UNSAVED_PROTEINS);
+            if (v != vect[static_cast<std::size_t>(i)]) {
+                mark_unsaved(UNSAVED_PROTEINS);
+                edit_step step;
+                step.kind = EDIT_ACTIVITY;
+                step.at = static_cast<std::size_t>(i);
+                step.was = vect[static_cast<std::size_t>(i)];
+                step.now = v;
+                edit_record(history, std::move(step));
+            }
             vect[static_cast<std::size_t>(i)] = v;
             return 1;
         }
@@ -478,19 +508,28 @@ int plain_key(int key, window_data& d) {
             return 0;
         case KEY_F7: {
             int curcol1 = 0;
+            std::vector<uchar> before = d.text;
             searth_F7(s, d.text, d.path_prog, &curcol1, width_of(s));
+            if (before.size() == d.text.size())
+                record_bytes(EDIT_ALIGNMENT, 0, std::move(before), d.text.data());
             return 0;
         }
-        case KEY_F8:
+        case KEY_F8: {
+            std::vector<uchar> before = d.text;
             chan_reg_F8(s, d.text);
             mark_unsaved(UNSAVED_PROTEINS);
+            record_bytes(EDIT_ALIGNMENT, 0, std::move(before), d.text.data());
             return 0;
-        case KEY_F9:
+        }
+        case KEY_F9: {
             for (std::size_t i = 0; i < d.num_motif.size(); ++i)
                 d.num_motif[i] = 0;
+            std::vector<uchar> before = d.text;
             chan_reg_F9(s, d.text);
             mark_unsaved(UNSAVED_PROTEINS);
+            record_bytes(EDIT_ALIGNMENT, 0, std::move(before), d.text.data());
             return 0;
+        }
         case KEY_UP:
             move_up(s);
             return 0;
@@ -518,8 +557,11 @@ int plain_key(int key, window_data& d) {
         default:
             // A residue edit; the line end takes no character.
             if (s.col + s.poscrx == s.colf || !cursor_on_text(s, d.text)) return 0;
-            if (edit_ali(key, d.text.data() + cursor_byte(s))) {
+            const std::size_t at = cursor_byte(s);
+            const uchar was = d.text[at];
+            if (edit_ali(key, d.text.data() + at)) {
                 mark_unsaved(UNSAVED_PROTEINS);
+                record_bytes(EDIT_ALIGNMENT, at, std::vector<uchar>{was}, d.text.data() + at);
                 move_right(s, width_of(s));
             }
             return 0;
@@ -926,6 +968,7 @@ int redrab2(const std::string& path_prog, std::vector<uchar>& text, redtxt1& s, 
             std::vector<int>& num_motif) {
     window_data d{path_prog, text, s, mr, sd, ppt, text_nams, vect, action, num_motif};
     window_state w;
+    history = edit_history{};
     keep_cursor_inside(s);
     printbar2(s, mr, ppt, text, 0);
     printbar002(sd);
@@ -959,7 +1002,14 @@ int redrab2(const std::string& path_prog, std::vector<uchar>& text, redtxt1& s, 
         shbskey(b);
         const bool alt = b[4] != 0, ctrl = b[5] != 0;
 
-        if (name_mode) {
+        if (alt && !ctrl && (key == KEY_ALT_Z || key == KEY_ALT_Y)) {
+            const int r = key == KEY_ALT_Z ? edit_undo(history, text, text_nams, vect)
+                                           : edit_redo(history, text, text_nams, vect);
+            if (r > 0)
+                mark_unsaved(UNSAVED_PROTEINS);
+            else if (r == 0)
+                plat_bell(); // nothing to undo or redo
+        } else if (name_mode) {
             redraw = name_mode_key(key, s, sd, text_nams, w) != 0;
         } else if (activity_mode) {
             redraw = activity_mode_key(key, s, sd, vect, w) != 0;

@@ -19,10 +19,12 @@
 #include "data/block3.h"
 #include "data/file_text.h"
 #include "data/structure.h"
+#include "formats/import_command.h"
 #include "platform/os.h"
 #include "platform/screen.h"
 #include "shell/init_d.h"
 #include "ui/block4.h"
+#include "ui/inpts.h"
 #include "ui/keys.h"
 #include "ui/men_blok.h"
 #include "ui/snortali.h"
@@ -35,11 +37,12 @@ constexpr char LABELS[] = " Property     "
                           " Result       "
                           " Save protein "
                           " Prot from 3D "
-                          " Commander    ";
-constexpr int ITEMS = 7, LABEL_WIDTH = 14;
-constexpr int MENU_L = 3, MENU_T = 3, MENU_R = 17, MENU_D = 9;
+                          " Commander    "
+                          " Import       ";
+constexpr int ITEMS = 8, LABEL_WIDTH = 14;
+constexpr int MENU_L = 3, MENU_T = 3, MENU_R = 17, MENU_D = 10;
 
-enum item { IT_PROPERTY, IT_PROTEIN, IT_3D, IT_RESULT, IT_SAVE, IT_PROT3D, IT_COMMANDER };
+enum item { IT_PROPERTY, IT_PROTEIN, IT_3D, IT_RESULT, IT_SAVE, IT_PROT3D, IT_COMMANDER, IT_IMPORT };
 
 // What an item gives back: a negative status ends the pull-down; NEXT_PASS goes on with the
 // highlight where it is; CHOSEN goes on with the highlight the item moves to after a choice.
@@ -309,6 +312,22 @@ int item_commander(file_ctx& c) {
     return NEXT_PASS;
 }
 
+// Import: the arguments of tessarin-import typed into a field, run in the directory of the data
+// set, and the outcome (the files written, or the refusal with its file and line) in a box.
+int item_import(file_ctx& c) {
+    int r = enter_dir(c.path_ali);
+    if (r != 0) return r < 0 ? r : NEXT_PASS;
+    std::string line;
+    const int n = inptstr(4, 11, 76, 200, 0, 7, line,
+                          " Import: KIND [OPTIONS] INPUT... OUTPUT (F1: tessarin-import) ");
+    if (n < 0) return n;
+    if (n == 0 || line.empty()) return NEXT_PASS;
+    const std::vector<std::string> args = import_words(line);
+    std::string out, err;
+    const int st = run_import(args, out, err);
+    return tell(import_box_text(st, out, err));
+}
+
 } // namespace
 
 int men_file(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc,
@@ -335,7 +354,7 @@ int men_file(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc,
                path_rab,  path_prog, path_3str, color,        flag_ali, flag_act,
                flag_nams, flag_vect, flag_seq,  screen.data()};
 
-    char status[ITEMS] = {1, 1, 1, 1, 1, 1, 1};
+    char status[ITEMS] = {1, 1, 1, 1, 1, 1, 1, 1};
     int nwhite = 1;
     std::string keyword;
     for (;;) {
@@ -396,6 +415,9 @@ int men_file(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc,
                 break;
             case IT_COMMANDER:
                 r = item_commander(c);
+                break;
+            case IT_IMPORT:
+                r = item_import(c);
                 break;
             default:
                 break;

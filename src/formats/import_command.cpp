@@ -253,3 +253,47 @@ int run_import(const std::vector<std::string> &args, std::string &out, std::stri
     if (o.kind.empty()) return usage_error("no kind of input given", err);
     return run_kind(o, out, err);
 }
+
+std::vector<std::string> import_words(const std::string &line) {
+    std::vector<std::string> words;
+    std::string w;
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (any) words.push_back(w);
+            w.clear();
+            any = false;
+        } else {
+            w += c;
+            any = true;
+        }
+    }
+    if (any) words.push_back(w);
+    return words;
+}
+
+std::string import_box_text(int status, const std::string &out, const std::string &err) {
+    std::string text = status == 0 ? "O'K Boss !" : "ERROR ";
+    const std::string &body = status == 0 ? out : err;
+    std::stringstream ss(body);
+    std::string line;
+    int lines = 0;
+    while (std::getline(ss, line) && lines < 6) {
+        if (line.rfind("tessarin-import: ", 0) == 0) line.erase(0, 17);
+        if (line.rfind("Try '", 0) == 0) continue;
+        // Long lines are broken at a blank (or at 46 characters when they have none).
+        while (line.size() > 46 && lines < 5) {
+            std::size_t cut = line.rfind(' ', 46);
+            if (cut == std::string::npos || cut == 0) cut = 46;
+            text += "\n\r " + line.substr(0, cut);
+            line = std::string(trim_blanks(std::string_view(line).substr(cut)));
+            ++lines;
+        }
+        text += "\n\r " + line.substr(0, 46);
+        ++lines;
+    }
+    return text;
+}

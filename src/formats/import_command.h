@@ -13,3 +13,11 @@ int run_import(const std::vector<std::string> &args, std::string &out, std::stri
 
 // The usage text of `tessarin-import --help`.
 std::string import_usage();
+
+// The words of a typed command line: split at blanks, a pair of double quotes keeping blanks in.
+std::vector<std::string> import_words(const std::string &line);
+
+// The text of the box that shows an import's outcome: "O'K Boss !" and the files written, or
+// "ERROR" and the refusal, in at most 6 lines of at most 46 characters (long lines broken at
+// blanks), each after a "\n\r" break of the message box.
+std::string import_box_text(int status, const std::string &out, const std::string &err);

@@ -21,6 +21,7 @@
 
 #include "analysis/equivalent_models.h"
 #include "analysis/hypothesis_validation.h"
+#include "analysis/y_randomisation.h"
 #include "factors/fact_code.h"
 #include "factors/var_fr.h"
 #include "platform/headless.h"
@@ -814,4 +815,22 @@ TEST(m_anal1, view_alt_m_shows_equivalent_hypotheses_once) {
         ++second;
     EXPECT_EQ(s.view("Alt+M Down F3 F9 dump:" + detail + " Enter Esc"), 0);
     EXPECT_EQ(fmt_f(dumped_F(read_file(detail))), fmt_f(s.res.st[second]));
+}
+
+// Alt+Y in the list runs the y-randomisation of the search that filled it and comes back.
+TEST(m_anal1, view_alt_y_runs_the_y_randomisation) {
+    keep_cwd cwd;
+    scratch dir;
+    search_set s;
+    s.search();
+    yrand_setup() = yrand_settings{};
+    yrand_setup().permutations = 4;
+    const std::string dump = dir.path() + "yr.txt";
+    EXPECT_EQ(s.view("Alt+Y F9 dump:" + dump + " Esc Esc"), 0);
+    const std::vector<std::string> rows = lines_of(read_file(dump));
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[0].substr(0, 31), " Y-randomisation of the search:");
+    EXPECT_EQ(rows[2].substr(0, 31), " Permutations: 4 of 4, seed 1  ");
+    EXPECT_EQ(cells_text(5, 8, 70), m_anal_item(s.res, 0)); // the list again, unchanged
+    yrand_setup() = yrand_settings{};
 }

@@ -17,6 +17,7 @@
 #include "analysis/m_anal1.h"
 #include "data/structure.h"
 #include "factors/fact_code.h"
+#include "factors/var_fr.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "support/screen_assert.h"
@@ -594,6 +595,23 @@ TEST_F(men_anal, cross_groups_automatic_fills_the_store_in_increasing_order) {
     EXPECT_NE(find_row("  WAIT !!! "), 0);
 }
 
+TEST_F(men_anal, regression_automatic_shows_its_progress_in_the_wait_box) {
+    list({code(0, 0, 0), code(0, 9, 0)});
+    res.r_numst = 0;
+    // Item 1, " Automatic".
+    start("Enter Enter");
+    EXPECT_EQ(struct_act(), 0);
+    EXPECT_EQ(res.n_stat, 1);
+    // The box keeps its own lines; the line under them ends with every hypothesis done.
+    ASSERT_EQ(find_row("  WAIT !!! "), 9);
+    EXPECT_EQ(find_row(" Calculation."), 10);
+    EXPECT_EQ(find_row("Esc to quit"), 13);
+    const std::string n = std::to_string(var_fr_count());
+    EXPECT_GT(var_fr_count(), 0u);
+    EXPECT_EQ(find_row(" " + n + " of " + n + ", "), 11);
+    EXPECT_NE(row_text(11).find(" left"), std::string::npos);
+}
+
 TEST_F(men_anal, conservation_automatic_and_interrupted_run) {
     write_matrix(d.dir / "ID.MAT", 21);
     m.curmlin = 1;
@@ -651,4 +669,47 @@ TEST_F(men_anal, detail_runner_asks_for_the_matrix_again_without_question) {
     EXPECT_EQ(find_row("  WAIT !!! "), 0);
     EXPECT_EQ(clc.flag_fragm, 1);
     EXPECT_EQ(res.r_numst, 0);
+}
+
+// Alt+A switches every function of a fragment on at once (property-free functions once, the
+// others with every loaded scale), and every scale of a function at its level; pressed when
+// all are on already, it switches them all off. Codes of other fragments stay as they were.
+TEST_F(men_anal, alt_a_switches_all_functions_or_all_properties) {
+    const factor_code other = code(3, 1, 0);
+    mark(3, 20, 25);
+    list({other});
+    // Fragment 1's functions: Alt+A (all on), Alt+A again (all off), Alt+A (on) and leave.
+    start("Enter Alt+A" + dump(0) + "Alt+A" + dump(1) + "Alt+A Esc Esc");
+    EXPECT_EQ(editor(), 0);
+    std::vector<factor_code> want = {other};
+    for (int f = 0; f < N_FUNCTIONS; ++f) {
+        if (!clc.flag_fun[f]) continue;
+        bool no_p = false;
+        for (int i = 0; i < N_FUN_NO_P; ++i)
+            no_p = no_p || fun_no_p[i] == f;
+        if (no_p) {
+            want.push_back(code(0, f, 50));
+        } else {
+            want.push_back(code(0, f, 0));
+            want.push_back(code(0, f, 1));
+        }
+    }
+    EXPECT_EQ(fun_vect, want);
+    EXPECT_EQ(num, static_cast<unsigned>(want.size()));
+    for (int row = 8; row <= 18; ++row) {
+        EXPECT_EQ(screen(0)[std::size_t(row)].substr(27 + 37, 3), "On ") << row;
+        EXPECT_EQ(screen(1)[std::size_t(row)].substr(27 + 37, 3), "Off") << row;
+    }
+
+    // The scales of function 0 ("Average for a fragment") of fragment 1.
+    list({other});
+    start("Enter Enter Alt+A" + dump(2) + "Esc Esc Esc");
+    EXPECT_EQ(editor(), 0);
+    EXPECT_EQ(fun_vect, (std::vector<factor_code>{other, code(0, 0, 0), code(0, 0, 1)}));
+    EXPECT_EQ(screen(2)[10].substr(14 + 54, 6), "On    ");
+    EXPECT_EQ(screen(2)[11].substr(14 + 54, 6), "On    ");
+    list({other, code(0, 0, 0), code(0, 0, 1)});
+    start("Enter Enter Alt+A Esc Esc Esc");
+    EXPECT_EQ(editor(), 0);
+    EXPECT_EQ(fun_vect, (std::vector<factor_code>{other}));
 }

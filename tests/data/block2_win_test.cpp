@@ -876,3 +876,48 @@ TEST(block2_win, edits_saved_with_save_protein_load_back_unchanged) {
         EXPECT_EQ(name(back, i), name(w, i)) << i;
     EXPECT_EQ(name(w, 1), "Bxeta");
 }
+
+// Alt+Z undoes the edits of one opening of the window one by one (typed residues, the case
+// keys, a name, an activity) and Alt+Y redoes them: the buffers come back byte for byte.
+TEST(block2_win, undo_and_redo_put_the_edits_back) {
+    const std::vector<std::string> lines = {"ACDEFGHIKL", "MNPQRSTVWY"};
+    const std::vector<std::string> names = {" Alpha", " Beta"};
+    const std::vector<double> acts = {12.5, 3.0};
+    // A stray word over the reference row, F8, a name and an activity: seven steps.
+    const std::string edits = "\"GGGG\" F8 Alt+N F4 \"XY\" Enter Esc "
+                              "Alt+D F4 Ins \"7.25\" Del Del Del Del Del Del Del Del Ins Enter Esc ";
+    auto undos = [](int n, const char* key) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += std::string(key) + " ";
+        return s;
+    };
+    win edited(lines, names, acts);
+    kbd_set_insert(true);
+    EXPECT_EQ(edited.run(edits), 283);
+    EXPECT_EQ(edited.line(0), "ggggfghikl");
+    EXPECT_NE(edited.nams, win(lines, names, acts).nams);
+    EXPECT_DOUBLE_EQ(edited.vect[0], 7.25);
+
+    win undone(lines, names, acts);
+    const win original(lines, names, acts);
+    kbd_set_insert(true);
+    // One more undo than there are steps: nothing is left, and nothing changes.
+    EXPECT_EQ(undone.run(edits + undos(8, "Alt+Z")), 283);
+    EXPECT_EQ(undone.text, original.text);
+    EXPECT_EQ(undone.nams, original.nams);
+    EXPECT_EQ(undone.vect, original.vect);
+
+    win redone(lines, names, acts);
+    kbd_set_insert(true);
+    EXPECT_EQ(redone.run(edits + undos(7, "Alt+Z") + undos(8, "Alt+Y")), 283);
+    EXPECT_EQ(redone.text, edited.text);
+    EXPECT_EQ(redone.nams, edited.nams);
+    EXPECT_EQ(redone.vect, edited.vect);
+
+    // Undo of two steps, then a new edit: what was undone cannot come back.
+    win branched(lines, names, acts);
+    kbd_set_insert(true);
+    EXPECT_EQ(branched.run("\"GG\" Alt+Z Alt+Z Home W Alt+Y Alt+Y"), 283);
+    EXPECT_EQ(branched.line(0), "WCDEFGHIKL");
+}

@@ -127,9 +127,9 @@ void load_six(world& w) {
     w.s.flag_seq = 1;
 }
 
-const char* const LABELS[7] = {" Property     ", " Protein      ", " 3D-structure ",
+const char* const LABELS[8] = {" Property     ", " Protein      ", " 3D-structure ",
                                " Result       ", " Save protein ", " Prot from 3D ",
-                               " Commander    "};
+                               " Commander    ", " Import       "};
 
 } // namespace
 
@@ -139,10 +139,10 @@ TEST(menu_, pulldown_labels_frame_and_enable_rules) {
     const auto before = headless_dump_text();
     EXPECT_EQ(w.run(), 0);
     EXPECT_EQ(headless_dump_text(), before); // restored
-    // Labels in columns 3..17, rows 3..9, framed one cell outside in black on grey.
+    // Labels in columns 3..17, rows 3..10, framed one cell outside in black on grey.
     EXPECT_EQ(w.cells("t", 2, 2, 17), "\xDA" + std::string(15, '\xC4') + "\xBF");
-    EXPECT_EQ(w.cells("t", 2, 10, 17), "\xC0" + std::string(15, '\xC4') + "\xD9");
-    for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(w.cells("t", 2, 11, 17), "\xC0" + std::string(15, '\xC4') + "\xD9");
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(w.cells("t", 2, 3 + i, 17), "\xB3" + std::string(LABELS[i]) + " \xB3") << i;
         EXPECT_EQ(w.attr("a", 2, 3 + i), 0x70);
     }
@@ -405,7 +405,7 @@ TEST(menu_, save_protein_writes_a_set_the_readers_load_back) {
 
 TEST(menu_, commander_runs_a_command_and_comes_back) {
     world w("");
-    keys("Up Enter \"echo made > c.txt\" Enter Space Esc" + w.attrs("a") + "Esc");
+    keys("Up Up Enter \"echo made > c.txt\" Enter Space Esc" + w.attrs("a") + "Esc");
     const std::string before = headless_dump_text();
     EXPECT_EQ(w.run(), 0);
     EXPECT_EQ(headless_dump_text(), before);
@@ -434,4 +434,30 @@ TEST(menu_, structure_then_a_protein_from_it) {
     EXPECT_EQ(w.s.sd.flag_dat_c, 1);
     EXPECT_EQ(w.s.flag_ali + w.s.flag_act + w.s.flag_nams + w.s.flag_vect, 4);
     free_3d_str();
+}
+
+TEST(menu_, import_runs_the_importer_in_the_data_set_directory_and_shows_the_outcome) {
+    world w("");
+    w.s.path_ali = w.path("SET.ALI");
+    w.dir.write("good.fasta", ">first one\nAC-D\n>second\nACYD\n");
+    w.dir.write("bad.fasta", ">a\nACD\n>b\nAC\n");
+    // The highlight stays on Import after each run.
+    keys("Up Enter \"alignment good.fasta OUT.ALI\" Enter" + w.dump("ok") + "x" +
+         " Enter \"alignment bad.fasta BAD.ALI\" Enter" + w.dump("no") + "x" +
+         " Enter Esc" + w.attrs("a") + "Esc");
+    EXPECT_EQ(w.run(), 0);
+    EXPECT_EQ(read_all(w.path("OUT.ALI")), "Seq.file 4\nAC-D\nACYD\n");
+    EXPECT_EQ(read_all(w.path("OUT.SEQ")), "DE first one\n//\nDE second\n//\n");
+    const auto ok = w.screen("ok"), no = w.screen("no");
+    auto shows = [](const std::vector<std::string>& rows, const std::string& text) {
+        for (const auto& r : rows)
+            if (r.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(ok, "O'K Boss !"));
+    EXPECT_TRUE(shows(ok, "written: OUT.ALI"));
+    EXPECT_TRUE(shows(no, "bad.fasta:3: sequence 'b' has 2 columns, 'a'"));
+    EXPECT_TRUE(shows(no, " has 3 "));
+    EXPECT_FALSE(fs::exists(w.path("BAD.ALI")));
+    EXPECT_EQ(w.attr("a", 3, 10), 0x0F); // "Import" stays lit; Esc in the field changed nothing
 }

@@ -155,7 +155,7 @@ TEST(file_menu_e2e, commander_runs_a_typed_command_and_comes_back) {
     std::ofstream(tmp.file("out.txt")).close();
     fs::create_directory(tmp.file("shots"));
     const std::string script = R"(
-        Enter Up Enter                    # File, Commander (Up wraps to the last item)
+        Enter Up Up Enter                 # File, Commander (Up wraps to the last item, Import)
         dump:shots/before.txt attrs:shots/before_a.txt
         "echo hello > out.txt" Enter
         Space                             # the key that ends the command's output screen
@@ -207,7 +207,7 @@ TEST(file_menu_e2e, a_start_directory_removed_while_running_is_not_fatal) {
     const std::string script = R"(
         Enter Enter Down Enter Esc Esc    # proteins 1 and 2 into group 1; back to the bar
         Esc Esc                           # Prepr data loads them; Esc leaves the window
-        Enter Up Enter                    # File, Commander
+        Enter Up Up Enter                 # File, Commander
         "rm -r )" + tmp.file("start").string() + R"(" Enter
         Space                             # the key that ends the command's output screen
         dump:)" + shots + R"(drive.txt

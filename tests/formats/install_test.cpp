@@ -21,7 +21,7 @@ TEST(Install, ProgramsManualPagesHelpTextsAndExamples) {
                   d.path("install.log")),
               0)
         << read_all(d.path("install.log"));
-    for (const char *prog : {"tessarin", "tessarin-help", "tessarin-import"}) {
+    for (const char *prog : {"tessarin", "tessarin-help", "tessarin-import", "tessarin-batch"}) {
         SCOPED_TRACE(prog);
         EXPECT_TRUE(file_exists(prefix + "/bin/" + prog));
         EXPECT_TRUE(file_exists(prefix + "/share/man/man1/" + std::string(prog) + ".1"));

@@ -129,3 +129,26 @@ TEST(ImportCommand, UsageVersionAndExistingOutputs) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImportCommand, TypedLinesAndTheOutcomeBox) {
+    const struct {
+        const char *line;
+        std::vector<std::string> words;
+    } cases[] = {{"  alignment  a.fasta\tB.ALI ", {"alignment", "a.fasta", "B.ALI"}},
+                 {"activity --column \"LPV fold\" t.csv S.ALI", {"activity", "--column", "LPV fold", "t.csv", "S.ALI"}},
+                 {"x \"\"", {"x", ""}},
+                 {"", {}}};
+    for (const auto &c : cases) EXPECT_EQ(import_words(c.line), c.words) << c.line;
+    EXPECT_EQ(import_box_text(0, "2 sequences\nwritten: A.ALI\n", ""),
+              "O'K Boss !\n\r 2 sequences\n\r written: A.ALI");
+    const std::string err = "tessarin-import: /data/sets/input.fasta:12: sequence 'b' has 2 columns, "
+                            "'a' has 3\n";
+    EXPECT_EQ(import_box_text(1, "", err),
+              "ERROR \n\r /data/sets/input.fasta:12: sequence 'b' has 2\n\r columns, 'a' has 3");
+    EXPECT_EQ(import_box_text(2, "", "tessarin-import: unknown kind 'x'\nTry 'tessarin-import --help'.\n"),
+              "ERROR \n\r unknown kind 'x'");
+}
+
+} // namespace

@@ -174,7 +174,8 @@ TEST(term_smoke, commander_output_stays_until_a_key) {
     ASSERT_TRUE(t.wait_for({"QUANTITATIVE STRUCTURE-ACTIVITY", "Quit"}, pane)) << pane;
     t.keys("Enter");
     ASSERT_TRUE(t.wait_for({"Commander"}, pane)) << pane;
-    t.keys("Up");
+    t.keys("Up"); // to Import, the last item
+    t.keys("Up"); // to Commander
     t.keys("Enter");
     ASSERT_TRUE(t.wait_for({"Prompt DOS commands"}, pane)) << pane;
     t.keys("-l 'echo OUT-$((6*7))'");

@@ -206,6 +206,114 @@ TEST_F(Viewer, profile_mode_marks_by_the_thresholds) {
     EXPECT_TRUE(site.empty());
 }
 
+TEST_F(Viewer, status_box_shows_the_residue_and_its_value) {
+    // The box at the top left: grey, black text from (12, 16). The expected text is drawn alone
+    // on a cleared screen and the two boxes compared.
+    ASSERT_TRUE(viewer_test::load(viewer_test::ca_line(4, 3.8f, 7))); // residues 7 .. 10
+    std::vector<double> prof(12, 0.0);
+    prof[7] = 2.0;  // residue 8
+    prof[9] = -1.5; // residue 10
+    const struct {
+        std::string keys;
+        int flag_pr;
+        const char* text;
+    } cases[] = {
+        {"Right", 1, "POSITION:    8  VALUE: 2.000"},
+        {"End", 1, "POSITION:   10  VALUE:-1.500"},
+        {"", 0, "POSITION:    7"},
+        {"F3 Esc", 2, "POSITION:    7  STATUS:   HIGH"},
+        {"F2 Esc", 2, "POSITION:    7  STATUS:   MEAN"},
+        {"", 2, "POSITION:    7  STATUS:    LOW"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<int> site;
+        ASSERT_EQ(run(c.keys + " F10", site, c.flag_pr, 0.0, prof.data(), 12), 0);
+        const std::vector<unsigned char> got(gfx_pixels(), gfx_pixels() + GFX_WIDTH * GFX_HEIGHT);
+        cleardevice();
+        setfillstyle(SOLID_FILL, 7);
+        bar(8, 14, 8 + 8 * 32, 24);
+        setcolor(0);
+        outtextxy(12, 16, c.text);
+        int differ = 0;
+        for (int y = 14; y <= 24; ++y)
+            for (int x = 8; x <= 8 + 8 * 32; ++x)
+                differ += got[std::size_t(y) * GFX_WIDTH + std::size_t(x)] !=
+                          gfx_pixels()[std::size_t(y) * GFX_WIDTH + std::size_t(x)];
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+TEST_F(Viewer, bars_of_each_mode_and_editor) {
+    // Grey lines of 11 rows with black text from row + 2 and red key names over it; in the editor
+    // lines the selected item is rewritten in colour 62 (index 14). The screen is taken while the
+    // viewer waits for more keys; the expected lines are drawn alone and compared row by row.
+    ASSERT_TRUE(viewer_test::load(viewer_test::ca_line(3, 3.8f)));
+    const char* top = " GO:   ,   ,     ,    . MARK -      . CLEAR -    .  ROTATE: ";
+    const char* top_keys =
+        "     <-  ->  HOME  END         ENTER          DEL           X Y Z Ctrl X Y Z";
+    const char* site_bar =
+        "  -HELP   -PROTEIN   -SITE CENTERS   -NEIGHBOURS   -OPTIONS   -PRINT    -QUIT";
+    const char* site_keys =
+        "F1      F2         F3              F4            F5         F6       F10     ";
+    const char* group_bar =
+        "  -HELP   -MEAN GROUP   -HIGH GROUP   -LOW GROUP   -OPTIONS   -PRINT    -QUIT";
+    const char* group_keys =
+        "F1      F2            F3            F4           F5         F6       F10";
+    const char* chain =
+        "Color:SIDE CH CA BACKBONE BACKGRND. Width:SIDE CH BACKBONE CA Change:GREY + -";
+    const char* misk =
+        " NUMERATION SIZE DISTANCE BETWEEN PICTURES STEREOANGLE  Change: GREY <--> + -";
+    const struct {
+        std::string keys;
+        int flag_pr;
+        const char *text, *red;
+        int item_at, item_len;
+    } cases[] = {
+        {"", 0, site_bar, site_keys, 0, 0},
+        {"", 2, group_bar, group_keys, 0, 0},
+        {"", 1, group_bar, group_keys, 0, 0},
+        {"F2 Right Right", 0, chain, nullptr, 17, 8}, // BACKBONE colour
+        {"F4 Left", 0, chain, nullptr, 59, 2},        // CA size, by wrapping
+        {"F5 Right Right", 2, misk, nullptr, 17, 25}, // DISTANCE BETWEEN PICTURES
+    };
+    auto line_at = [](int y, const char* text, const char* red) {
+        setfillstyle(SOLID_FILL, 7);
+        bar(0, y, GFX_WIDTH - 1, y + 10);
+        setcolor(0);
+        outtextxy(0, y + 2, text);
+        setcolor(4);
+        if (red) outtextxy(0, y + 2, red);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys + " mode " + std::to_string(c.flag_pr));
+        headless_start(c.keys);
+        int len = 0;
+        const double prof[3] = {0, 0, 0};
+        EXPECT_THROW(plot_3d("", nullptr, &len, 0, 1, 0.0, prof, 3, 1.0, 0.0, c.flag_pr),
+                     HeadlessOutOfKeys);
+        const std::vector<unsigned char> got(gfx_pixels(), gfx_pixels() + GFX_WIDTH * GFX_HEIGHT);
+        cleardevice();
+        line_at(0, top, top_keys);
+        line_at(GFX_HEIGHT - 11, c.text, c.red);
+        if (c.item_len > 0) {
+            setfillstyle(SOLID_FILL, 7);
+            bar(c.item_at * 8, GFX_HEIGHT - 11, (c.item_at + c.item_len) * 8 - 1, GFX_HEIGHT - 1);
+            setcolor(62);
+            outtextxy(c.item_at * 8, GFX_HEIGHT - 9,
+                      std::string(c.text + c.item_at, std::size_t(c.item_len)).c_str());
+        }
+        for (int y = 0; y < GFX_HEIGHT; y = y == 10 ? GFX_HEIGHT - 11 : y + 1) {
+            int differ = 0;
+            for (int x = 0; x < GFX_WIDTH; ++x)
+                differ += got[std::size_t(y) * GFX_WIDTH + std::size_t(x)] !=
+                          gfx_pixels()[std::size_t(y) * GFX_WIDTH + std::size_t(x)];
+            EXPECT_EQ(differ, 0) << "row " << y;
+        }
+        closegraph();
+    }
+}
+
 TEST_F(Viewer, colour_editor_steps) {
     ASSERT_TRUE(viewer_test::load(viewer_test::ca_line(4, 3.8f)));
     mol_look& L = mol_settings();
@@ -331,6 +439,10 @@ TEST_F(Viewer, spatial_site_from_marks_and_back_with_a_hard_copy) {
     ASSERT_EQ(view_3str("", mb, clc, v1, color), 0);
     headless_start("Esc");
     ASSERT_EQ(view_3str("", mb, clc, v1, color), 0);
+    headless_start("F1 Esc"); // F1 on the menu: the viewer's help topic
+    ASSERT_EQ(view_3str("", mb, clc, v1, color), 0);
+    ASSERT_FALSE(headless_commands().empty());
+    EXPECT_NE(headless_commands().back().find("970"), std::string::npos);
     EXPECT_TRUE(kept == mb);
 
     unsetenv("TESSARIN_PRINTER");

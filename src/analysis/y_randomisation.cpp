@@ -1,0 +1,405 @@
+// Y-randomisation (see y_randomisation.h). Every shuffled search runs in a result store of one
+// entry, through the same entry point as the real search, so the engine's column cache and
+// threads serve it; the shuffles come from cv_permutation, one stream per shuffle, so that the
+// result depends on the seed alone.
+#include "analysis/y_randomisation.h"
+
+#include "analysis/cross_validation.h"
+#include "analysis/reg_lib.h"
+#include "analysis/report_text.h"
+#include "analysis/stat_.h"
+#include "factors/var_fr.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/os.h"
+#include "platform/screen.h"
+#include "ui/block4.h"
+#include "ui/inpts.h"
+#include "ui/keys.h"
+#include "ui/snortali.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+// The p-quantile of the beta distribution (a, b >= 0.5) by bisection on beta_inc.
+double beta_quantile(double p, double a, double b) {
+    double lo = 0, hi = 1;
+    for (int it = 0; it < 200 && hi - lo > 1e-15; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        double I = 0;
+        if (beta_inc(a, b, mid, &I) != 0) break;
+        if (I < p)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+bool is_search(int n_stat) {
+    return n_stat == 1 || n_stat == 50;
+}
+
+} // namespace
+
+yrand_settings& yrand_setup() {
+    static yrand_settings s;
+    return s;
+}
+
+int binom_interval(int c, int n, double* lo, double* hi) {
+    if (n < 1 || c < 0 || c > n) return 1;
+    *lo = c == 0 ? 0.0 : beta_quantile(0.025, c, n - c + 1);
+    *hi = c == n ? 1.0 : beta_quantile(0.975, c + 1, n - c);
+    return 0;
+}
+
+void yrand_shuffle(const std::vector<int>& grouped, std::uint64_t seed, int i,
+                   std::vector<int>& perm) {
+    const int n = static_cast<int>(grouped.size());
+    perm.resize(grouped.size());
+    // One stream per shuffle: the seed and the shuffle's number mixed into one state.
+    const std::uint64_t state = seed * 0xD1B54A32D192ED03ull + static_cast<std::uint64_t>(i) + 1;
+    cv_permutation(n, state, perm.data());
+    for (int j = 0; j < n; ++j)
+        perm[j] = grouped[perm[j]];
+}
+
+int yrand_search_best(const double* action, const factor_code* fun_vect, unsigned num_fun_vect,
+                      const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
+                      const uchar* nam_fun, int nstr, int ncol, int n_stat, const int* color_sn,
+                      std::string& path_res, const std::string& path_prog, const proper& ppt,
+                      const markbl& m, const calc& clc, seq_dat& sd, double* best) {
+    *best = 1.0;
+    if (!is_search(n_stat)) return 1;
+    calc c = clc;
+    c.amount = 1;
+    res_1 store;
+    std::vector<double> prop_rel;
+    std::unique_ptr<markbl> marks;
+    try {
+        prop_rel.assign(442, 0.0);
+        marks = std::make_unique<markbl>(m);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    if (alloc_res1(store, c) != 0) return -2;
+    store.n_stat = n_stat;
+    const int st = calc_var_fact(action, prop_rel.data(), fun_vect, num_fun_vect, text_ali,
+                                 text_nams, text_3str, nam_fun, nstr, ncol, n_stat, 1, color_sn,
+                                 path_res, path_prog, ppt, *marks, c, store, sd);
+    if (st < 0) return st;
+    if (store.r_numst > 0)
+        *best = n_stat == 1 && !store.r_tail.empty() ? store.r_tail[0] : store.st[0];
+    return 0;
+}
+
+int y_randomise(const double* action, const factor_code* fun_vect, unsigned num_fun_vect,
+                const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
+                const uchar* nam_fun, int nstr, int ncol, int n_stat, const int* color_sn,
+                std::string& path_res, const std::string& path_prog, const proper& ppt,
+                const markbl& m, const calc& clc, seq_dat& sd, double real, int permutations,
+                std::uint64_t seed, yrand_result& out) {
+    out = yrand_result{};
+    out.n_stat = n_stat;
+    out.requested = permutations;
+    out.seed = seed;
+    out.real = real;
+    if (!is_search(n_stat)) return 1;
+    std::vector<int> grouped, perm;
+    std::vector<double> act, prop_rel;
+    calc c = clc;
+    c.amount = 1;
+    res_1 store;
+    try {
+        for (int p = 0; p < nstr && p < MAX_PROTEINS; ++p)
+            if (m.marklin[p] != 0) grouped.push_back(p);
+        act.assign(action, action + nstr);
+        prop_rel.assign(442, 0.0);
+        out.best.reserve(static_cast<std::size_t>(std::max(permutations, 0)));
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    if (alloc_res1(store, c) != 0) return -2;
+    std::unique_ptr<markbl> marks;
+    try {
+        marks = std::make_unique<markbl>(m);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    for (int i = 0; i < permutations; ++i) {
+        try {
+            yrand_shuffle(grouped, seed, i, perm);
+        } catch (const std::bad_alloc&) {
+            return -2;
+        }
+        for (std::size_t j = 0; j < grouped.size(); ++j)
+            if (n_stat == 1)
+                act[grouped[j]] = action[perm[j]];
+            else
+                marks->marklin[grouped[j]] = m.marklin[perm[j]];
+        store.n_stat = n_stat;
+        store.r_numst = 0;
+        calc run = c;
+        const int st = calc_var_fact(act.data(), prop_rel.data(), fun_vect, num_fun_vect, text_ali,
+                                     text_nams, text_3str, nam_fun, nstr, ncol, n_stat, 1,
+                                     color_sn, path_res, path_prog, ppt, *marks, run, store, sd);
+        if (st == STAT_INTERRUPTED) break;
+        if (st < 0) return st;
+        double best = 1.0;
+        if (store.r_numst > 0)
+            best = n_stat == 1 && !store.r_tail.empty() ? store.r_tail[0] : store.st[0];
+        out.best.push_back(best);
+        ++out.done;
+        if (best <= real) ++out.as_good;
+    }
+    if (out.done > 0) {
+        out.share = static_cast<double>(out.as_good) / out.done;
+        binom_interval(out.as_good, out.done, &out.lo, &out.hi);
+    }
+    return 0;
+}
+
+namespace {
+
+std::vector<std::string> result_lines(const yrand_result& r) {
+    std::vector<std::string> l;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, " Permutations: %d of %d, seed %" PRIu64, r.done, r.requested,
+                  r.seed);
+    l.push_back(buf);
+    if (r.n_stat == 1) {
+        l.push_back(" Shuffled: the activities of the grouped proteins.");
+        std::snprintf(buf, sizeof buf, " Best of the real search: upper tail of F = %.3e",
+                      r.real);
+    } else {
+        l.push_back(" Shuffled: the group numbers of the grouped proteins.");
+        std::snprintf(buf, sizeof buf, " Best of the real search: Wilks lambda = %.6f", r.real);
+    }
+    l.push_back(buf);
+    std::snprintf(buf, sizeof buf, " Shuffled searches at least as good: %d", r.as_good);
+    l.push_back(buf);
+    if (r.done > 0) {
+        std::snprintf(buf, sizeof buf,
+                      " Share (p-value of the whole search): %.4f   95%% interval %.4f - %.4f",
+                      r.share, r.lo, r.hi);
+        l.push_back(buf);
+        std::vector<double> s = r.best;
+        std::sort(s.begin(), s.end());
+        auto q = [&](double f) { return s[static_cast<std::size_t>(f * (s.size() - 1) + 0.5)]; };
+        const char* fmt = r.n_stat == 1 ? " Shuffled bests: smallest %.3e, median %.3e, largest %.3e"
+                                        : " Shuffled bests: smallest %.6f, median %.6f, largest %.6f";
+        std::snprintf(buf, sizeof buf, fmt, q(0), q(0.5), q(1));
+        l.push_back(buf);
+    }
+    return l;
+}
+
+// The measure drawn: -log10 of the tail for a regression (larger is better), lambda otherwise.
+double drawn(const yrand_result& r, double v) {
+    return r.n_stat == 1 ? -std::log10(std::max(v, 1e-300)) : v;
+}
+
+void draw_distribution(const yrand_result& r) {
+    int driver = DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+    cleardevice();
+    const int W = getmaxx() + 1, H = getmaxy() + 1;
+    const int left = 60, right = W - 30, top = 40, bottom = H - 50;
+    double lo = drawn(r, r.real), hi = lo;
+    for (const double v : r.best) {
+        lo = std::min(lo, drawn(r, v));
+        hi = std::max(hi, drawn(r, v));
+    }
+    if (hi - lo < 1e-12) {
+        lo -= 0.5;
+        hi += 0.5;
+    }
+    constexpr int BINS = 20;
+    int count[BINS] = {};
+    int most = 1;
+    for (const double v : r.best) {
+        int b = static_cast<int>((drawn(r, v) - lo) / (hi - lo) * BINS);
+        b = std::clamp(b, 0, BINS - 1);
+        most = std::max(most, ++count[b]);
+    }
+    setcolor(15);
+    line(left, bottom, right, bottom);
+    line(left, top, left, bottom);
+    setfillstyle(1, 9);
+    const double bw = double(right - left) / BINS;
+    for (int b = 0; b < BINS; ++b) {
+        if (count[b] == 0) continue;
+        const int x1 = left + static_cast<int>(b * bw) + 1;
+        const int x2 = left + static_cast<int>((b + 1) * bw) - 1;
+        const int y = bottom - static_cast<int>(double(count[b]) / most * (bottom - top));
+        bar(x1, y, x2, bottom - 1);
+    }
+    const int xr = left + static_cast<int>((drawn(r, r.real) - lo) / (hi - lo) * (right - left));
+    setcolor(12);
+    line(xr, top - 10, xr, bottom);
+    outtextxy(std::min(xr + 4, right - 80), top - 10, "real best");
+    setcolor(15);
+    char buf[96];
+    outtextxy(left, 10, r.n_stat == 1 ? "Y-randomisation: -log10 of the best upper tail of F"
+                                      : "Y-randomisation: the best Wilks lambda");
+    std::snprintf(buf, sizeof buf, "%.3g", lo);
+    outtextxy(left, bottom + 8, buf);
+    std::snprintf(buf, sizeof buf, "%.3g", hi);
+    outtextxy(right - textwidth(buf), bottom + 8, buf);
+    std::snprintf(buf, sizeof buf, "%d", most);
+    outtextxy(left - textwidth(buf) - 4, top, buf);
+    std::snprintf(buf, sizeof buf, "share %.4f of %d shuffles, seed %" PRIu64, r.share, r.done,
+                  r.seed);
+    outtextxy(left, H - 20, buf);
+    kbd_getkey();
+    closegraph();
+}
+
+void draw_hints() {
+    auto put = [](int lf, int rt, std::string_view text, bool key) {
+        puttextlin(lf, rt, SCREEN_ROWS, key ? 132 : 128, 15, text);
+    };
+    fulwind(1, SCREEN_ROWS, SCREEN_COLS, SCREEN_ROWS, ' ', 143, 15);
+    put(2, 3, "F1", true);
+    put(4, 8, "-Help", false);
+    put(11, 12, "F2", true);
+    put(13, 18, "-Write", false);
+    put(21, 22, "F3", true);
+    put(23, 28, "-Graph", false);
+    put(31, 32, "F5", true);
+    put(33, 45, "-Permutations", false);
+    put(48, 49, "F6", true);
+    put(50, 54, "-Seed", false);
+    put(57, 59, "Esc", true);
+    put(60, 64, "-Back", false);
+}
+
+void draw(const yrand_result& r) {
+    fulwind(1, 1, SCREEN_COLS, 24, ' ', 15, 0);
+    puttextlin(1, SCREEN_COLS, 1, 15, 0,
+               r.n_stat == 1 ? " Y-randomisation of the search: multiple regression"
+                             : " Y-randomisation of the search: discriminant analysis");
+    int row = 3;
+    for (const std::string& l : result_lines(r))
+        puttextlin(1, SCREEN_COLS, row++, 15, 0, l);
+    draw_hints();
+}
+
+bool ask_number(const char* prompt, std::string& text) {
+    fulwind(1, 23, SCREEN_COLS, 23, ' ', 15, 0);
+    puttextlin(1, SCREEN_COLS, 23, 15, 0, prompt);
+    const int lf = static_cast<int>(std::strlen(prompt)) + 2;
+    const int len = inpts(lf, 23, lf + 20, 21, 15, 1, text);
+    if (len <= 0) return false;
+    text.resize(static_cast<std::size_t>(len));
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+int write_report(const yrand_result& r, std::string& path_res, const int* color_sn) {
+    int st = setdrivdir(path_res);
+    if (st != 0) return st;
+    static std::uint8_t screen[4010];
+    std::FILE* f = nullptr;
+    st = report_open(screen, path_res, color_sn, f);
+    if (f == nullptr) return st;
+    std::fputs("\n\n Y-randomisation of the search. \n", f);
+    std::fputs(r.n_stat == 1 ? " Multiple regression analysis.\n" : " Discriminant analysis.\n", f);
+    for (const std::string& l : result_lines(r)) {
+        std::fputs(l.c_str(), f);
+        std::fputs("\n", f);
+    }
+    std::fputs(" Best of each shuffled search:", f);
+    for (std::size_t i = 0; i < r.best.size(); ++i)
+        std::fprintf(f, i % 6 == 0 ? "\n %.6e" : " %.6e", r.best[i]);
+    std::fputs("\n", f);
+    if (report_close(f, path_res) != 0) return 0;
+    prterr("O'K Boss !\n  Result is saved.");
+    return 0;
+}
+
+} // namespace
+
+int yrand_screen(const res_1& res, const double* action, const factor_code* fun_vect,
+                 unsigned num_fun_vect, const uchar* text_ali, const uchar* text_nams,
+                 const uchar* text_3str, const uchar* nam_fun, int nstr, int ncol,
+                 const int* color_sn, std::string& path_res, const std::string& path_prog,
+                 const proper& ppt, const markbl& m, const calc& clc, seq_dat& sd) {
+    if (!is_search(res.n_stat) || res.r_numst < 1) return 0;
+    if (num_fun_vect == 0) {
+        prterr("The function or property was not defind");
+        return 0;
+    }
+    // The real best comes from the same search run now, so that it is compared with shuffles of
+    // exactly that search (the factor list may have changed since the store was filled).
+    double real = 1.0;
+    yrand_result r;
+    auto run = [&]() {
+        pr_wait("  WAIT !!! \n\r Y-randomisation.");
+        int st = yrand_search_best(action, fun_vect, num_fun_vect, text_ali, text_nams, text_3str,
+                                   nam_fun, nstr, ncol, res.n_stat, color_sn, path_res, path_prog,
+                                   ppt, m, clc, sd, &real);
+        if (st == STAT_INTERRUPTED) return 0;
+        if (st < 0) return st;
+        const yrand_settings& s = yrand_setup();
+        return y_randomise(action, fun_vect, num_fun_vect, text_ali, text_nams, text_3str, nam_fun,
+                           nstr, ncol, res.n_stat, color_sn, path_res, path_prog, ppt, m, clc, sd,
+                           real, s.permutations, s.seed, r);
+    };
+    int st = run();
+    if (st < 0) return st;
+    for (;;) {
+        draw(r);
+        const int key = blackskr();
+        if (key < 0) return key;
+        switch (key) {
+            case KEY_ESC:
+            case KEY_ENTER:
+                return 0;
+            case KEY_F1:
+                setdrivdir(path_prog);
+                help_run(HELP_TOPIC_Y_RANDOMISATION);
+                break;
+            case KEY_F2:
+                st = write_report(r, path_res, color_sn);
+                if (st < 0) return st;
+                break;
+            case KEY_F3:
+                if (r.done > 0) draw_distribution(r);
+                break;
+            case KEY_F5:
+            case KEY_F6: {
+                yrand_settings& s = yrand_setup();
+                std::string text = key == KEY_F5 ? std::to_string(s.permutations)
+                                                 : std::to_string(s.seed);
+                if (!ask_number(key == KEY_F5 ? " Permutations:" : " Seed:", text)) break;
+                try {
+                    if (key == KEY_F5) {
+                        const long v = std::stol(text);
+                        if (v < 1 || v > 100000) {
+                            prterr("Permutations: from 1 to 100000");
+                            break;
+                        }
+                        s.permutations = static_cast<int>(v);
+                    } else {
+                        s.seed = std::stoull(text);
+                    }
+                } catch (const std::exception&) {
+                    break;
+                }
+                st = run();
+                if (st < 0) return st;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}

@@ -1,0 +1,417 @@
+// The batch command (see batch_run.h): the settings reader and the run. Settings are lines of
+// "key = value" with # comments; paths are relative to the settings file.
+#include "shell/batch_run.h"
+
+#include "analysis/m_anal1.h"
+#include "analysis/search_engine.h"
+#include "analysis/stat_.h"
+#include "data/ali_files.h"
+#include "data/prt_files.h"
+#include "data/records.h"
+#include "factors/fact_code.h"
+#include "factors/var_fr.h"
+#include "formats/result_csv.h"
+#include "platform/file_write.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string trim(const std::string& t) {
+    std::size_t a = 0, b = t.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(t[a])))
+        ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(t[b - 1])))
+        --b;
+    return t.substr(a, b - a);
+}
+
+bool read_int(const std::string& t, int* v) {
+    if (t.empty() || t.size() > 9) return false;
+    for (char c : t)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    *v = std::stoi(t);
+    return true;
+}
+
+// "a" or "a-b" with a <= b.
+bool read_range(const std::string& t, std::pair<int, int>* r) {
+    const std::size_t dash = t.find('-');
+    if (dash == std::string::npos) {
+        if (!read_int(t, &r->first)) return false;
+        r->second = r->first;
+        return true;
+    }
+    return read_int(trim(t.substr(0, dash)), &r->first) &&
+           read_int(trim(t.substr(dash + 1)), &r->second) && r->first <= r->second;
+}
+
+// Ranges separated by commas: "0-9,12".
+bool read_list(const std::string& t, std::vector<int>* out) {
+    std::stringstream in(t);
+    std::string part;
+    out->clear();
+    while (std::getline(in, part, ',')) {
+        std::pair<int, int> r;
+        if (!read_range(trim(part), &r) || r.second - r.first > 10000) return false;
+        for (int v = r.first; v <= r.second; ++v)
+            out->push_back(v);
+    }
+    return !out->empty();
+}
+
+std::vector<std::string> words(const std::string& t) {
+    std::istringstream in(t);
+    std::vector<std::string> w;
+    std::string x;
+    while (in >> x)
+        w.push_back(x);
+    return w;
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+    if (name.empty() || name[0] == '/' || dir.empty()) return name;
+    return dir + "/" + name;
+}
+
+// Protein lines of an alignment file (the lines after the header up to the first empty one).
+int protein_lines(const std::string& path) {
+    std::ifstream f(path);
+    std::string line;
+    if (!std::getline(f, line)) return -1;
+    int n = 0;
+    while (std::getline(f, line) && !trim(line).empty())
+        ++n;
+    return n;
+}
+
+void put_json_string(std::FILE* f, const char* s, int max) {
+    std::fputc('"', f);
+    for (int i = 0; i < max && s[i] != 0 && s[i] != '\n' && s[i] != '\r'; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == '"' || c == '\\')
+            std::fprintf(f, "\\%c", c);
+        else if (c < 0x20 || c >= 0x7f)
+            std::fprintf(f, "\\u%04x", c);
+        else
+            std::fputc(c, f);
+    }
+    std::fputc('"', f);
+}
+
+void write_json(std::FILE* f, const res_1& res, const proper& ppt, const uchar* nam_fun,
+                std::uint64_t hypotheses) {
+    std::fprintf(f, "{\n  \"analysis\": \"%s\",\n  \"hypotheses\": %llu,\n  \"stored\": [",
+                 res.n_stat == 50 ? "discriminant" : "regression",
+                 static_cast<unsigned long long>(hypotheses));
+    for (int i = 0; i < res.r_numst; ++i) {
+        std::fprintf(f, "%s\n    {\"rank\": %d, \"statistic\": %.17g, \"significance\": %.17g",
+                     i ? "," : "", i + 1, res.st[i], res.sign[i]);
+        if (res.n_stat == 1 && static_cast<std::size_t>(i) < res.r_tail.size())
+            std::fprintf(f, ", \"tail\": %.17g", res.r_tail[i]);
+        std::fputs(", \"windows\": [", f);
+        for (int j = 0; j < std::clamp(res.r_numfr[i], 0, 8); ++j)
+            std::fprintf(f, "%s[%d, %d]", j ? ", " : "", res.r_fr1[i * 8 + j],
+                         res.r_fr2[i * 8 + j]);
+        std::fputs("], \"factors\": [", f);
+        for (int j = 0; j < std::clamp(res.r_numfact[i], 0, 8); ++j) {
+            int fr, fun, pr;
+            calc_ffp(res.r_fact[i * 8 + j], &fr, &fun, &pr);
+            std::fprintf(f, "%s{\"fragment\": %d, \"function\": %d, \"name\": ", j ? ", " : "",
+                         fr + 1, fun);
+            put_json_string(f,
+                            fun >= 0 && fun < N_FUNCTIONS
+                                ? reinterpret_cast<const char*>(nam_fun) + fun * NAM_FUN_RECORD
+                                : "",
+                            NAM_FUN_RECORD);
+            if (pr != PR_NONE && pr < ppt.nsprt) {
+                std::fprintf(f, ", \"scale\": %d, \"scale_name\": ", pr + 1);
+                put_json_string(f, ppt.nprt.data() + static_cast<std::size_t>(pr) * SCALE_NAME_SIZE,
+                                SCALE_NAME_SIZE);
+            }
+            std::fputc('}', f);
+        }
+        std::fputs("]}", f);
+    }
+    std::fputs("\n  ]\n}\n", f);
+}
+
+void stderr_progress(std::uint64_t done, std::uint64_t total, double rate, double left) {
+    std::fprintf(stderr, "\r%llu of %llu hypotheses, %.0f/s, %.0f s left   ",
+                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(total),
+                 rate, left);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int batch_read_settings(const std::string& path, batch_settings& s, std::string& error) {
+    std::ifstream f(path);
+    if (!f) {
+        error = path + ": cannot be read";
+        return 2;
+    }
+    const std::size_t slash = path.rfind('/');
+    s.dir = slash == std::string::npos ? "" : path.substr(0, slash);
+    std::string line;
+    int no = 0;
+    auto fail = [&](const std::string& what) {
+        error = path + ":" + std::to_string(no) + ": " + what;
+        return 2;
+    };
+    std::vector<std::string> factor_lines;
+    std::vector<int> factor_line_no;
+    while (std::getline(f, line)) {
+        ++no;
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        line = trim(line);
+        if (line.empty()) continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) return fail("expected \"key = value\"");
+        const std::string key = trim(line.substr(0, eq)), val = trim(line.substr(eq + 1));
+        const std::vector<std::string> w = words(val);
+        if (w.empty()) return fail("no value for " + key);
+        std::pair<int, int> r;
+        int n = 0;
+        if (key == "data") {
+            s.data = val;
+        } else if (key == "scales") {
+            s.scales = w[0];
+            s.scale_numbers.clear();
+            for (std::size_t i = 1; i < w.size(); ++i) {
+                std::vector<int> l;
+                if (!read_list(w[i], &l)) return fail("bad scale numbers \"" + w[i] + "\"");
+                for (int v : l) {
+                    if (v < 1 || v > MAX_PROTEINS) return fail("scale number out of range");
+                    s.scale_numbers.push_back(v);
+                }
+            }
+        } else if (key == "proteins") {
+            if (!read_range(val, &r) || r.first < 1)
+                return fail("bad protein range \"" + val + "\"");
+            s.proteins = r;
+        } else if (key == "group") {
+            if (w.size() != 2 || !read_range(w[0], &r) || r.first < 1 || !read_int(w[1], &n))
+                return fail("expected \"group = FIRST-LAST GROUP\"");
+            s.groups.push_back({r, n});
+        } else if (key == "fragment") {
+            if (!read_range(val, &r) || r.first < 1) return fail("bad fragment \"" + val + "\"");
+            if (s.fragments.size() >= MAX_FRAGMENTS) return fail("more than 8 fragments");
+            s.fragments.push_back(r);
+        } else if (key == "factors") {
+            factor_lines.push_back(val);
+            factor_line_no.push_back(no);
+        } else if (key == "analysis") {
+            if (val == "regression")
+                s.analysis = N_STAT_REGRESSION;
+            else if (val == "discriminant")
+                s.analysis = N_STAT_DISCRIMINANT;
+            else
+                return fail("analysis is regression or discriminant");
+        } else if (key == "windows") {
+            if (!read_range(val, &r) || r.first < 1)
+                return fail("bad window lengths \"" + val + "\"");
+            s.min_fr = r.first, s.max_fr = r.second;
+        } else if (key == "combination") {
+            if (!read_range(val, &r) || r.first < 1 || r.second > MAX_FACT_COMB)
+                return fail("factors per hypothesis are 1 to 8");
+            s.min_n = r.first, s.max_n = r.second;
+        } else if (key == "gaps") {
+            if (val != "ignore" && val != "exclude") return fail("gaps is ignore or exclude");
+            s.gaps = val == "ignore" ? 1 : 0;
+        } else if (key == "mode") {
+            if (val != "split" && val != "merge") return fail("mode is split or merge");
+            s.fragm = val == "split" ? 1 : 0;
+        } else if (key == "amount") {
+            if (!read_int(val, &n) || n < 1 || n > 10000) return fail("amount is 1 to 10000");
+            s.amount = n;
+        } else if (key == "threads") {
+            if (!read_int(val, &n) || n > 4096) return fail("threads is 0 (every core) or more");
+            s.threads = n;
+        } else if (key == "report") {
+            s.report = val;
+        } else if (key == "json") {
+            s.json = val;
+        } else if (key == "csv") {
+            s.csv = val;
+        } else {
+            return fail("unknown key \"" + key + "\"");
+        }
+    }
+    // Factors: FRAGMENTS FUNCTIONS SCALES, each a list; scales "none" for the functions
+    // without a property. Scale numbers count the loaded scales from 1.
+    for (std::size_t i = 0; i < factor_lines.size(); ++i) {
+        no = factor_line_no[i];
+        const std::vector<std::string> w = words(factor_lines[i]);
+        std::vector<int> frs, funs, prs;
+        if (w.size() != 3 || !read_list(w[0], &frs) || !read_list(w[1], &funs))
+            return fail("expected \"factors = FRAGMENTS FUNCTIONS SCALES\"");
+        if (w[2] == "none")
+            prs.push_back(PR_NONE + 1);
+        else if (!read_list(w[2], &prs))
+            return fail("bad scales \"" + w[2] + "\"");
+        for (int fr : frs) {
+            if (fr < 1 || fr > static_cast<int>(s.fragments.size()))
+                return fail("fragment " + std::to_string(fr) + " is not defined");
+            for (int fun : funs) {
+                if (fun < 0 || fun >= N_FUNCTIONS) return fail("function numbers are 0 to 23");
+                for (int pr : prs) {
+                    if (pr < 1 || (pr > PR_NONE && pr != PR_NONE + 1))
+                        return fail("scale numbers are 1 to 50");
+                    if (fun_takes_property(fun) == (pr == PR_NONE + 1))
+                        return fail("function " + std::to_string(fun) +
+                                    (fun_takes_property(fun) ? " takes a scale"
+                                                             : " takes no scale (use none)"));
+                    factor_code c = 0;
+                    calc_n_fact(&c, fr - 1, fun, pr - 1);
+                    s.factors.push_back(c);
+                }
+            }
+        }
+    }
+    no = 0;
+    if (s.data.empty()) return fail("no data set (data = NAME)");
+    if (s.fragments.empty()) return fail("no fragment");
+    if (s.factors.empty()) return fail("no factors");
+    if (s.min_n > s.max_n) return fail("combination: empty range");
+    return 0;
+}
+
+int batch_run(const batch_settings& s, bool progress, std::string& error) {
+    std::string base = join(s.dir, s.data);
+    if (base.size() > 4 && (base.ends_with(".ALI") || base.ends_with(".ali")))
+        base.resize(base.size() - 4);
+    const std::string ali_path = base + ".ALI", act_path = base + ".ACT";
+    const int lines = protein_lines(ali_path);
+    if (lines <= 0) {
+        error = ali_path + ": cannot be read";
+        return 1;
+    }
+    markbl m;
+    const int first = s.proteins.first > 0 ? s.proteins.first : 1;
+    const int last =
+        std::min({s.proteins.first > 0 ? s.proteins.second : lines, lines, MAX_PROTEINS});
+    for (int j = first; j <= last; ++j) {
+        int g = s.groups.empty() ? 1 : 0;
+        for (const auto& gr : s.groups)
+            if (gr.first.first <= j && j <= gr.first.second) g = gr.second;
+        // Selection needs a group above 0; the protein's group comes after reading.
+        m.marklin1[j - 1] = g > 0 ? g : 1;
+    }
+    redtxt1 v1;
+    std::vector<uchar> text;
+    std::vector<double> action;
+    int st = sizali(v1, m, ali_path);
+    if (st == 0) st = readali(v1, m, text, ali_path);
+    if (st != 0) {
+        error = ali_path + ": cannot be read (status " + std::to_string(st) + ")";
+        return 1;
+    }
+    st = readact(v1, m, action, act_path);
+    if (st != 0) {
+        error = act_path + ": cannot be read (status " + std::to_string(st) + ")";
+        return 1;
+    }
+    // Groups as set, 0 included (read as selected, listed outside every group).
+    int p = 0;
+    for (int j = first; j <= last && p < MAX_PROTEINS; ++j, ++p) {
+        int g = s.groups.empty() ? 1 : 0;
+        for (const auto& gr : s.groups)
+            if (gr.first.first <= j && j <= gr.first.second) g = gr.second;
+        m.marklin[p] = g;
+    }
+    proper ppt;
+    if (!s.scales.empty()) {
+        markbl pm;
+        if (s.scale_numbers.empty())
+            for (int j = 0; j < MAX_PROTEINS; ++j)
+                pm.marklin1[j] = 1;
+        for (int j : s.scale_numbers)
+            pm.marklin1[j - 1] = 1;
+        const std::string path = join(s.dir, s.scales);
+        st = readprtnv(pm, ppt, path);
+        if (st != 0) {
+            error = path + ": cannot be read (status " + std::to_string(st) + ")";
+            return 1;
+        }
+    }
+    m.nmcol = static_cast<int>(s.fragments.size());
+    for (std::size_t i = 0; i < s.fragments.size(); ++i) {
+        m.cmcolm[i] = 1;
+        m.markcol1[i] = s.fragments[i].first;
+        m.markcol2[i] = s.fragments[i].second;
+    }
+    calc clc;
+    clc.amount = s.amount;
+    clc.min_fr = s.min_fr, clc.max_fr = s.max_fr;
+    clc.min_n_fact = s.min_n, clc.max_n_fact = s.max_n;
+    clc.flag_gaps = static_cast<uchar>(s.gaps);
+    clc.flag_fragm = static_cast<uchar>(s.fragm);
+    res_1 res;
+    if (alloc_res1(res, clc) != 0) {
+        error = "not enough memory for the result store";
+        return 1;
+    }
+    res.n_stat = s.analysis;
+    res.r_numst = 0;
+    std::vector<uchar> nam_fun(NAM_FUN_SIZE, 0);
+    int fun_no_p[8];
+    def_nam_fun(nam_fun.data(), fun_no_p);
+    std::vector<uchar> names(static_cast<std::size_t>(v1.nstrf) * 8 + 8, ' ');
+    std::vector<double> prop_rel(442, 0.0);
+    seq_dat sd;
+    sd.colf = 8;
+    int color_sn[4] = {0, 7, 15, 0};
+    std::string path_res = s.dir.empty() ? "." : s.dir, path_prog = path_res;
+    search_engine_set_threads(s.threads);
+    if (progress) search_engine_set_progress(stderr_progress);
+    st = calc_var_fact(action.data(), prop_rel.data(), s.factors.data(),
+                       static_cast<unsigned>(s.factors.size()), text.data(), names.data(), nullptr,
+                       nam_fun.data(), v1.nstrf, v1.colf, s.analysis, 1, color_sn, path_res,
+                       path_prog, ppt, m, clc, res, sd);
+    search_engine_set_progress(nullptr);
+    if (progress) std::fputs("\n", stderr);
+    if (st < 0 && st != STAT_INTERRUPTED) {
+        error = "the search stopped with status " + std::to_string(st);
+        return st;
+    }
+    const std::uint64_t hypotheses = var_fr_count();
+    if (progress)
+        std::fprintf(stderr, "%llu hypotheses evaluated, %d stored\n",
+                     static_cast<unsigned long long>(hypotheses), res.r_numst);
+    auto write = [&](const std::string& name, bool json) {
+        const std::string path = join(s.dir, name);
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        if (f == nullptr) {
+            error = path + ": cannot be written";
+            return false;
+        }
+        if (json)
+            write_json(f, res, ppt, nam_fun.data(), hypotheses);
+        else
+            m_anal_write_r(f, res, ppt, nam_fun.data(), nullptr);
+        const bool ok = std::ferror(f) == 0;
+        if (std::fclose(f) != 0 || !ok) {
+            error = path + ": cannot be written";
+            return false;
+        }
+        return true;
+    };
+    if (!s.report.empty() && !write(s.report, false)) return 1;
+    if (!s.json.empty() && !write(s.json, true)) return 1;
+    if (!s.csv.empty()) {
+        const std::string path = join(s.dir, s.csv);
+        std::string reason;
+        if (file_replace(path, result_list_csv(res, ppt, nam_fun.data()), reason) != 0) {
+            error = path + ": cannot be written (" + reason + ")";
+            return 1;
+        }
+    }
+    return 0;
+}

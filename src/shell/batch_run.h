@@ -1,0 +1,33 @@
+// The batch command: a small settings file names a data set, its proteins and groups, the scales,
+// the fragments, the factor list and the calculation settings; the search runs with no screen
+// and writes the report of the stored list, as "Save last result" writes it, and a JSON of it.
+// Leans on the data readers (data/), the enumeration (factors/var_fr.h) and the result store.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct batch_settings {
+    std::string dir;    // directory of the settings file; other paths are relative to it
+    std::string data;   // the data set: NAME.ALI and NAME.ACT
+    std::string scales; // the ".PPT" file
+    std::vector<int> scale_numbers;     // 1-based entries of the scale file
+    std::pair<int, int> proteins{0, 0}; // 1-based range of the data set, 0 0 all
+    std::vector<std::pair<std::pair<int, int>, int>> groups; // protein range, group
+    std::vector<std::pair<int, int>> fragments;              // 1-based alignment columns
+    std::vector<unsigned> factors;                           // factor codes
+    int analysis = 1;                                        // 1 regression, 50 discriminant
+    int min_fr = 1, max_fr = 5, min_n = 1, max_n = 1;
+    int gaps = 1, fragm = 1, amount = 25, threads = 0;
+    std::string report, json, csv; // outputs (empty: not written)
+};
+
+// Reads the settings file at path into s. Returns 0, or 2 with error "path:line: what" (or
+// "path: cannot be read") for a file it cannot take.
+int batch_read_settings(const std::string& path, batch_settings& s, std::string& error);
+
+// Runs the search of s and writes its outputs; progress goes to stderr when progress is set.
+// Returns 0, 1 with error set when a data file or an output cannot be used, or the negative
+// status of the search other than an interruption.
+int batch_run(const batch_settings& s, bool progress, std::string& error);

@@ -1,0 +1,115 @@
+// Groups by rule: word patterns and activity cut-offs as pure functions, and Alt+R in the names
+// editor on the bundled example. The expected groups of the 400 isolates are read from the
+// files here by another road: the class letter is the second word of each "DE" line of
+// HIVPR.SEQ (220 S, 48 I, 132 R), and by the fold-change cut-offs 3 and 10 of the set's
+// description, log10 0.477 and 1 of HIVPR.ACT give the very same classes (checked with Python).
+#include "data/group_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/block1.h"
+#include "platform/headless.h"
+#include "shell/init_d.h"
+
+namespace {
+
+const std::string kSeq = TESSARIN_SOURCE_DIR "/examples/HIVPR.SEQ";
+const std::string kAct = TESSARIN_SOURCE_DIR "/examples/HIVPR.ACT";
+
+// The class of every isolate (1 S, 2 I, 3 R) from the second word of its DE line.
+std::vector<int> classes() {
+    std::ifstream f(kSeq);
+    std::vector<int> out;
+    for (std::string l; std::getline(f, l);) {
+        if (l.rfind("DE ", 0) != 0) continue;
+        std::istringstream w(l.substr(3));
+        std::string id, cls;
+        w >> id >> cls;
+        out.push_back(cls == "S" ? 1 : cls == "I" ? 2 : cls == "R" ? 3 : 0);
+    }
+    return out;
+}
+
+std::vector<uchar> names_text(const std::vector<std::string>& names) {
+    std::string t;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        t += names[i] + (i + 1 < names.size() ? "\n" : "");
+    return {t.begin(), t.end()};
+}
+
+} // namespace
+
+TEST(group_rules, words_patterns_and_refusals) {
+    const auto text = names_text({"54392  S LPV 1.2", "x1 r lpv", "Ref-7 mutant", "plain", "SI"});
+    std::vector<int> g;
+    EXPECT_EQ(groups_by_words(text, 5, "S I R", g), 2);
+    EXPECT_EQ(g, (std::vector<int>{1, 3, 0, 0, 0})); // "SI" is not the word S
+    // Wildcards, case, the first pattern that fits wins, and a word must fit whole.
+    EXPECT_EQ(groups_by_words(text, 5, "ref-? *mut* p?ain LPV", g), 4);
+    EXPECT_EQ(g, (std::vector<int>{4, 4, 1, 3, 0}));
+    EXPECT_EQ(groups_by_words(text, 5, "nothing", g), 0);
+    EXPECT_EQ(g, (std::vector<int>{0, 0, 0, 0, 0}));
+    for (const char* bad : {"", "   ", "a b c d e f g h i"})
+        EXPECT_EQ(groups_by_words(text, 5, bad, g), -1) << bad;
+}
+
+TEST(group_rules, cutoffs_and_refusals) {
+    const std::vector<double> act = {-1.0, 0.476, 0.477, 0.9999, 1.0, 2.0};
+    std::vector<int> g;
+    EXPECT_EQ(groups_by_cutoffs(act, 6, "0.477 1", g), 6);
+    EXPECT_EQ(g, (std::vector<int>{1, 1, 2, 2, 3, 3}));
+    EXPECT_EQ(groups_by_cutoffs(act, 6, "  0 ", g), 6);
+    EXPECT_EQ(g, (std::vector<int>{1, 2, 2, 2, 2, 2}));
+    for (const char* bad : {"", "1 0.5", "1 1", "0.5x", "nan", "1 2 3 4 5 6 7 8"})
+        EXPECT_EQ(groups_by_cutoffs(act, 6, bad, g), -1) << bad;
+}
+
+// Alt+R in the names editor, answered both ways, gives the 400 isolates their three classes;
+// Esc at the question or an empty rule leaves the groups as they were.
+TEST(group_rules, names_editor_gives_the_example_its_three_groups) {
+    const std::vector<int> want = classes();
+    ASSERT_EQ(want.size(), 400u);
+    struct Case {
+        const char* keys;
+        bool changes;
+    } cases[] = {
+        {"Alt+R Enter \"S I R\" Enter Esc", true},      // " Names" is the first button
+        {"Alt+R Right Enter \"0.477 1\" Enter Esc", true}, // " Activity"
+        {"Alt+R Esc Esc", false},
+        {"Alt+R Enter Enter Esc", false},
+        {"Alt+R Enter \"3 2 1\" Enter Enter Esc", true}, // the words given the other way round
+    };
+    for (const Case& c : cases) {
+        headless_set_throw_on_out_of_keys(true);
+        headless_start(c.keys);
+        redtxt1 v1;
+        markbl m;
+        initdata1(v1, m);
+        m.marklin1[0] = 5; // what a rule that is not carried out leaves alone
+        ASSERT_EQ(block1(kSeq, v1, m), 0) << c.keys;
+        if (!c.changes) {
+            EXPECT_EQ(m.marklin1[0], 5) << c.keys;
+            continue;
+        }
+        if (std::string(c.keys).find("3 2 1") != std::string::npos) {
+            // No name holds the words 3, 2 or 1: refused with a box, nothing changed.
+            EXPECT_EQ(m.marklin1[0], 5) << c.keys;
+            continue;
+        }
+        int counts[4] = {};
+        for (int i = 0; i < 400; ++i) {
+            ASSERT_EQ(m.marklin1[i], want[std::size_t(i)]) << c.keys << " protein " << i;
+            ++counts[m.marklin1[i]];
+        }
+        EXPECT_EQ(counts[1], 220);
+        EXPECT_EQ(counts[2], 48);
+        EXPECT_EQ(counts[3], 132);
+    }
+    headless_set_throw_on_out_of_keys(false);
+    headless_start("");
+}

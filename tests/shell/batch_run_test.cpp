@@ -1,0 +1,175 @@
+// The batch command: settings files it refuses (with file and line), and a run on the example
+// proteins whose report is the list "Save last result" writes for the same search done with
+// the plain enumeration, and whose JSON holds the same hypotheses.
+#include "shell/batch_run.h"
+
+#include "analysis/m_anal1.h"
+#include "analysis/search_engine.h"
+#include "data/ali_files.h"
+#include "data/prt_files.h"
+#include "factors/fact_code.h"
+#include "factors/var_fr.h"
+#include "formats/result_csv.h"
+#include "platform/headless.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct scratch {
+    fs::path dir;
+    scratch() {
+        dir = fs::path(testing::TempDir()) / ("batch_run_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    ~scratch() { fs::remove_all(dir); }
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream f(dir / name);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+};
+
+const std::string kExamples = std::string(TESSARIN_SOURCE_DIR) + "/examples/";
+
+std::string example_settings() {
+    return "# 48 example proteins, two fragments\n"
+           "data = " +
+           kExamples +
+           "HIVPR\n"
+           "scales = " +
+           kExamples +
+           "SCALES.PPT 1-2\n"
+           "proteins = 1-48\n"
+           "group = 1-48 1\n"
+           "group = 5-6 0\n"
+           "fragment = 30-37\n"
+           "fragment = 80-90\n"
+           "factors = 1,2 0,9 1-2\n"
+           "factors = 2 7 2\n"
+           "windows = 3-4\n"
+           "combination = 1-2\n"
+           "gaps = exclude\n"
+           "amount = 12\n"
+           "threads = 2\n"
+           "report = OUT.RES\n"
+           "json = OUT.JSON\n"
+           "csv = OUT.CSV\n";
+}
+
+} // namespace
+
+TEST(batch_run, settings_it_refuses_name_file_and_line) {
+    scratch t;
+    const std::string head = "data = X\nfragment = 1-5\n";
+    const struct {
+        std::string text;
+        std::string error; // after "<path>:"
+    } cases[] = {
+        {head + "colour = red\n", "3: unknown key \"colour\""},
+        {head + "windows 3-6\n", "3: expected \"key = value\""},
+        {head + "windows = 6-3\n", "3: bad window lengths \"6-3\""},
+        {head + "factors = 2 0 1\n", "3: fragment 2 is not defined"},
+        {head + "factors = 1 0 none\n", "3: function 0 takes a scale"},
+        {head + "factors = 1 10 1\n", "3: function 10 takes no scale (use none)"},
+        {head + "combination = 1-9\n", "3: factors per hypothesis are 1 to 8"},
+        {head + "gaps = maybe\n", "3: gaps is ignore or exclude"},
+        {"fragment = 1-5\nfactors = 1 0 1\n", "0: no data set (data = NAME)"},
+        {head, "0: no factors"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = t.write("S.TXT", c.text);
+        batch_settings s;
+        std::string error;
+        EXPECT_EQ(batch_read_settings(path, s, error), 2);
+        EXPECT_EQ(error, path + ":" + c.error);
+    }
+    batch_settings s;
+    std::string error;
+    EXPECT_EQ(batch_read_settings((t.dir / "NONE.TXT").string(), s, error), 2);
+    EXPECT_EQ(error, (t.dir / "NONE.TXT").string() + ": cannot be read");
+}
+
+TEST(batch_run, report_and_json_of_the_example_search) {
+    headless_start("");
+    scratch t;
+    const std::string path = t.write("S.TXT", example_settings());
+    batch_settings s;
+    std::string error;
+    ASSERT_EQ(batch_read_settings(path, s, error), 0) << error;
+    EXPECT_EQ(s.factors.size(), 9u); // 2 fragments x 2 functions x 2 scales, and one more
+    ASSERT_EQ(batch_run(s, false, error), 0) << error;
+    const std::uint64_t hypotheses = var_fr_count();
+
+    // The same search in process with the plain enumeration, written as "Save last result".
+    markbl m;
+    for (int j = 0; j < 48; ++j)
+        m.marklin1[j] = 1;
+    redtxt1 v1;
+    std::vector<uchar> text;
+    std::vector<double> action;
+    ASSERT_EQ(sizali(v1, m, kExamples + "HIVPR.ALI"), 0);
+    ASSERT_EQ(readali(v1, m, text, kExamples + "HIVPR.ALI"), 0);
+    ASSERT_EQ(readact(v1, m, action, kExamples + "HIVPR.ACT"), 0);
+    m.marklin[4] = m.marklin[5] = 0;
+    proper ppt;
+    markbl pm;
+    pm.marklin1[0] = pm.marklin1[1] = 1;
+    ASSERT_EQ(readprtnv(pm, ppt, kExamples + "SCALES.PPT"), 0);
+    m.nmcol = 2;
+    m.cmcolm[0] = m.cmcolm[1] = 1;
+    m.markcol1[0] = 30, m.markcol2[0] = 37, m.markcol1[1] = 80, m.markcol2[1] = 90;
+    calc clc;
+    clc.amount = 12, clc.min_fr = 3, clc.max_fr = 4, clc.min_n_fact = 1, clc.max_n_fact = 2;
+    clc.flag_gaps = 0;
+    res_1 res;
+    alloc_res1(res, clc);
+    res.n_stat = 1;
+    std::vector<uchar> nam_fun(NAM_FUN_SIZE, 0), names(48 * 8 + 8, ' ');
+    int fun_no_p[8];
+    def_nam_fun(nam_fun.data(), fun_no_p);
+    std::vector<double> prop_rel(442, 0.0);
+    seq_dat sd;
+    int color_sn[4] = {0, 7, 15, 0};
+    std::string pr = t.dir.string(), pp = pr;
+    search_engine_set_enabled(false);
+    ASSERT_EQ(calc_var_fact(action.data(), prop_rel.data(), s.factors.data(),
+                            static_cast<unsigned>(s.factors.size()), text.data(), names.data(),
+                            nullptr, nam_fun.data(), v1.nstrf, v1.colf, 1, 1, color_sn, pr, pp, ppt,
+                            m, clc, res, sd),
+              0);
+    search_engine_set_enabled(true);
+    EXPECT_EQ(var_fr_count(), hypotheses);
+    ASSERT_EQ(res.r_numst, 12);
+    std::FILE* f = std::fopen((t.dir / "WANT.RES").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    m_anal_write_r(f, res, ppt, nam_fun.data(), nullptr);
+    std::fclose(f);
+    EXPECT_EQ(t.read("OUT.RES"), t.read("WANT.RES"));
+    EXPECT_EQ(t.read("OUT.CSV"), result_list_csv(res, ppt, nam_fun.data()));
+
+    const std::string json = t.read("OUT.JSON");
+    EXPECT_NE(json.find("\"hypotheses\": " + std::to_string(hypotheses) + ","), std::string::npos);
+    EXPECT_NE(json.find("{\"rank\": 12, "), std::string::npos);
+    EXPECT_EQ(json.find("{\"rank\": 13, "), std::string::npos);
+    char first[200];
+    std::snprintf(first, sizeof first,
+                  "{\"rank\": 1, \"statistic\": %.17g, \"significance\": %.17g", res.st[0],
+                  res.sign[0]);
+    EXPECT_NE(json.find(first), std::string::npos);
+}
