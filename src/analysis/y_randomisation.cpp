@@ -310,22 +310,29 @@ int write_report(const yrand_result& r, std::string& path_res, const int* color_
     std::FILE* f = nullptr;
     st = report_open(screen, path_res, color_sn, f);
     if (f == nullptr) return st;
-    std::fputs("\n\n Y-randomisation of the search. \n", f);
-    std::fputs(r.n_stat == 1 ? " Multiple regression analysis.\n" : " Discriminant analysis.\n", f);
-    for (const std::string& l : result_lines(r)) {
-        std::fputs(l.c_str(), f);
-        std::fputs("\n", f);
-    }
-    std::fputs(" Best of each shuffled search:", f);
-    for (std::size_t i = 0; i < r.best.size(); ++i)
-        std::fprintf(f, i % 6 == 0 ? "\n %.6e" : " %.6e", r.best[i]);
-    std::fputs("\n", f);
+    const std::string text = yrand_report_text(r);
+    std::fwrite(text.data(), 1, text.size(), f);
     if (report_close(f, path_res) != 0) return 0;
     prterr("O'K Boss !\n  Result is saved.");
     return 0;
 }
 
 } // namespace
+
+std::string yrand_report_text(const yrand_result& r) {
+    std::string out = "\n\n Y-randomisation of the search. \n";
+    out += r.n_stat == 1 ? " Multiple regression analysis.\n" : " Discriminant analysis.\n";
+    for (const std::string& l : result_lines(r))
+        out += l + "\n";
+    out += " Best of each shuffled search:";
+    char buf[32];
+    for (std::size_t i = 0; i < r.best.size(); ++i) {
+        std::snprintf(buf, sizeof buf, i % 6 == 0 ? "\n %.6e" : " %.6e", r.best[i]);
+        out += buf;
+    }
+    out += "\n";
+    return out;
+}
 
 int yrand_screen(const res_1& res, const double* action, const factor_code* fun_vect,
                  unsigned num_fun_vect, const uchar* text_ali, const uchar* text_nams,

@@ -67,6 +67,9 @@ int y_randomise(const double* action, const factor_code* fun_vect, unsigned num_
                 const markbl& m, const calc& clc, seq_dat& sd, double real, int permutations,
                 std::uint64_t seed, yrand_result& out);
 
+// The report section of a run: heading, the result lines of the screen and every shuffled best.
+std::string yrand_report_text(const yrand_result& r);
+
 // The screen: runs the store's search once as it is (its best is the real best) and then
 // y_randomise with the session settings, and shows the result; F5 asks for the number of permutations, F6 for the seed (run again), F3 draws the
 // distribution on the graphics screen with the real best marked, F2 appends the result to a

@@ -636,6 +636,14 @@ static void install(std::unique_ptr<Frontend> fe) {
     platform_set_frontend(std::move(fe));
 }
 
+bool headless_script_valid(const std::string& script_text, std::string& problem) {
+    std::vector<Item> items;
+    ParseError err{0, 0, ""};
+    if (parse_script(script_text, items, err)) return true;
+    problem = std::to_string(err.line) + ":" + std::to_string(err.col) + ": " + err.what;
+    return false;
+}
+
 void headless_start(const std::string& script_text) {
     install(make_headless_frontend(script_text, ""));
 }

@@ -19,6 +19,9 @@ struct HeadlessScriptError {
 // A faulty script is reported as "headless: <name>:<line>:<column>: <what>" on stderr and the
 // program stops with status 2.
 void headless_start(const std::string& script_text);
+// Only reads the script: true when it is valid, else false with problem as "<line>:<column>:
+// <what>". Starts nothing.
+bool headless_script_valid(const std::string& script_text, std::string& problem);
 // Reads the script from a file; returns false when it cannot be read.
 bool headless_start_file(const std::string& path);
 // Default false: print "headless: out of keys" on stderr and exit with status 3.

@@ -2,6 +2,8 @@
 // "key = value" with # comments; paths are relative to the settings file.
 #include "shell/batch_run.h"
 
+#include "analysis/y_randomisation.h"
+
 #include "analysis/m_anal1.h"
 #include "analysis/search_engine.h"
 #include "analysis/stat_.h"
@@ -240,6 +242,20 @@ int batch_read_settings(const std::string& path, batch_settings& s, std::string&
             s.json = val;
         } else if (key == "csv") {
             s.csv = val;
+        } else if (key == "yrandom") {
+            // yrandom = PERMUTATIONS [SEED]
+            if (w.size() > 2 || !read_int(w[0], &n) || n < 0 || n > 100000)
+                return fail("expected \"yrandom = PERMUTATIONS [SEED]\", 0 to 100000");
+            s.yrandom = n;
+            if (w.size() == 2) {
+                if (w[1].find_first_not_of("0123456789") != std::string::npos)
+                    return fail("bad seed \"" + w[1] + "\"");
+                try {
+                    s.yrandom_seed = std::stoull(w[1]);
+                } catch (const std::exception&) {
+                    return fail("bad seed \"" + w[1] + "\"");
+                }
+            }
         } else {
             return fail("unknown key \"" + key + "\"");
         }
@@ -411,6 +427,34 @@ int batch_run(const batch_settings& s, bool progress, std::string& error) {
         if (file_replace(path, result_list_csv(res, ppt, nam_fun.data()), reason) != 0) {
             error = path + ": cannot be written (" + reason + ")";
             return 1;
+        }
+    }
+    if (s.yrandom > 0 && res.r_numst > 0) {
+        // The shuffled searches, compared with the best of this one; their section follows the
+        // list in the report (or goes to the standard output without one).
+        yrand_result yr;
+        const double real =
+            s.analysis == 1 && !res.r_tail.empty() ? res.r_tail[0] : res.st[0];
+        st = y_randomise(action.data(), s.factors.data(), static_cast<unsigned>(s.factors.size()),
+                         text.data(), names.data(), nullptr, nam_fun.data(), v1.nstrf, v1.colf,
+                         s.analysis, color_sn, path_res, path_prog, ppt, m, clc, sd, real,
+                         s.yrandom, s.yrandom_seed, yr);
+        if (st < 0) {
+            error = "the y-randomisation stopped with status " + std::to_string(st);
+            return st;
+        }
+        const std::string section = yrand_report_text(yr);
+        if (s.report.empty()) {
+            std::fputs(section.c_str(), stdout);
+        } else {
+            const std::string path = join(s.dir, s.report);
+            std::FILE* f = std::fopen(path.c_str(), "a");
+            const bool ok = f != nullptr &&
+                            std::fwrite(section.data(), 1, section.size(), f) == section.size();
+            if (f == nullptr || std::fclose(f) != 0 || !ok) {
+                error = path + ": cannot be written";
+                return 1;
+            }
         }
     }
     return 0;

@@ -21,6 +21,8 @@ struct batch_settings {
     int min_fr = 1, max_fr = 5, min_n = 1, max_n = 1;
     int gaps = 1, fragm = 1, amount = 25, threads = 0;
     std::string report, json, csv; // outputs (empty: not written)
+    int yrandom = 0; // y-randomisation: shuffled searches after the search (0: none)
+    unsigned long long yrandom_seed = 1;
 };
 
 // Reads the settings file at path into s. Returns 0, or 2 with error "path:line: what" (or

@@ -332,3 +332,22 @@ TEST_F(HeadlessTest, start_from_a_file) {
 }
 
 } // namespace
+
+TEST(headless_script, read_without_starting) {
+    struct script_case {
+        const char* text;
+        bool valid;
+        const char* problem;
+    };
+    const script_case cases[] = {
+        {"Enter \"ab\" Alt+B ~Esc dump:a.txt sleep:5 close # end", true, ""},
+        {"Enter\n  \"open", false, "2:3: text without its closing quote"},
+        {"sleep:x", false, "1:1: \"sleep:x\" needs a number of milliseconds"},
+        {"~close", false, "1:1: only keys can be typed ahead"},
+    };
+    for (const script_case& c : cases) {
+        std::string problem;
+        EXPECT_EQ(headless_script_valid(c.text, problem), c.valid) << c.text;
+        EXPECT_EQ(problem, c.problem) << c.text;
+    }
+}

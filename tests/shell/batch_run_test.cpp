@@ -90,6 +90,8 @@ TEST(batch_run, settings_it_refuses_name_file_and_line) {
         {head + "gaps = maybe\n", "3: gaps is ignore or exclude"},
         {"fragment = 1-5\nfactors = 1 0 1\n", "0: no data set (data = NAME)"},
         {head, "0: no factors"},
+        {head + "yrandom = -1\n", "3: expected \"yrandom = PERMUTATIONS [SEED]\", 0 to 100000"},
+        {head + "yrandom = 5 x\n", "3: bad seed \"x\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -172,4 +174,25 @@ TEST(batch_run, report_and_json_of_the_example_search) {
                   "{\"rank\": 1, \"statistic\": %.17g, \"significance\": %.17g", res.st[0],
                   res.sign[0]);
     EXPECT_NE(json.find(first), std::string::npos);
+}
+
+// "yrandom = 3 7": after the list, the report holds the y-randomisation section of three shuffled
+// searches from seed 7, the real best being the list's first entry.
+TEST(batch_run, y_randomisation_follows_the_list_in_the_report) {
+    headless_start("");
+    scratch t;
+    const std::string path = t.write("S.TXT", example_settings() + "yrandom = 3 7\n");
+    batch_settings s;
+    std::string error;
+    ASSERT_EQ(batch_read_settings(path, s, error), 0) << error;
+    EXPECT_EQ(s.yrandom, 3);
+    EXPECT_EQ(s.yrandom_seed, 7u);
+    ASSERT_EQ(batch_run(s, false, error), 0) << error;
+    const std::string rep = t.read("OUT.RES");
+    const std::size_t at = rep.find("\n\n Y-randomisation of the search. \n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(rep.find(" Multiple regression analysis. "), std::string::npos);
+    EXPECT_LT(rep.find(" Multiple regression analysis. "), at);
+    EXPECT_NE(rep.find(" Permutations: 3 of 3, seed 7\n", at), std::string::npos);
+    EXPECT_NE(rep.find(" Share (p-value of the whole search): ", at), std::string::npos);
 }
