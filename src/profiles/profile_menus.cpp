@@ -6,6 +6,8 @@
 #include "data/mat_files.h"
 #include "data/structure.h"
 #include "factors/fact_code.h"
+#include "formats/profile_on_structure.h"
+#include "platform/file_write.h"
 #include "platform/os.h"
 #include "platform/screen.h"
 #include "profiles/profile_computation.h"
@@ -201,6 +203,23 @@ int view_profile_3d(prof_work& w, const redtxt1& v1, const calc& clc, const std:
     return 0;
 }
 
+// F4: the drawn profile into the B-factor column of a copy of the loaded structure's file
+// (NAME-profile-CODE.pdb beside it), for molecular viewers. -2 when a box cannot be shown.
+int profile_to_structure(const prof_work& w, const redtxt1& v1, const std::string& path_3str) {
+    if (w.flag_v_prof != 1) return prterr("The profile was not calculated");
+    if (flag_3d_str() == 0 || path_3str.empty())
+        return prterr("The 3-struct protein was not defind");
+    const int n = std::min(std::max(v1.colf, 0), static_cast<int>(w.vect_prof.size()));
+    const std::vector<double> values(w.vect_prof.begin(), w.vect_prof.begin() + n);
+    const std::string out = bfactor_file_name(path_3str, "profile-" + std::to_string(w.n_stat));
+    std::string reason;
+    if (profile_into_bfactors(path_3str, values, out, reason) != 0)
+        return prterr(write_failure_text(out, reason));
+    std::string name = out.substr(out.find_last_of('/') + 1);
+    if (name.size() > 44) name = "..." + name.substr(name.size() - 41);
+    return prterr("O'K Boss !\n\r B-factors written to\n\r " + name);
+}
+
 } // namespace
 
 int m_prof_phys(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, const seq_dat& sd,
@@ -222,10 +241,14 @@ int m_prof_phys(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, cons
         std::string keyword;
         int nkey = 0;
         const int key = menu_v1(keyword, labels, PHYS_N, nwhite, PHYS_W, nkey, status.data(), 47,
-                                11, color, color[0]);
+                                11, color, color[0], {KEY_F4});
         if (key < 0) return key;
         nwhite = nkey + 1;
         if (key == KEY_ESC) return 0;
+        if (key == KEY_F4) {
+            if (profile_to_structure(w, v1, path_3str) < 0) return -2;
+            continue;
+        }
         if (key == KEY_F1) {
             if (!profile_help(path_prog)) return 0;
             continue;

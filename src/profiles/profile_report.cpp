@@ -3,6 +3,7 @@
 #include "profiles/profile_report.h"
 
 #include "factors/fact_code.h"
+#include "platform/file_write.h"
 #include "platform/os.h"
 #include "platform/screen.h"
 #include "profiles/profile_computation.h"
@@ -10,6 +11,8 @@
 #include "ui/snortali.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <new>
 
@@ -297,14 +300,26 @@ int sav_prof(const markbl& m, const proper& ppt, const calc& clc, const redtxt1&
     path_res = drive + dir;
     if (r != 0 || flgs != 0 || name_res.empty()) return 0; // nothing chosen
 
-    std::FILE* f = std::fopen((drive + dir + name_res).c_str(), "a");
+    // The report is collected in memory and appended whole: a failed write leaves the file as
+    // it was and names the file and the reason.
+    char* buf = nullptr;
+    std::size_t len = 0;
+    std::FILE* f = ::open_memstream(&buf, &len);
     if (f == nullptr) {
         const int e = prterr("ERROR \n Result was not write");
         return e < 0 ? e : 0;
     }
     const int w = prof_report_write(f, m, ppt, clc, v1, sd, text_ali, nam_fun, text_nams, fun_vect,
                                     num_fun_vect, vect_prof, head1, head2, n_stat);
-    std::fclose(f);
+    const bool collected = std::fclose(f) == 0;
+    const std::string target = drive + dir + name_res;
+    std::string reason = "Not enough memory";
+    const bool saved = collected && file_append(target, std::string_view(buf, len), reason) == 0;
+    std::free(buf);
+    if (!saved) {
+        const int e = prterr(write_failure_text(target, reason));
+        return e < 0 ? e : 0;
+    }
     if (w == 1) {
         const int e = prterr("Fragment was not defind.");
         if (e < 0) return e;

@@ -357,7 +357,8 @@ int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int 
 }
 
 int menu_v1(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
-            const char *status, int lf, int tp, const int *color, int colram) {
+            const char *status, int lf, int tp, const int *color, int colram,
+            std::initializer_list<int> extra_keys) {
     if (k1 <= 0 || lkeyw <= 0) {
         nkey = 0;
         return 0;
@@ -461,6 +462,11 @@ int menu_v1(std::string &keyword, std::string_view f_name, int k1, int nwhite, i
                     }
                     break;
                 default:
+                    for (const int k : extra_keys)
+                        if (key == k) {
+                            nkey = cur;
+                            return key;
+                        }
                     break;
             }
         }

@@ -31,8 +31,10 @@ bool grid_move(int key, int n, int nky, int page, int &cur, int &key0);
 // Framed vertical list: labels in columns lf..lf+lkeyw-1, rows tp..tp+k1-1, the frame one cell
 // outside in foreground colram. Returns 283, 7181, 0x3B00, 0x4B00, 0x4D00; 0 in the draw-only
 // modes; -2 when its buffer cannot be allocated.
+// extra_keys end it too, as in menu.
 int menu_v1(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
-            const char *status, int lf, int tp, const int *color, int colram);
+            const char *status, int lf, int tp, const int *color, int colram,
+            std::initializer_list<int> extra_keys = {});
 // Writes the row-25 description of the label keyword (the bar items have their own lines; other
 // labels get printdown002 when they start, after blanks, with a number, i.e. a run of digits not
 // followed by a letter as in "3D-structure"; else printdown001). Returns 0.

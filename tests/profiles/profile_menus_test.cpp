@@ -377,4 +377,38 @@ TEST_F(profile_menus, view_on_3d_thresholds) {
     EXPECT_EQ(phys(), 0);
 }
 
+TEST_F(profile_menus, f4_writes_the_drawn_profile_into_the_structures_b_factors) {
+    // Before a profile is drawn, and without a structure, F4 only says why not.
+    start("F4" + dump(0) + "Esc Esc");
+    EXPECT_EQ(phys(), 0);
+    EXPECT_TRUE(shows(0, "The profile was not calculated"));
+    const std::string draw = "Enter Esc ";
+    start(draw + "F4" + dump(1) + "Esc Esc");
+    EXPECT_EQ(phys(), 0);
+    EXPECT_TRUE(shows(1, "The 3-struct protein was not defind"));
+    path_3str = d.path() + "1HPV.PDB";
+    {
+        std::ofstream out(path_3str);
+        out << slurp(std::string(TESSARIN_TEST_DATA) + "/pdb/1hpv_a1-30.pdb");
+    }
+    ASSERT_EQ(read_coord_range(path_3str, 1, 0, 25000), 0);
+    start(draw + "F4" + dump(2) + "Esc Esc");
+    EXPECT_EQ(phys(), 0);
+    EXPECT_TRUE(shows(2, "1HPV-profile-1.pdb"));
+    const std::string pdb = slurp(d.path() + "1HPV-profile-1.pdb");
+    // The alignment has 6 columns: residues 7 to 30 get 0; residue 1's atoms all one value.
+    std::istringstream in(pdb);
+    std::string line, first;
+    int atoms = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("ATOM", 0) != 0) continue;
+        ++atoms;
+        const int r = std::stoi(line.substr(22, 4));
+        if (r > 7) EXPECT_EQ(line.substr(60, 6), "  0.00") << line;
+        if (r == 1 && first.empty()) first = line.substr(60, 6);
+        if (r == 1) EXPECT_EQ(line.substr(60, 6), first);
+    }
+    EXPECT_GT(atoms, 200);
+}
+
 } // namespace

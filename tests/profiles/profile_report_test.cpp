@@ -319,3 +319,20 @@ TEST_F(report_set, nothing_saved) {
 }
 
 } // namespace
+
+TEST_F(report_set, failed_save_names_the_file_and_its_reason) {
+    // OUT.RES leads to a full device: the box names the file and the reason.
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    fs::create_symlink("/dev/full", d.dir / "OUT.RES");
+    std::string path_res = d.dir.string() + "/", name_res;
+    const fs::path box = d.dir / "box.txt";
+    headless_start("End Enter dump:" + box.string() + " Enter");
+    snortali_reset();
+    EXPECT_EQ(save(1, PROF_AVERAGE, path_res, name_res), 0);
+    const std::string shown = slurp(box);
+    EXPECT_NE(shown.find("Cannot write:"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("OUT.RES"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("No space left on device"), std::string::npos) << shown;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    fs::remove(box);
+}
