@@ -72,13 +72,9 @@ constexpr int PROGRESS_MS = 250; // between two progress calls
 enum : int { RUN = 0, PAUSE = 1, STOP = 2 };
 
 // One hypothesis a thread keeps.
-struct entry {
-    double F, sig, tail;
-    std::uint64_t pos;
-    int n, k, numfr;
-    int fr1[SLOTS], fr2[SLOTS];
-    factor_code fact[SLOTS];
-};
+using entry = search_offer;
+int g_shard = 0, g_shards = 1;
+std::vector<search_offer> g_kept;
 
 // Strict "a ranks before b": the store's order, then the enumeration position.
 bool outranks(const entry& a, const entry& b) {
@@ -149,6 +145,7 @@ struct search {
     comb_walk cw{};
     bool walk_done = false;
     std::uint64_t next_pos = 0;
+    std::uint64_t ordinal = 0; // combinations walked
 
     std::atomic<int> ctl{RUN};
     std::atomic<std::uint64_t> done{0}; // hypotheses evaluated, published after each combination
@@ -242,6 +239,9 @@ bool next_chunk(search& s, std::vector<combo>& out, int max_combos) {
         cb.base = s.next_pos;
         cb.count = combo_count(s, cb);
         s.next_pos += cb.count;
+        if (g_shards > 1 && s.ordinal++ % static_cast<std::uint64_t>(g_shards) !=
+                                static_cast<std::uint64_t>(g_shard))
+            continue; // another shard's combination
         got += cb.count;
         if (cb.count > 0) out.push_back(cb);
     }
@@ -468,18 +468,6 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
         }
     }
     return 0;
-}
-
-// Whether columns i and j can meet in one hypothesis (split: other fragments, or the same
-// window of one fragment; merge: the same window tuple).
-bool can_meet(const search& s, std::size_t i, std::size_t j, int ci, int cj) {
-    if (ci == cj) return false;
-    if (s.merge) return i % s.tuples == j % s.tuples;
-    const int fi = s.cand_fr[static_cast<std::size_t>(ci)],
-              fj = s.cand_fr[static_cast<std::size_t>(cj)];
-    if (fi != fj) return true;
-    return i - s.col_base[static_cast<std::size_t>(ci)] ==
-           j - s.col_base[static_cast<std::size_t>(cj)];
 }
 
 // Fills the correlations of every pair of usable columns that can meet, on nthreads threads.
@@ -829,6 +817,23 @@ void search_engine_set_long_question(search_long_hook hook, double seconds) {
     g_long_seconds = seconds;
 }
 
+void search_engine_set_shard(int shard, int shards) {
+    g_shards = std::max(shards, 1);
+    g_shard = std::clamp(shard, 0, g_shards - 1);
+}
+
+const std::vector<search_offer>& search_engine_kept() {
+    return g_kept;
+}
+
+int search_engine_offer(std::vector<search_offer>& offers, res_1& res, const calc& clc) {
+    std::sort(offers.begin(), offers.end(),
+              [](const search_offer& a, const search_offer& b) { return a.pos < b.pos; });
+    for (const search_offer& e : offers)
+        put_res1(res, clc, e.F, e.sig, e.fr1, e.fr2, e.numfr, e.fact, e.k, RES_ORDER_SIGN, e.tail);
+    return 0;
+}
+
 void search_engine_set_cache_limit(std::size_t bytes) {
     g_cache_limit = bytes;
 }
@@ -850,14 +855,14 @@ int search_engine_regression(const double* action, const factor_code* cand, int 
                              const proper& ppt, const markbl& m, const calc& clc, res_1& res,
                              std::uint64_t* count) {
     *count = 0;
+    g_stats = search_engine_stats();
+    g_kept.clear();
     if (!g_enabled || nstr <= 0 || ncand <= 0) return 1;
     // A combination whose value matrix would be too large ends the plain enumeration with -2
     // where it comes; that path keeps it.
     const int largest = std::clamp(clc.max_n_fact, 1, MAXK);
     if (static_cast<long long>(largest) * nstr * 16 > MAX_MAT_BYTES) return 1;
 
-    search_engine_stats stats;
-    g_stats = stats;
     search s;
     s.action = action;
     s.cand = cand;
@@ -1032,6 +1037,13 @@ int search_engine_regression(const double* action, const factor_code* cand, int 
     for (const entry* e : all)
         put_res1(res, clc, e->F, e->sig, e->fr1, e->fr2, e->numfr, e->fact, e->k, RES_ORDER_SIGN,
                  e->tail);
+    try {
+        g_kept.clear();
+        for (const entry* e : all)
+            g_kept.push_back(*e);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
     for (const auto& w : workers) {
         g_stats.hypotheses += w.evaluated;
         g_stats.refits += w.refits;

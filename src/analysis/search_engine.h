@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Threads of a search: n >= 1 that many, 0 (the default) every core of the machine.
 void search_engine_set_threads(int n);
@@ -35,6 +36,28 @@ void search_engine_set_progress(search_progress_hook hook);
 // search as interrupted, keeping the best of the first piece.
 using search_long_hook = bool (*)(double seconds);
 void search_engine_set_long_question(search_long_hook hook, double seconds = 60.0);
+
+// Sharding: with shards above 1 a search evaluates only the combinations whose ordinal in the walk
+// is shard modulo shards (every position keeps its place in the whole enumeration), so the
+// shards 0..shards-1 together evaluate every hypothesis once. Default 0 of 1.
+void search_engine_set_shard(int shard, int shards);
+
+// A hypothesis the engine kept: statistic, significance, upper tail, position in the whole
+// enumeration, proteins and factors of its fit, windows and codes as the store takes them.
+struct search_offer {
+    double F, sig, tail;
+    std::uint64_t pos;
+    int n, k, numfr;
+    int fr1[8], fr2[8];
+    factor_code fact[8];
+};
+
+// The hypotheses the last search kept (the best of each thread's share), in enumeration order.
+const std::vector<search_offer>& search_engine_kept();
+
+// Offers hypotheses kept by searches of disjoint shares to res in enumeration order: the store
+// then holds what one search of all the shares would have left there. Returns 0.
+int search_engine_offer(std::vector<search_offer>& offers, res_1& res, const calc& clc);
 
 // Figures of the last search the engine ran.
 struct search_engine_stats {

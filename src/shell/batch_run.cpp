@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -299,7 +300,72 @@ int batch_read_settings(const std::string& path, batch_settings& s, std::string&
     return 0;
 }
 
-int batch_run(const batch_settings& s, bool progress, std::string& error) {
+namespace {
+
+// The scales of s into ppt. Returns 0, or 1 with error set.
+int load_scales(const batch_settings& s, proper& ppt, std::string& error) {
+    if (s.scales.empty()) return 0;
+    markbl pm;
+    if (s.scale_numbers.empty())
+        for (int j = 0; j < MAX_PROTEINS; ++j)
+            pm.marklin1[j] = 1;
+    for (int j : s.scale_numbers)
+        pm.marklin1[j - 1] = 1;
+    const std::string path = join(s.dir, s.scales);
+    const int st = readprtnv(pm, ppt, path);
+    if (st != 0) {
+        error = path + ": cannot be read (status " + std::to_string(st) + ")";
+        return 1;
+    }
+    return 0;
+}
+
+calc settings_calc(const batch_settings& s) {
+    calc clc;
+    clc.amount = s.amount;
+    clc.min_fr = s.min_fr, clc.max_fr = s.max_fr;
+    clc.min_n_fact = s.min_n, clc.max_n_fact = s.max_n;
+    clc.flag_gaps = static_cast<uchar>(s.gaps);
+    clc.flag_fragm = static_cast<uchar>(s.fragm);
+    return clc;
+}
+
+// Writes the report and the JSON of res. Returns 0, or 1 with error set.
+int write_outputs(const batch_settings& s, const res_1& res, const proper& ppt,
+                  const uchar* nam_fun, std::uint64_t hypotheses, std::string& error) {
+    auto write = [&](const std::string& name, bool json) {
+        const std::string path = join(s.dir, name);
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        if (f == nullptr) {
+            error = path + ": cannot be written";
+            return false;
+        }
+        if (json)
+            write_json(f, res, ppt, nam_fun, hypotheses);
+        else
+            m_anal_write_r(f, res, ppt, nam_fun, nullptr);
+        const bool ok = std::ferror(f) == 0;
+        if (std::fclose(f) != 0 || !ok) {
+            error = path + ": cannot be written";
+            return false;
+        }
+        return true;
+    };
+    if (!s.report.empty() && !write(s.report, false)) return 1;
+    if (!s.json.empty() && !write(s.json, true)) return 1;
+    if (!s.csv.empty()) {
+        const std::string path = join(s.dir, s.csv);
+        std::string reason;
+        if (file_replace(path, result_list_csv(res, ppt, nam_fun), reason) != 0) {
+            error = path + ": cannot be written (" + reason + ")";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int run_search(const batch_settings& s, int shard, int shards, const std::string& offers_path,
+               bool progress, std::string& error) {
     std::string base = join(s.dir, s.data);
     if (base.size() > 4 && (base.ends_with(".ALI") || base.ends_with(".ali")))
         base.resize(base.size() - 4);
@@ -343,32 +409,14 @@ int batch_run(const batch_settings& s, bool progress, std::string& error) {
         m.marklin[p] = g;
     }
     proper ppt;
-    if (!s.scales.empty()) {
-        markbl pm;
-        if (s.scale_numbers.empty())
-            for (int j = 0; j < MAX_PROTEINS; ++j)
-                pm.marklin1[j] = 1;
-        for (int j : s.scale_numbers)
-            pm.marklin1[j - 1] = 1;
-        const std::string path = join(s.dir, s.scales);
-        st = readprtnv(pm, ppt, path);
-        if (st != 0) {
-            error = path + ": cannot be read (status " + std::to_string(st) + ")";
-            return 1;
-        }
-    }
+    if (load_scales(s, ppt, error) != 0) return 1;
     m.nmcol = static_cast<int>(s.fragments.size());
     for (std::size_t i = 0; i < s.fragments.size(); ++i) {
         m.cmcolm[i] = 1;
         m.markcol1[i] = s.fragments[i].first;
         m.markcol2[i] = s.fragments[i].second;
     }
-    calc clc;
-    clc.amount = s.amount;
-    clc.min_fr = s.min_fr, clc.max_fr = s.max_fr;
-    clc.min_n_fact = s.min_n, clc.max_n_fact = s.max_n;
-    clc.flag_gaps = static_cast<uchar>(s.gaps);
-    clc.flag_fragm = static_cast<uchar>(s.fragm);
+    calc clc = settings_calc(s);
     res_1 res;
     if (alloc_res1(res, clc) != 0) {
         error = "not enough memory for the result store";
@@ -386,12 +434,14 @@ int batch_run(const batch_settings& s, bool progress, std::string& error) {
     int color_sn[4] = {0, 7, 15, 0};
     std::string path_res = s.dir.empty() ? "." : s.dir, path_prog = path_res;
     search_engine_set_threads(s.threads);
+    search_engine_set_shard(shard, shards);
     if (progress) search_engine_set_progress(stderr_progress);
     st = calc_var_fact(action.data(), prop_rel.data(), s.factors.data(),
                        static_cast<unsigned>(s.factors.size()), text.data(), names.data(), nullptr,
                        nam_fun.data(), v1.nstrf, v1.colf, s.analysis, 1, color_sn, path_res,
                        path_prog, ppt, m, clc, res, sd);
     search_engine_set_progress(nullptr);
+    search_engine_set_shard(0, 1);
     if (progress) std::fputs("\n", stderr);
     if (st < 0 && st != STAT_INTERRUPTED) {
         error = "the search stopped with status " + std::to_string(st);
@@ -401,40 +451,42 @@ int batch_run(const batch_settings& s, bool progress, std::string& error) {
     if (progress)
         std::fprintf(stderr, "%llu hypotheses evaluated, %d stored\n",
                      static_cast<unsigned long long>(hypotheses), res.r_numst);
-    auto write = [&](const std::string& name, bool json) {
-        const std::string path = join(s.dir, name);
-        std::FILE* f = std::fopen(path.c_str(), "w");
-        if (f == nullptr) {
-            error = path + ": cannot be written";
-            return false;
-        }
-        if (json)
-            write_json(f, res, ppt, nam_fun.data(), hypotheses);
-        else
-            m_anal_write_r(f, res, ppt, nam_fun.data(), nullptr);
-        const bool ok = std::ferror(f) == 0;
-        if (std::fclose(f) != 0 || !ok) {
-            error = path + ": cannot be written";
-            return false;
-        }
-        return true;
-    };
-    if (!s.report.empty() && !write(s.report, false)) return 1;
-    if (!s.json.empty() && !write(s.json, true)) return 1;
-    if (!s.csv.empty()) {
-        const std::string path = join(s.dir, s.csv);
-        std::string reason;
-        if (file_replace(path, result_list_csv(res, ppt, nam_fun.data()), reason) != 0) {
-            error = path + ": cannot be written (" + reason + ")";
+    if (shards > 1) {
+        if (search_engine_last().threads == 0) {
+            error = "this search cannot be shared out (it runs the plain enumeration)";
             return 1;
         }
+        // The kept hypotheses, exactly: floating point in hexadecimal.
+        std::FILE* f = std::fopen(offers_path.c_str(), "w");
+        if (f == nullptr) {
+            error = offers_path + ": cannot be written";
+            return 1;
+        }
+        std::fprintf(f, "tessarin offers 1\nhypotheses %llu\n",
+                     static_cast<unsigned long long>(hypotheses));
+        for (const search_offer& e : search_engine_kept()) {
+            std::fprintf(f, "%a %a %a %llu %d %d %d", e.F, e.sig, e.tail,
+                         static_cast<unsigned long long>(e.pos), e.n, e.k, e.numfr);
+            for (int j = 0; j < e.numfr; ++j)
+                std::fprintf(f, " %d %d", e.fr1[j], e.fr2[j]);
+            for (int j = 0; j < e.k; ++j)
+                std::fprintf(f, " %u", static_cast<unsigned>(e.fact[j]));
+            std::fputc('\n', f);
+        }
+        const bool ok = std::ferror(f) == 0;
+        if (std::fclose(f) != 0 || !ok) {
+            error = offers_path + ": cannot be written";
+            return 1;
+        }
+        return 0;
     }
+    st = write_outputs(s, res, ppt, nam_fun.data(), hypotheses, error);
+    if (st != 0) return st;
     if (s.yrandom > 0 && res.r_numst > 0) {
         // The shuffled searches, compared with the best of this one; their section follows the
         // list in the report (or goes to the standard output without one).
         yrand_result yr;
-        const double real =
-            s.analysis == 1 && !res.r_tail.empty() ? res.r_tail[0] : res.st[0];
+        const double real = s.analysis == 1 && !res.r_tail.empty() ? res.r_tail[0] : res.st[0];
         st = y_randomise(action.data(), s.factors.data(), static_cast<unsigned>(s.factors.size()),
                          text.data(), names.data(), nullptr, nam_fun.data(), v1.nstrf, v1.colf,
                          s.analysis, color_sn, path_res, path_prog, ppt, m, clc, sd, real,
@@ -458,4 +510,87 @@ int batch_run(const batch_settings& s, bool progress, std::string& error) {
         }
     }
     return 0;
+}
+
+} // namespace
+
+int batch_run(const batch_settings& s, bool progress, std::string& error) {
+    return run_search(s, 0, 1, "", progress, error);
+}
+
+int batch_shard(const batch_settings& s, int shard, int shards, const std::string& out,
+                bool progress, std::string& error) {
+    if (s.analysis != N_STAT_REGRESSION || shards < 1 || shard < 0 || shard >= shards) {
+        error = "a shard is one of 0..N-1 of a regression search";
+        return 1;
+    }
+    return run_search(s, shard, std::max(shards, 2), out, progress, error);
+}
+
+int batch_merge(const batch_settings& s, const std::vector<std::string>& files,
+                std::string& error) {
+    std::vector<search_offer> offers;
+    std::uint64_t hypotheses = 0;
+    for (const std::string& path : files) {
+        std::ifstream f(path);
+        std::string line;
+        int no = 0;
+        auto bad = [&](const char* what) {
+            error = path + ": line " + std::to_string(no) + ": " + what;
+            return 1;
+        };
+        if (!f) {
+            error = path + ": cannot be read";
+            return 1;
+        }
+        ++no;
+        if (!std::getline(f, line) || line != "tessarin offers 1") return bad("not an offers file");
+        ++no;
+        unsigned long long h = 0;
+        if (!std::getline(f, line) || std::sscanf(line.c_str(), "hypotheses %llu", &h) != 1)
+            return bad("no hypothesis count");
+        hypotheses += h;
+        while (std::getline(f, line)) {
+            ++no;
+            std::istringstream in(line);
+            search_offer e{};
+            std::string F, sig, tail;
+            unsigned long long pos = 0;
+            if (!(in >> F >> sig >> tail >> pos >> e.n >> e.k >> e.numfr) || e.k < 1 || e.k > 8 ||
+                e.numfr < 0 || e.numfr > 8)
+                return bad("bad offer");
+            e.F = std::strtod(F.c_str(), nullptr);
+            e.sig = std::strtod(sig.c_str(), nullptr);
+            e.tail = std::strtod(tail.c_str(), nullptr);
+            e.pos = pos;
+            for (int j = 0; j < e.numfr; ++j)
+                if (!(in >> e.fr1[j] >> e.fr2[j])) return bad("bad offer");
+            for (int j = 0; j < e.k; ++j) {
+                unsigned c = 0;
+                if (!(in >> c)) return bad("bad offer");
+                e.fact[j] = c;
+            }
+            try {
+                offers.push_back(e);
+            } catch (const std::bad_alloc&) {
+                error = "not enough memory";
+                return 1;
+            }
+        }
+    }
+    proper ppt;
+    if (load_scales(s, ppt, error) != 0) return 1;
+    calc clc = settings_calc(s);
+    res_1 res;
+    if (alloc_res1(res, clc) != 0) {
+        error = "not enough memory for the result store";
+        return 1;
+    }
+    res.n_stat = N_STAT_REGRESSION;
+    res.r_numst = 0;
+    search_engine_offer(offers, res, clc);
+    std::vector<uchar> nam_fun(NAM_FUN_SIZE, 0);
+    int fun_no_p[8];
+    def_nam_fun(nam_fun.data(), fun_no_p);
+    return write_outputs(s, res, ppt, nam_fun.data(), hypotheses, error);
 }

@@ -33,3 +33,13 @@ int batch_read_settings(const std::string& path, batch_settings& s, std::string&
 // Returns 0, 1 with error set when a data file or an output cannot be used, or the negative
 // status of the search other than an interruption.
 int batch_run(const batch_settings& s, bool progress, std::string& error);
+
+// Runs share shard of shards of the regression search of s and writes the hypotheses it kept to
+// the offers file at out instead of the report. Returns as batch_run.
+int batch_shard(const batch_settings& s, int shard, int shards, const std::string& out,
+                bool progress, std::string& error);
+
+// Merges the offers files of the shards of one search into the store and writes the report and
+// JSON of s, as batch_run would have written them for the whole search. Returns 0, or 1 with
+// error set ("path: line N: what" for a file it cannot read).
+int batch_merge(const batch_settings& s, const std::vector<std::string>& files, std::string& error);

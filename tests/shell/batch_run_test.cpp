@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -195,4 +196,33 @@ TEST(batch_run, y_randomisation_follows_the_list_in_the_report) {
     EXPECT_LT(rep.find(" Multiple regression analysis. "), at);
     EXPECT_NE(rep.find(" Permutations: 3 of 3, seed 7\n", at), std::string::npos);
     EXPECT_NE(rep.find(" Share (p-value of the whole search): ", at), std::string::npos);
+}
+
+TEST(batch_run, three_shards_merged_give_the_single_process_list) {
+    const std::string program = std::string(TESSARIN_BINARY_DIR) + "/tessarin-batch";
+    if (!fs::exists(program)) GTEST_SKIP() << program << " is not built";
+    scratch t;
+    const std::string settings = t.write("S.TXT", example_settings());
+    const std::string dir = t.dir.string();
+    auto run = [&](const std::string& args) {
+        return std::system((program + " " + args + " 2>/dev/null").c_str());
+    };
+    ASSERT_EQ(run(settings), 0);
+    const std::string whole_res = t.read("OUT.RES"), whole_json = t.read("OUT.JSON");
+    ASSERT_NE(whole_res.find("__ Number item: 11 __"), std::string::npos);
+    fs::remove(t.dir / "OUT.RES");
+    fs::remove(t.dir / "OUT.JSON");
+    // Three processes at once, each with its share.
+    std::string three;
+    for (int i = 0; i < 3; ++i)
+        three += program + " --shard " + std::to_string(i) + "/3 " + settings + " " + dir + "/P" +
+                 std::to_string(i) + " 2>/dev/null & ";
+    ASSERT_EQ(std::system(("(" + three + "wait)").c_str()), 0);
+    ASSERT_EQ(run("--merge " + settings + " " + dir + "/P0 " + dir + "/P1 " + dir + "/P2"), 0);
+    EXPECT_EQ(t.read("OUT.RES"), whole_res);
+    EXPECT_EQ(t.read("OUT.JSON"), whole_json);
+    // A shard file that is not one is named with its line.
+    t.write("BAD", "tessarin offers 1\nhypotheses 3\n1 2 3\n");
+    EXPECT_NE(run("--merge " + settings + " " + dir + "/BAD"), 0);
+    EXPECT_NE(run("--shard 3/3 " + settings + " " + dir + "/P3"), 0);
 }
