@@ -378,7 +378,6 @@ int m_prof_alphab(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, co
                   std::string& path_res, const std::string& path_prog,
                   const std::string& path_3str) {
     (void)flag_3str;
-    if (setdrivdir(path_prog) != 0) return -1;
     std::string labels;
     std::vector<char> status;
     prof_work w;

@@ -18,6 +18,7 @@
 
 #include "data/structure.h"
 #include "factors/fact_code.h"
+#include "factors/site_fun.h"
 #include "platform/headless.h"
 
 namespace {
@@ -582,6 +583,51 @@ TEST_F(profile_set, plot_draws_and_an_interruption_draws_nothing) {
                             clc, nam_fun.data()),
                   0);
         EXPECT_EQ(flag, c.flag_after);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(example_profile, coordinated_changes_keep_the_column_maximum) {
+    // Codes 64 and 65 write the profile themselves: the column value is the largest the
+    // routine gives over all windows, neither averaged nor scaled.
+    load_example(12);
+    mark(0, 44, 52);
+    clc.min_fr = 1;
+    clc.max_fr = 5;
+    clc.radius = 8;
+    clc.flag_fragm = 0;
+    prop_rel[441] = 10;
+    for (int n_stat : {PROF_COORD_3D, PROF_COORD_COUNT_3D}) {
+        SCOPED_TRACE(n_stat);
+        std::vector<double> best(ncol, 0.0), out(nstr);
+        std::vector<uchar> flags(nstr);
+        int ind[1] = {0};
+        each_window(44, 52, clc, [&](int a, int b) {
+            int c1[8] = {a}, c2[8] = {b};
+            std::vector<double> one(ncol, 0.0);
+            if (n_stat == PROF_COORD_3D)
+                calc_fun_coord_3str(ali.data(), nullptr, nstr, ncol, c1, c2, 1, ind,
+                                    prop_rel.data(), m, clc, out.data(), flags.data(), one.data(),
+                                    0);
+            else
+                calc_fun_coord2_3str(ali.data(), nullptr, nstr, ncol, c1, c2, 1, ind,
+                                     prop_rel.data(), m, clc, out.data(), flags.data(), one.data(),
+                                     0);
+            for (int c = 0; c < ncol; ++c)
+                best[c] = std::max(best[c], one[c]);
+        });
+        prof_graph g;
+        ASSERT_EQ(build(n_stat, code(0, 11, 0), g), 0);
+        ASSERT_EQ(g.npoint, 9);
+        bool any = false;
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(g.curves[i], best[43 + i]) << i;
+            any = any || best[43 + i] > (n_stat == PROF_COORD_3D ? 1 : 0);
+        }
+        EXPECT_TRUE(any) << "the fixture should give values";
     }
 }
 

@@ -241,6 +241,15 @@ TEST_F(profile_menus, physico_chemical_items_and_their_states) {
     EXPECT_NE(rep.find(" Property: Hydropathy\n"), std::string::npos);
 }
 
+TEST_F(profile_menus, physico_chemical_items_use_the_first_factor_only) {
+    // A site factor behind the first one needs no structure: the profile is drawn.
+    fun_vect = {code(0, 0, 0), code(0, 12, 0)};
+    num = 2;
+    start("Enter Esc" + dump(0) + "Esc");
+    EXPECT_EQ(phys(), 0);
+    EXPECT_EQ(attr(0, 47, 17), NORMAL);
+}
+
 TEST_F(profile_menus, refusals) {
     struct tcase {
         const char* what;
@@ -364,7 +373,7 @@ namespace {
 TEST_F(profile_menus, view_on_3d_thresholds) {
     // After a drawn average profile: "View profile on 3D" asks the high-values threshold after
     // the low one. Esc at either question returns to the menu; text that is not a number leaves
-    // the submenu. (Answers that reach the viewer are left to the viewer's own tests.)
+    // the submenu.
     const std::string draw = "Enter Esc End Up Enter ";
     start(draw + dump(0) + "Esc" + dump(1) + "Esc");
     EXPECT_EQ(phys(), 0);
@@ -409,6 +418,20 @@ TEST_F(profile_menus, f4_writes_the_drawn_profile_into_the_structures_b_factors)
         if (r == 1) EXPECT_EQ(line.substr(60, 6), first);
     }
     EXPECT_GT(atoms, 200);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(profile_menus, view_on_3d_shows_the_structure) {
+    // Both thresholds answered: the viewer runs on the loaded structure until F10, then the
+    // menu is shown again.
+    ASSERT_EQ(
+        read_coord_range(std::string(TESSARIN_TEST_DATA) + "/pdb/1hpv_a1-30.pdb", 1, 0, 25000), 0);
+    start("Enter Esc End Up Enter \"1\" Enter \"2\" Enter F10" + dump(0) + "Esc");
+    EXPECT_EQ(phys(), 0);
+    EXPECT_TRUE(shows(0, "View profile on        3D"));
 }
 
 } // namespace
