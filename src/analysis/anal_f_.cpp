@@ -55,7 +55,7 @@ void con_print(const char* fmt, ...) {
 
 // The group of protein p (0 for lines past the marks).
 int group_of(const markbl& m, int p) {
-    return p >= 0 && p < MAX_PROTEINS ? m.marklin[p] : 0;
+    return line_group(m, p);
 }
 
 void draw_detail(int n_stat, double S, std::int32_t N, const int* markcl1, const int* markcl2,

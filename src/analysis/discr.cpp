@@ -250,7 +250,7 @@ struct hypothesis {
 };
 
 int group_of(const markbl& m, int p) {
-    return p >= 0 && p < MAX_PROTEINS ? m.marklin[p] : 0;
+    return line_group(m, p);
 }
 
 // Builds the data block of the observations from the compacted matrix (groups in order).

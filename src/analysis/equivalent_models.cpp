@@ -27,7 +27,7 @@ struct entry_fit {
 };
 
 int group_of(const markbl& m, int p) {
-    return p >= 0 && p < MAX_PROTEINS ? m.marklin[p] : 0;
+    return line_group(m, p);
 }
 
 int fit_entry(const res_1& res, int h, const double* action, const uchar* text_ali,

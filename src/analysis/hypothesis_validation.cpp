@@ -32,7 +32,7 @@ bool is_discriminant(int n_stat) {
 }
 
 int group_of(const markbl& m, int p) {
-    return p >= 0 && p < MAX_PROTEINS ? m.marklin[p] : 0;
+    return line_group(m, p);
 }
 
 } // namespace

@@ -22,11 +22,13 @@ constexpr char SORT_LABELS[] = "Sort by activity "
                                "Sort by motifs   ";
 
 // True when the arrays hold nstrf proteins, so that a permutation of them stays in bounds.
-bool arrays_fit(const redtxt1& v1, const seq_dat& sd, const std::vector<uchar>& text_ali,
+bool arrays_fit(const redtxt1& v1, const markbl& m, const seq_dat& sd, const std::vector<uchar>& text_ali,
                 const std::vector<double>& action, const std::vector<uchar>& text_nams,
                 const std::vector<double>& vect, const std::vector<int>& num_motif) {
     const std::size_t n = static_cast<std::size_t>(v1.nstrf);
-    if (v1.nstrf < 0 || v1.nstrf > MAX_PROTEINS || v1.colf < 0 || sd.colf < 0) return false;
+    if (v1.nstrf < 0 || static_cast<std::size_t>(v1.nstrf) > m.marklin.size() || v1.colf < 0 ||
+        sd.colf < 0)
+        return false;
     return text_ali.size() >= n * static_cast<std::size_t>(v1.colf) && action.size() >= n &&
            vect.size() >= n && num_motif.size() >= n &&
            (sd.colf == 0 || text_nams.size() >= n * static_cast<std::size_t>(sd.colf));
@@ -47,7 +49,7 @@ enum class sort_key { groups_increasing, groups_by_flag, activity_by_flag };
 int sort_by(sort_key what, redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali,
             std::vector<double>& action, std::vector<uchar>& text_nams, std::vector<double>& vect,
             std::vector<int>& num_motif) {
-    if (!arrays_fit(v1, sd, text_ali, action, text_nams, vect, num_motif)) return 0;
+    if (!arrays_fit(v1, m, sd, text_ali, action, text_nams, vect, num_motif)) return 0;
     const int n = v1.nstrf;
     if (n < 2) return 0;
     try {
@@ -64,7 +66,7 @@ int sort_by(sort_key what, redtxt1& v1, markbl& m, seq_dat& sd, std::vector<ucha
             else
                 sort1_d(key.data(), n, from, p.data());
         } else {
-            std::vector<int> key(m.marklin, m.marklin + n);
+            std::vector<int> key(m.marklin.begin(), m.marklin.begin() + n);
             if (what == sort_key::groups_by_flag && sd.flag_sort_de == 1)
                 sort2_int(key.data(), n, p.data());
             else
@@ -82,7 +84,7 @@ int sort_apply_order(const redtxt1& v1, markbl& m, const seq_dat& sd, std::vecto
                      std::vector<double>& action, std::vector<uchar>& text_nams,
                      std::vector<double>& vect, std::vector<int>& num_motif,
                      const std::vector<int>& p, int from) {
-    if (!arrays_fit(v1, sd, text_ali, action, text_nams, vect, num_motif)) return 0;
+    if (!arrays_fit(v1, m, sd, text_ali, action, text_nams, vect, num_motif)) return 0;
     const int n = v1.nstrf;
     if (from < 0 || from >= n || p.size() < static_cast<std::size_t>(n)) return 0;
     {
@@ -108,14 +110,14 @@ int sort_apply_order(const redtxt1& v1, markbl& m, const seq_dat& sd, std::vecto
                                     text_nams.begin() + static_cast<std::ptrdiff_t>(n * ncolf));
         std::vector<double> old_action(action.begin(), action.begin() + n);
         std::vector<double> old_vect(vect.begin(), vect.begin() + n);
-        std::vector<int> old_marklin(m.marklin, m.marklin + n);
+        std::vector<int> old_marklin(m.marklin.begin(), m.marklin.begin() + n);
         std::vector<int> old_motif(num_motif.begin(), num_motif.begin() + n);
 
         reorder_rows(text_ali.data(), old_ali.data(), p, from, n, colf);
         if (ncolf > 0) reorder_rows(text_nams.data(), old_nams.data(), p, from, n, ncolf);
         reorder_rows(action.data(), old_action.data(), p, from, n, 1);
         reorder_rows(vect.data(), old_vect.data(), p, from, n, 1);
-        reorder_rows(m.marklin, old_marklin.data(), p, from, n, 1);
+        reorder_rows(m.marklin.data(), old_marklin.data(), p, from, n, 1);
         reorder_rows(num_motif.data(), old_motif.data(), p, from, n, 1);
     } catch (const std::bad_alloc&) {
         return -2;
@@ -151,7 +153,8 @@ int m_anal_sort(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_al
     status[0] = sd.flag_dat ? 1 : 0;
     status[1] = 1;
     status[2] = 0;
-    const std::size_t counted = std::min<std::size_t>(num_motif.size(), MAX_PROTEINS);
+    const std::size_t counted =
+        std::min<std::size_t>(num_motif.size(), static_cast<std::size_t>(std::max(v1.nstrf, 0)));
     for (std::size_t i = 0; i < counted; ++i)
         if (num_motif[i] >= 1) status[2] = 1;
 

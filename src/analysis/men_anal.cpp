@@ -470,10 +470,10 @@ int submenu(const std::vector<const char*>& items, int tp, int dn, int topic,
 
 int anal_group_check(const markbl& m, int nstrf, std::string& msg) {
     msg.clear();
-    const int n_lines = std::clamp(nstrf, 0, MAX_PROTEINS);
+    const int n_lines = std::clamp(nstrf, 0, static_cast<int>(m.marklin.size()));
     std::vector<int> g;
     try {
-        g.assign(m.marklin, m.marklin + n_lines);
+        g.assign(m.marklin.begin(), m.marklin.begin() + n_lines);
     } catch (const std::bad_alloc&) {
         return -2;
     }

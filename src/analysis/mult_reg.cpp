@@ -322,7 +322,7 @@ void write_report(const reg_view& v, std::FILE* f) {
     for (int p = 0; p < v.nstr; ++p) {
         if (v.code[p] == PART_OUT) continue;
         const double t = fitted(v, p);
-        const int group = p < MAX_PROTEINS ? v.m->marklin[p] : 0;
+        const int group = line_group(*v.m, p);
         appendf(out, "%4d.%4d %6.2f %6.2f %6.2f ", ++row, group, v.action[p], t, v.action[p] - t);
         for (int j = 0; j < v.k; ++j)
             appendf(out, "%6.2f ", v.mat_val1[static_cast<std::size_t>(j) * v.nstr + p]);
@@ -379,7 +379,7 @@ void write_report(const reg_view& v, std::FILE* f) {
                 for (int s = 0; s < used; ++s)
                     for (int c = seg1[s]; c <= seg2[s]; ++c)
                         piece += static_cast<char>(line[c - 1]);
-                const int group = p < MAX_PROTEINS ? v.m->marklin[p] : 0;
+                const int group = line_group(*v.m, p);
                 appendf(out, "%4d. %4d ", ++row, group);
                 out.append(piece, static_cast<std::size_t>(start),
                            static_cast<std::size_t>(std::min(PIECE_BLOCK, len - start)));
@@ -594,7 +594,7 @@ int mult_reg(double* mat_val1, const double* action, int nstr, int ncolf, const 
     const int ignore = clc.flag_gaps != 0 ? 1 : 0;
     int n = 0;
     for (int p = 0; p < nstr; ++p) {
-        const int grouped = p < MAX_PROTEINS && m.marklin[p] != 0 ? 1 : 0;
+        const int grouped = line_group(m, p) != 0 ? 1 : 0;
         const uchar c = flg_gap[p];
         const uchar code = c <= 2 ? CODE[ignore][grouped][c] : c;
         flg_gap[p] = code;

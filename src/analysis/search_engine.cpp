@@ -166,7 +166,7 @@ inline bool takes_part(uchar flag, bool ignore) {
 }
 
 inline bool grouped(const markbl& m, int p) {
-    return p < MAX_PROTEINS && m.marklin[p] != 0;
+    return line_group(m, p) != 0;
 }
 
 // Placements of fragment slot f as win_start / win_next give them.

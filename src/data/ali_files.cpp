@@ -15,7 +15,7 @@
 namespace {
 
 // Activity and exposure files have no size limit of their own; only their first lines matter.
-constexpr std::size_t ACT_READ_BYTES = 1 << 20;
+constexpr std::size_t ACT_READ_BYTES = DATA_FILE_MAX_BYTES;
 constexpr std::size_t EXP_READ_BYTES = 1 << 20;
 constexpr std::size_t EXP_COPY_MAX = 5000;
 constexpr int SEQ_LINE_MAX = 149; // characters of a sequence-file line, line end included
@@ -96,7 +96,8 @@ int sizali(redtxt1 &s, const markbl &mr, const std::string &path) {
 
 int readali(const redtxt1 &s, markbl &mr, std::vector<uchar> &text, const std::string &path) {
     if (s.nstrf <= 0) return 0;
-    if (s.colf < 2 || s.nstrf > MAX_PROTEINS) return DATA_ALI_MISMATCH;
+    if (s.colf < 2 || static_cast<std::size_t>(s.nstrf) > mr.marklin1.size())
+        return DATA_ALI_MISMATCH;
     try {
         std::string file;
         if (load(path, ALI_MAX_BYTES, file) != 0) return DATA_CANNOT_OPEN;
@@ -105,9 +106,10 @@ int readali(const redtxt1 &s, markbl &mr, std::vector<uchar> &text, const std::s
         if (!next_line(tl, line)) return DATA_CANNOT_OPEN;
         const std::size_t colf = static_cast<std::size_t>(s.colf);
         std::vector<uchar> out(colf * static_cast<std::size_t>(s.nstrf) + 10, 0);
-        int groups[MAX_PROTEINS] = {};
+        std::vector<int> groups(std::max(mr.marklin.size(), static_cast<std::size_t>(s.nstrf)), 0);
+        const std::size_t listed = mr.marklin1.size();
         int count = 0;
-        for (int nn = 0; nn < MAX_PROTEINS && count < s.nstrf && next_line(tl, line); ++nn) {
+        for (std::size_t nn = 0; nn < listed && count < s.nstrf && next_line(tl, line); ++nn) {
             if (mr.marklin1[nn] == 0) continue;
             if (line.empty()) break;
             // A line of another length would shift every later column: the file is refused.
@@ -120,7 +122,7 @@ int readali(const redtxt1 &s, markbl &mr, std::vector<uchar> &text, const std::s
         }
         if (count != s.nstrf) return DATA_ALI_MISMATCH;
         text.swap(out);
-        std::copy(groups, groups + MAX_PROTEINS, mr.marklin);
+        mr.marklin.swap(groups);
         return 0;
     } catch (const std::bad_alloc &) {
         return DATA_NO_MEMORY;
@@ -159,7 +161,7 @@ int read_seqn(const markbl &mr, const seq_dat &sd, std::vector<uchar> &text,
         seq_entries se{text_lines{file}};
         std::string_view line;
         std::size_t n = 0;
-        for (int nstr = 0; nstr < MAX_PROTEINS && next_description(se, line); ++nstr) {
+        for (std::size_t nstr = 0; nstr < mr.marklin1.size() && next_description(se, line); ++nstr) {
             if (mr.marklin1[nstr] != 0 && n < records) {
                 std::string_view name = entry_name(line).substr(0, colf);
                 std::copy(name.begin(), name.end(), out.data() + n * colf);
@@ -174,13 +176,14 @@ int read_seqn(const markbl &mr, const seq_dat &sd, std::vector<uchar> &text,
 }
 
 // The activity walk shared by readact and read_act_vect: up to want values of the selected
-// lines, stopping at an empty line, the end of the file or line 400. Returns the count read.
+// lines, stopping at an empty line, the end of the file or the last protein of the sequence
+// file. Returns the count read.
 static int read_activities(const markbl &mr, const std::string &file, std::vector<double> &out,
                            int want) {
     text_lines tl{file};
     std::string_view line;
     int count = 0;
-    for (int j = 0; j < MAX_PROTEINS && count < want && next_line(tl, line); ++j) {
+    for (std::size_t j = 0; j < mr.marklin1.size() && count < want && next_line(tl, line); ++j) {
         if (line.empty()) break;
         if (mr.marklin1[j] != 0) out[static_cast<std::size_t>(count++)] = text_atof(line);
     }
@@ -350,7 +353,7 @@ int save_ali_files(const markbl &m, const redtxt1 &v1, const seq_dat &sd, const 
         const std::string ali_path = companion_for_write(name, ".ALI");
         const std::string act_path = companion_for_write(name, ".ACT");
         const std::string exp_path = companion_for_write(name, ".EXP");
-        const int nstrf = std::clamp(v1.nstrf, 0, MAX_PROTEINS);
+        const int nstrf = std::clamp(v1.nstrf, 0, static_cast<int>(m.marklin.size()));
         const std::size_t colf = v1.colf > 1 ? static_cast<std::size_t>(v1.colf) : 0;
         if (colf == 0) return DATA_ALI_MISMATCH;
 

@@ -50,13 +50,14 @@ int group_rule(const std::vector<uchar>& text, const redtxt1& s, markbl& mr) {
                                      : " Activity cut-offs between groups 1, 2, ... ");
     if (len < 0) return -2;
     if (len == 0) return 0;
-    const int n = s.nstrf < MAX_PROTEINS ? s.nstrf : MAX_PROTEINS;
+    const int n = std::min(s.nstrf, static_cast<int>(mr.marklin1.size()));
     std::vector<int> groups;
     int got;
     if (how == 1) {
         got = groups_by_words(text, n, rule, groups);
     } else {
         markbl all;
+        if (size_groups(all, n) != 0) return -2;
         for (int j = 0; j < n; ++j)
             all.marklin1[j] = 1;
         std::vector<double> act;
@@ -168,7 +169,7 @@ int prred1(const std::vector<unsigned>& point, const redtxt1& s, const std::vect
     for (int j = 0; j < nstr && j < rows; ++j) {
         const int i = s.line + j;
         std::uint8_t* row = buf.data() + static_cast<std::size_t>(j * width) * 2;
-        const bool grouped = i >= 0 && i < MAX_PROTEINS;
+        const bool grouped = i >= 0 && static_cast<std::size_t>(i) < mr.marklin1.size();
         if (grouped) row[0] = static_cast<std::uint8_t>(std::to_string(mr.marklin1[i])[0]);
         const int attr = grouped && mr.marklin1[i] == mr.curmlin ? s.color : s.color0;
         int skip = s.col;
@@ -310,7 +311,7 @@ int redrab1(std::vector<unsigned>& point, const std::vector<uchar>& text, redtxt
 
         if (shift & SHIFT_ALT) {
             if (key == KEY_ALT_I) {
-                for (int j = 0; j < MAX_PROTEINS && j < s.nstrf; ++j)
+                for (int j = 0; static_cast<std::size_t>(j) < mr.marklin1.size() && j < s.nstrf; ++j)
                     mr.marklin1[j] = mr.curmlin;
                 redraw = true;
             } else if (key == KEY_ALT_C) {
@@ -365,9 +366,9 @@ int redrab1(std::vector<unsigned>& point, const std::vector<uchar>& text, redtxt
                     help_run(kind == LIST_SCALES ? HELP_TOPIC_SCALES : HELP_TOPIC_NAMES);
                     break;
                 case KEY_ENTER: {
-                    // Entries from 400 on cannot be marked; the empty list marks nothing.
+                    // The empty list marks nothing.
                     const int i = s.line + s.poscry - 1;
-                    if (i >= 0 && i < MAX_PROTEINS && i < s.nstrf) {
+                    if (i >= 0 && static_cast<std::size_t>(i) < mr.marklin1.size() && i < s.nstrf) {
                         mr.marklin1[i] = mr.marklin1[i] == mr.curmlin ? 0 : mr.curmlin;
                         redraw = true;
                     }
@@ -480,6 +481,8 @@ int block1(const std::string& path, redtxt1& v1, markbl& mr) {
     if (r < 0) return r;
     // An empty or unreadable file would open an empty list without a word.
     if (v1.nstrf == 0) return DATA_NO_ENTRIES;
+    // Every entry of the file can be given a group.
+    if (size_groups(mr, v1.nstrf) != 0) return DATA_NO_MEMORY;
     names_path = path;
     r = list_run(text, v1, mr, LIST_NAMES);
     names_path.clear();

@@ -120,6 +120,14 @@ int block2(const std::string &path_ali, const std::string &path_prog, redtxt1 &v
         release();
         return -2;
     }
+    // One motif count per protein line, however many there are.
+    try {
+        if (num_motif.size() < static_cast<std::size_t>(v1.nstrf) + 1)
+            num_motif.resize(static_cast<std::size_t>(v1.nstrf) + 1, 0);
+    } catch (const std::bad_alloc &) {
+        release();
+        return -2;
+    }
     r = redrab2(path_prog, text_ali, v1, m, sd, ppt, expous, strct, text_nams, vect, action,
                 num_motif);
     if (r < 0) release();

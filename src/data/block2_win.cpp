@@ -499,7 +499,7 @@ int plain_key(int key, window_data& d) {
             return 0;
         case KEY_ENTER: {
             const int i = s.line + s.poscry - 1;
-            if (i >= 0 && i < MAX_PROTEINS - 1)
+            if (i >= 0 && i < s.nstrf && static_cast<std::size_t>(i) < d.mr.marklin.size())
                 d.mr.marklin[i] = d.mr.marklin[i] == d.mr.curmlin ? 0 : d.mr.curmlin;
             move_down(s);
             return 0;
@@ -522,7 +522,7 @@ int plain_key(int key, window_data& d) {
             return 0;
         }
         case KEY_F9: {
-            for (std::size_t i = 0; i < d.num_motif.size() && i < MAX_PROTEINS; ++i)
+            for (std::size_t i = 0; i < d.num_motif.size(); ++i)
                 d.num_motif[i] = 0;
             std::vector<uchar> before = d.text;
             chan_reg_F9(s, d.text);
@@ -634,7 +634,7 @@ int prred2(const redtxt1& s, const std::vector<uchar>& text, const markbl& mr,
     for (int k = 0; k < curlin && k < nstr; ++k) {
         const int i = s.line + k;
         const std::size_t row = static_cast<std::size_t>(k) * rowlen;
-        const int group = i < MAX_PROTEINS ? mr.marklin[i] : 0;
+        const int group = line_group(mr, i);
         put_cells(buf, row, std::to_string(group)[0], color0);
         const bool current_group = group == mr.curmlin;
         int cell = 2;

@@ -20,11 +20,12 @@ int run_window(redtxt1& v1, markbl& mr, proper& ppt, const std::string& path) {
     std::vector<uchar> text;
     int r = readprt(v1, path, text);
     if (r < 0) return r;
+    if (size_groups(mr, v1.nstrf) != 0) return -2;
     r = list_run(text, v1, mr, LIST_SCALES);
     if (r < 0) return r;
 
     int count = 0;
-    for (int j = 0; j < v1.nstrf && j < MAX_PROTEINS; ++j)
+    for (int j = 0; j < v1.nstrf && static_cast<std::size_t>(j) < mr.marklin1.size(); ++j)
         if (mr.marklin1[j] != 0) ++count;
     if (count == 0) return 0;
     if (count > MAX_SCALES) {
@@ -48,8 +49,12 @@ int run_window(redtxt1& v1, markbl& mr, proper& ppt, const std::string& path) {
 } // namespace
 
 int block3(redtxt1& v1, markbl& mr, proper& ppt, const std::string& path) {
-    int marks[MAX_PROTEINS];
-    std::copy(std::begin(mr.marklin1), std::end(mr.marklin1), marks);
+    std::vector<int> marks;
+    try {
+        marks = mr.marklin1;
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
     const int curmlin = mr.curmlin;
     const redtxt1 window = v1;
     std::fill(std::begin(mr.marklin1), std::end(mr.marklin1), 0);
@@ -63,7 +68,7 @@ int block3(redtxt1& v1, markbl& mr, proper& ppt, const std::string& path) {
         r = -2;
     }
 
-    std::copy(marks, marks + MAX_PROTEINS, mr.marklin1);
+    mr.marklin1.swap(marks);
     mr.curmlin = curmlin;
     v1 = window;
     return r;

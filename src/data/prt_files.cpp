@@ -96,7 +96,8 @@ int readprtnv(const markbl &mr, proper &ppt, const std::string &path) {
         text_lines tl{file};
         ppt_entry e;
         int stored = 0;
-        for (int j = 0; j < MAX_PROTEINS && stored < marked && next_entry(tl, e); ++j) {
+        for (std::size_t j = 0; j < mr.marklin1.size() && stored < marked && next_entry(tl, e);
+             ++j) {
             if (mr.marklin1[j] == 0 || e.lines < 4) continue;
             double *v = values.data() + static_cast<std::size_t>(stored) * SCALE_VALUES;
             int count = 0;

@@ -90,3 +90,16 @@ int alloc_res1(res_1 &res, const calc &clc) {
     res.r_numst = 0;
     return 0;
 }
+
+int size_groups(markbl& m, int lines) {
+    const std::size_t n = lines > 0 ? static_cast<std::size_t>(lines) : 0;
+    try {
+        if (m.marklin.size() < n) m.marklin.reserve(n);
+        if (m.marklin1.size() < n) m.marklin1.reserve(n);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    if (m.marklin.size() < n) m.marklin.resize(n, 0);
+    if (m.marklin1.size() < n) m.marklin1.resize(n, 0);
+    return 0;
+}

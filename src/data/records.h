@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-constexpr int MAX_PROTEINS = 400; // alignment lines
+// Lines the group arrays of markbl hold at least (a PC's whole data set); they grow with the data,
+// so any number of proteins can be loaded.
+constexpr int MAX_PROTEINS = 400;
 constexpr int MAX_FRAGMENTS = 8;
 constexpr int MAX_GROUPS = 8;
 constexpr int N_FUNCTIONS = 24;      // the function catalogue
@@ -68,10 +70,21 @@ struct markbl {
     int mposcrx[MAX_FRAGMENTS] = {1, 1, 1, 1, 1, 1, 1, 1};
     int cmcolm[MAX_FRAGMENTS] = {};
     uchar flag_mcol = 0;
-    int marklin[MAX_PROTEINS] = {};  // group of loaded line i, 0 none
-    int marklin1[MAX_PROTEINS] = {}; // group of the j-th protein of the sequence file, 0 not loaded
+    // Group of loaded line i, 0 none; at least MAX_PROTEINS entries, more for larger sets.
+    std::vector<int> marklin = std::vector<int>(MAX_PROTEINS, 0);
+    // Group of the j-th protein of the sequence file, 0 not loaded; sized as marklin.
+    std::vector<int> marklin1 = std::vector<int>(MAX_PROTEINS, 0);
     int curmlin = 1;
+    friend bool operator==(const markbl&, const markbl&) = default;
 };
+
+// The group of loaded line p; 0 for a line the array does not reach.
+inline int line_group(const markbl& m, int p) {
+    return p >= 0 && static_cast<std::size_t>(p) < m.marklin.size() ? m.marklin[p] : 0;
+}
+// Grows marklin and marklin1 (new entries 0) to hold at least lines entries. Returns 0, or -2
+// when memory runs out (both unchanged).
+int size_groups(markbl& m, int lines);
 
 // Calculation settings.
 struct calc {

@@ -288,7 +288,7 @@ int fun1_coord_3str(const uchar* text_ali, int nstr, int ncol, const double* pro
 {
     *out_value = 0.0;
     bool exclude = clc.flag_gaps == 0;
-    if (nstr > MAX_PROTEINS) nstr = MAX_PROTEINS;
+    if (nstr > static_cast<int>(mb.marklin.size())) nstr = static_cast<int>(mb.marklin.size());
     auto at = [&](int p, int c) { return text_ali[static_cast<size_t>(p) * ncol + c]; };
     auto used = [&](int p) { return flg_gap[p] != 2; };
     for (int p = 0; p < nstr; ++p) {

@@ -210,11 +210,12 @@ int run(word_kind kind, bool site, const uchar* text_ali, int nstr, int ncol, co
         const int* markcl2, int numfr, const int* ind_fr, const double* prop_rel, const markbl& mb,
         const calc& clc, double* out_value, uchar* flg_gap) {
     if (nstr <= 0) return 0;
-    for (int p = MAX_PROTEINS; p < nstr; ++p) { // groups exist for 400 lines only
+    const int grouped = static_cast<int>(std::min<std::size_t>(mb.marklin.size(), INT32_MAX));
+    for (int p = grouped; p < nstr; ++p) { // lines without a group entry take no part
         out_value[p] = 0.0;
         flg_gap[p] = 2;
     }
-    nstr = std::min(nstr, MAX_PROTEINS);
+    nstr = std::min(nstr, grouped);
     int n = 0;
     const bool ok = site ? cols_3d(ncol, markcl1, markcl2, numfr, ind_fr, clc, &n)
                          : cols_1d(ncol, markcl1, markcl2, numfr, ind_fr, &n);

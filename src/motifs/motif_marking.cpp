@@ -18,7 +18,7 @@ int mark_motif(const double* prop_rel, const redtxt1& v1, const markbl& m, uchar
         const unsigned char ch = static_cast<unsigned char>(word[p]);
         code[p] = ch == '-' ? MOTIF_WILDCARD : motif_code(ch);
     }
-    const int lines = std::clamp(v1.nstrf, 0, MAX_PROTEINS);
+    const int lines = std::clamp(v1.nstrf, 0, static_cast<int>(m.marklin.size()));
     const int first = std::max(m.markcol1[0], 1) - 1;
     const int end = std::min(m.markcol2[0], v1.colf - 1); // the line end is not text
     int found = 0;
@@ -62,7 +62,7 @@ int sort_motif(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali
                std::vector<double>& action, std::vector<uchar>& text_nams,
                std::vector<double>& vect, std::vector<int>& num_motif) {
     const int n = v1.nstrf;
-    if (n > MAX_PROTEINS || n < 2 || num_motif.size() < static_cast<std::size_t>(n)) return 0;
+    if (n < 2 || num_motif.size() < static_cast<std::size_t>(n)) return 0;
     try {
         std::vector<int> key(num_motif.begin(), num_motif.begin() + n);
         std::vector<int> p(static_cast<std::size_t>(n));

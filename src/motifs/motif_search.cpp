@@ -87,7 +87,7 @@ int motif_prepare(const double* prop_rel, const uchar* text_ali, int nstr, int n
         s.agree[i] = s.ipart[i] != 0 ? 1 : 0;
     }
     s.limit = prop_rel[MOTIF_MATRIX_LIMIT];
-    const int lines = std::clamp(nstr, 0, MAX_PROTEINS);
+    const int lines = std::clamp(nstr, 0, static_cast<int>(m.marklin.size()));
     const int c1 = std::max(m.markcol1[0], 1) - 1;
     const int c2 = std::min(m.markcol2[0], ncol - 1); // the line end is not text
     try {

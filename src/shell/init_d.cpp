@@ -2,6 +2,8 @@
 // key-hint line of the main screen.
 #include "shell/init_d.h"
 
+#include <algorithm>
+
 #include "ui/block4.h"
 
 namespace {
@@ -90,10 +92,8 @@ int init_option(redtxt1 &v1, seq_dat &sd, proper &ppt, markbl &m, calc &clc) {
 }
 
 int initdata1(redtxt1 &v1, markbl &m) {
-    for (int i = 0; i < MAX_PROTEINS; ++i) {
-        m.marklin[i] = 0;
-        m.marklin1[i] = 0;
-    }
+    std::fill(m.marklin.begin(), m.marklin.end(), 0);
+    std::fill(m.marklin1.begin(), m.marklin1.end(), 0);
     m.curmlin = 1;
     m.nmcol = 1;
     m.curmcol = 1;
@@ -118,8 +118,7 @@ int initdata2(redtxt1 &v1, const seq_dat &sd) {
 }
 
 int initdata3(redtxt1 &v1, markbl &m) {
-    for (int i = 0; i < MAX_PROTEINS; ++i)
-        m.marklin1[i] = 0;
+    std::fill(m.marklin1.begin(), m.marklin1.end(), 0);
     m.curmlin = 1;
     reset_window(v1);
     v1.l = 4;

@@ -179,7 +179,7 @@ TEST(block1, enter_marks_with_the_current_group_and_toggles) {
     EXPECT_TRUE(attrs_are(4, 5, 5, 0x20));
 }
 
-TEST(block1, alt_i_marks_only_the_first_400) {
+TEST(block1, alt_i_marks_every_entry_past_the_old_400) {
     scratch_dir dir;
     const std::string path = dir.write("BIG.SEQ", seq_text(numbered(450)));
     std::string keys = "Alt+I";
@@ -189,13 +189,14 @@ TEST(block1, alt_i_marks_only_the_first_400) {
     editor e = run_editor(path, keys + " Down Down Down Down Down Down Down Down Down Enter Esc");
     EXPECT_EQ(e.v1.nstrf, 450);
     EXPECT_EQ(e.v1.line, 391);
-    EXPECT_EQ(marked(e.m), 400);
-    for (int j = 0; j < MAX_PROTEINS; ++j)
-        ASSERT_EQ(e.m.marklin1[j], 1) << j;
+    // Enter on entry 400 takes it out of the group again.
+    EXPECT_EQ(marked(e.m), 449);
+    for (int j = 0; j < 450; ++j)
+        ASSERT_EQ(e.m.marklin1[j], j == 400 ? 0 : 1) << j;
     EXPECT_EQ(shown(0), "1  Prot1391");
     EXPECT_EQ(shown(8), "1  Prot1399");
-    EXPECT_EQ(shown(9), "   Prot1400"); // no group digit from entry 400 on
-    EXPECT_EQ(shown(19), "   Prot1410");
+    EXPECT_EQ(shown(9), "0  Prot1400");
+    EXPECT_EQ(shown(19), "1  Prot1410");
 }
 
 TEST(block1, alt_c_clears_all_and_makes_group_1_current) {

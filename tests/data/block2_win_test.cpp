@@ -445,7 +445,7 @@ TEST(block2_win, enter_on_the_last_of_400_lines) {
     w.v1.poscry = 18; // line 398
     EXPECT_EQ(w.run("Enter Enter"), 283);
     EXPECT_EQ(w.m.marklin[398], 2);
-    EXPECT_EQ(w.m.marklin[399], 1) << "the 400th line keeps its group";
+    EXPECT_EQ(w.m.marklin[399], 2) << "the 400th line is marked like any other";
     EXPECT_EQ(w.v1.line, 381);
     EXPECT_EQ(w.v1.poscry, 19);
     EXPECT_EQ(cells_text(L + 2, 3, 8), "Line 400");

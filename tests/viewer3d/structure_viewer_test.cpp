@@ -393,7 +393,7 @@ TEST_F(Viewer, nothing_to_show) {
     const int color[6] = {0, 7, 15, 0, 8, 7};
     headless_start("Enter");
     ASSERT_EQ(view_3str("", mb, calc(), v1, color), 0);
-    EXPECT_EQ(0, std::memcmp(&kept, &mb, sizeof mb));
+    EXPECT_TRUE(kept == mb);
 }
 
 TEST_F(Viewer, spatial_site_from_marks_and_back_with_a_hard_copy) {
@@ -446,7 +446,7 @@ TEST_F(Viewer, spatial_site_from_marks_and_back_with_a_hard_copy) {
     ASSERT_EQ(view_3str("", mb, clc, v1, color), 0);
     ASSERT_FALSE(headless_commands().empty());
     EXPECT_NE(headless_commands().back().find("970"), std::string::npos);
-    EXPECT_EQ(0, std::memcmp(&kept, &mb, sizeof mb));
+    EXPECT_TRUE(kept == mb);
 
     unsetenv("TESSARIN_PRINTER");
     fs::remove_all(dir);
