@@ -100,7 +100,9 @@ TEST(large_sets, load_sort_save_and_load_again) {
         const int p = number_in(row);
         ASSERT_EQ(a.m.marklin[i], 1 + p % 8) << i;
         ASSERT_EQ(a.vect[i], p + 0.5) << i;
-        if (i > 0) ASSERT_LE(a.m.marklin[i], a.m.marklin[i - 1]) << i;
+        if (i > 0) {
+            ASSERT_LE(a.m.marklin[i], a.m.marklin[i - 1]) << i;
+        }
     }
 
     // Group 1 (625 proteins) saved as a set of its own, then loaded whole.
