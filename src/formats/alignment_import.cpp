@@ -304,10 +304,6 @@ int read_alignment(const std::string &file, const std::string &text, alignment_f
 
 int alignment_files(const std::string &file, const imported_alignment &a, std::string &ali,
                     std::string &seq, import_fault &f) {
-    if (a.rows.size() > std::size_t(MAX_PROTEINS))
-        return refuse(f, file, 0, "holds " + std::to_string(a.rows.size()) +
-                                      " sequences; a data set holds at most " +
-                                      std::to_string(MAX_PROTEINS));
     // The sequence file's lines are at most 149 characters: "DE " and the name.
     constexpr std::size_t max_name = 146;
     std::string s, t = "Seq.file " + std::to_string(a.rows.empty() ? 0 : a.rows[0].size()) + "\n";

@@ -30,7 +30,7 @@ int read_alignment(const std::string &file, const std::string &text, alignment_f
 
 // The ".ALI" and ".SEQ" texts of an alignment ("Seq.file %d" header, one row per line; "DE name"
 // and "//" per entry). IMPORT_MALFORMED (f.file = file, line 0) when the set does not fit the
-// program's data set files: more than 400 sequences, a name longer than the sequence file's
-// lines allow, or files larger than their readers take.
+// program's data set files: a name longer than the sequence file's lines allow, or files larger
+// than their readers take.
 int alignment_files(const std::string &file, const imported_alignment &a, std::string &ali,
                     std::string &seq, import_fault &f);

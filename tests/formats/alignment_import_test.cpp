@@ -197,13 +197,13 @@ TEST(AlignmentImport, RefusedImportWritesNothing) {
 
 TEST(AlignmentImport, SetsBeyondTheDataSetFilesAreRefused) {
     imported_alignment many;
-    for (int i = 0; i < 401; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         many.names.push_back("p" + std::to_string(i));
         many.rows.push_back("ACD");
     }
     imported_alignment long_name{{std::string(147, 'n')}, {"ACD"}};
     const std::pair<const imported_alignment *, const char *> cases[] = {
-        {&many, "at most 400"}, {&long_name, "longer than 146"}};
+        {&long_name, "longer than 146"}};
     for (const auto &[a, what] : cases) {
         std::string ali, seq;
         import_fault f;
@@ -211,8 +211,7 @@ TEST(AlignmentImport, SetsBeyondTheDataSetFilesAreRefused) {
         EXPECT_NE(f.what.find(what), std::string::npos) << f.what;
         EXPECT_TRUE(ali.empty());
     }
-    many.names.resize(400);
-    many.rows.resize(400);
+    // 5,000 sequences, far past the 400 of a PC, make a data set.
     std::string ali, seq;
     import_fault f;
     EXPECT_EQ(alignment_files("in", many, ali, seq, f), 0);
