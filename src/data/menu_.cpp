@@ -187,9 +187,9 @@ int item_property(file_ctx& c) {
     return CHOSEN;
 }
 
-// The Protein item from its step 4: the names editor on the set named base (directory and name
-// of the chosen alignment), then the activities of the chosen proteins. Nothing of the loaded
-// set changes until both have worked.
+// The Protein item once its alignment is chosen: the names editor on the set named base
+// (directory and name of the chosen alignment), then the activities of the chosen proteins.
+// Nothing of the loaded set changes until both have worked.
 int protein_from(file_ctx& c, const std::string& base) {
     try {
         const std::string seq = find_companion(change_ext(base, ".SEQ"));
