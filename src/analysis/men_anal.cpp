@@ -25,6 +25,7 @@
 #include "ui/block4.h"
 #include "ui/keys.h"
 #include "ui/men_blok.h"
+#include "ui/screen_keeper.h"
 #include "ui/snortali.h"
 
 #include <algorithm>
@@ -39,33 +40,12 @@ namespace {
 
 constexpr int PULLDOWN_SLOTS = 10;
 constexpr int PULLDOWN_WIDTH = 29;
-constexpr int SCREEN_BYTES = SCREEN_COLS * SCREEN_ROWS * 2;
 constexpr int MAT_BUF_DOUBLES = 5000 / 8;
 constexpr int PLACEHOLDER_FUN = 11;
 
 const char* const PULLDOWN_LABELS[PULLDOWN_SLOTS] = {
     "Factors definition", "", "Structure-activity", "Functional center", "Motifs search    ", "",
     "Profile analysis",   "", "Save last result",   "View last result"};
-
-// One saved full screen; restored when it goes out of scope.
-struct screen_keeper {
-    std::vector<std::uint8_t> cells;
-    bool ok = false;
-    screen_keeper() {
-        try {
-            cells.assign(SCREEN_BYTES, 0);
-            ok = true;
-        } catch (const std::bad_alloc&) {
-            return;
-        }
-        scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, cells.data());
-    }
-    ~screen_keeper() {
-        if (ok) scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, cells.data());
-    }
-    screen_keeper(const screen_keeper&) = delete;
-    screen_keeper& operator=(const screen_keeper&) = delete;
-};
 
 // Puts clc.flag_fragm back on every way out of a word analysis.
 struct fragm_keeper {

@@ -16,6 +16,7 @@
 #include "ui/inpts.h"
 #include "ui/keys.h"
 #include "ui/men_blok.h"
+#include "ui/screen_keeper.h"
 #include "ui/snortali.h"
 #include "viewer3d/structure_viewer.h"
 
@@ -98,26 +99,6 @@ bool take_work(prof_work& w, const redtxt1& v1) {
     }
     return true;
 }
-
-// One saved full screen, put back when it goes out of scope.
-struct screen_keeper {
-    std::vector<std::uint8_t> cells;
-    bool ok = false;
-    screen_keeper() {
-        try {
-            cells.assign(SCREEN_BYTES, 0);
-            ok = true;
-        } catch (const std::bad_alloc&) {
-            return;
-        }
-        scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, cells.data());
-    }
-    ~screen_keeper() {
-        if (ok) scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, cells.data());
-    }
-    screen_keeper(const screen_keeper&) = delete;
-    screen_keeper& operator=(const screen_keeper&) = delete;
-};
 
 // Puts clc.flag_fragm back on every way out of an alphabetical profile.
 struct fragm_keeper {
