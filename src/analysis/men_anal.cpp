@@ -13,6 +13,7 @@
 #include "analysis/search_engine.h"
 #include "analysis/stat_.h"
 #include "data/block2.h"
+#include "data/fragment_flag_keeper.h"
 #include "data/unsaved_changes.h"
 #include "data/mat_files.h"
 #include "data/structure.h"
@@ -46,16 +47,6 @@ constexpr int PLACEHOLDER_FUN = 11;
 const char* const PULLDOWN_LABELS[PULLDOWN_SLOTS] = {
     "Factors definition", "", "Structure-activity", "Functional center", "Motifs search    ", "",
     "Profile analysis",   "", "Save last result",   "View last result"};
-
-// Puts clc.flag_fragm back on every way out of a word analysis.
-struct fragm_keeper {
-    calc& clc;
-    uchar saved;
-    explicit fragm_keeper(calc& c) : clc(c), saved(c.flag_fragm) {}
-    ~fragm_keeper() { clc.flag_fragm = saved; }
-    fragm_keeper(const fragm_keeper&) = delete;
-    fragm_keeper& operator=(const fragm_keeper&) = delete;
-};
 
 bool slot_usable(const markbl& m, int i) {
     return i >= 0 && i < m.nmcol && i < MAX_FRAGMENTS && m.cmcolm[i] != 0 &&

@@ -4,6 +4,7 @@
 
 #include "analysis/stat_.h"
 #include "data/block2.h"
+#include "data/fragment_flag_keeper.h"
 #include "data/mat_files.h"
 #include "factors/fact_code.h"
 #include "motifs/motif_search.h"
@@ -23,16 +24,6 @@ namespace {
 
 constexpr int MAT_BUF_DOUBLES = 5000 / 8;
 constexpr int PLACEHOLDER_FUN = 11;
-
-// Puts clc.flag_fragm back on every way out.
-struct fragm_keeper {
-    calc& clc;
-    uchar saved;
-    explicit fragm_keeper(calc& c) : clc(c), saved(c.flag_fragm) {}
-    ~fragm_keeper() { clc.flag_fragm = saved; }
-    fragm_keeper(const fragm_keeper&) = delete;
-    fragm_keeper& operator=(const fragm_keeper&) = delete;
-};
 
 // The mismatch limit: the framed box and its field. 1 with the value, 0 after Esc, an empty or
 // unreadable entry or a negative value, -2 no memory.

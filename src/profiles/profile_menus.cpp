@@ -3,6 +3,7 @@
 #include "profiles/profile_menus.h"
 
 #include "data/block2.h"
+#include "data/fragment_flag_keeper.h"
 #include "data/mat_files.h"
 #include "data/structure.h"
 #include "factors/fact_code.h"
@@ -99,16 +100,6 @@ bool take_work(prof_work& w, const redtxt1& v1) {
     }
     return true;
 }
-
-// Puts clc.flag_fragm back on every way out of an alphabetical profile.
-struct fragm_keeper {
-    calc& clc;
-    uchar saved;
-    explicit fragm_keeper(calc& c) : clc(c), saved(c.flag_fragm) {}
-    ~fragm_keeper() { clc.flag_fragm = saved; }
-    fragm_keeper(const fragm_keeper&) = delete;
-    fragm_keeper& operator=(const fragm_keeper&) = delete;
-};
 
 bool labels_of(const char* const* items, int n, int w, std::string& labels,
                std::vector<char>& status) {
