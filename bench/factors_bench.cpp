@@ -3,8 +3,8 @@
 // matrix of 8 factors over 400 proteins; (c) whole enumerations with an analysis step that does
 // nothing (cost per variant), once with factors that compute nothing (the enumeration's own
 // cost) and once with fragment factors.
-#include "factors/fact_code.h"
-#include "factors/var_fr.h"
+#include "factors/factor_codes.h"
+#include "factors/enumeration.h"
 
 #include <benchmark/benchmark.h>
 

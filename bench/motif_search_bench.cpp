@@ -3,7 +3,7 @@
 // of the whole search (every candidate compared with the later proteins, the new motifs counted
 // and stored), for a group of 40 proteins over 30 columns and 100 proteins over all 99, lengths 4
 // to 8; and the marking of one motif in 400 rows.
-#include "data/mat_files.h"
+#include "data/matrix_files.h"
 #include "motifs/motif_marking.h"
 #include "motifs/motif_search.h"
 

@@ -2,7 +2,7 @@
 // proteins of 99 residues, in three groups, and its structure 1HPV): whole window loops of a
 // factor profile, the cross-group word profile and its 3D form, in windows per second.
 #include "data/structure.h"
-#include "factors/fact_code.h"
+#include "factors/factor_codes.h"
 #include "platform/headless.h"
 #include "profiles/profile_computation.h"
 

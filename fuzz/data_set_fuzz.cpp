@@ -3,8 +3,8 @@
 // then the exposure lines, and the names list as the names editor reads it.
 #include <cstdint>
 
-#include "data/ali_files.h"
-#include "data/block2.h"
+#include "data/protein_set_files.h"
+#include "data/data_set_loader.h"
 #include "fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

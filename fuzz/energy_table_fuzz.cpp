@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "factors/energ_e.h"
+#include "factors/energy.h"
 #include "fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,7 +2,7 @@
 // values of every other entry.
 #include <cstdint>
 
-#include "data/prt_files.h"
+#include "data/property_files.h"
 #include "fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

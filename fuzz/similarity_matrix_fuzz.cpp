@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/mat_files.h"
+#include "data/matrix_files.h"
 #include "fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

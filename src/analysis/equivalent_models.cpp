@@ -5,7 +5,7 @@
 
 #include "analysis/cross_validation.h"
 #include "analysis/hypothesis_validation.h"
-#include "factors/fact_code.h"
+#include "factors/factor_codes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,15 +3,15 @@
 // text on rows 1 to 24 with its key hints on row 25, like the report screens of the analyses.
 #include "analysis/hypothesis_validation.h"
 
-#include "analysis/report_text.h"
-#include "factors/fact_code.h"
-#include "factors/var_fr.h"
-#include "platform/os.h"
+#include "analysis/report_file.h"
+#include "factors/factor_codes.h"
+#include "factors/enumeration.h"
+#include "platform/os_services.h"
 #include "platform/screen.h"
-#include "ui/block4.h"
-#include "ui/inpts.h"
+#include "ui/message_boxes.h"
+#include "ui/field_editors.h"
 #include "ui/keys.h"
-#include "ui/snortali.h"
+#include "ui/file_chooser.h"
 
 #include <algorithm>
 #include <cinttypes>

@@ -3,7 +3,7 @@
 // leave-one-out and k-fold figures, for each discriminant hypothesis the leave-one-out rate of
 // correct classification against the rate by chance; F2 appends the table to a ".RES" report.
 // The factor values of a stored hypothesis are computed again from its windows and codes with
-// the factor machinery (factors/var_fr.h); the figures come from cross_validation.h.
+// the factor machinery (factors/enumeration.h); the figures come from cross_validation.h.
 #pragma once
 
 #include "analysis/cross_validation.h"

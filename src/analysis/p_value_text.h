@@ -1,6 +1,6 @@
 // How the reports print a p-value: plainly while it is 0.001 or more, in scientific notation
 // below, so that a small p-value stays visible. The value comes as its natural logarithm
-// (reg_lib.h, reg_p_values), so that p-values below the range of a double still print.
+// (regression_fit.h, reg_p_values), so that p-values below the range of a double still print.
 #pragma once
 
 #include <string>

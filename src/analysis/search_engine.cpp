@@ -29,11 +29,11 @@
 // on the calling thread, until none is waiting.
 #include "analysis/search_engine.h"
 
-#include "analysis/m_anal1.h"
-#include "analysis/reg_lib.h"
-#include "analysis/stat_.h"
-#include "factors/fact_code.h"
-#include "factors/var_fr.h"
+#include "analysis/result_store.h"
+#include "analysis/regression_fit.h"
+#include "analysis/analysis_step.h"
+#include "factors/factor_codes.h"
+#include "factors/enumeration.h"
 #include "platform/keyboard.h"
 
 #include <algorithm>

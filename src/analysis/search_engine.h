@@ -1,7 +1,7 @@
 // The fast path of the search-mode regression search: every (factor, window) column computed
-// once per search, fits screened from cached cross products, the direct fit (reg_lib.h) only for
+// once per search, fits screened from cached cross products, the direct fit (regression_fit.h) only for
 // hypotheses that could still enter the store, on several threads with one store each, merged
-// into the result store (m_anal1.h) exactly as the plain enumeration (factors/var_fr.h) fills it.
+// into the result store (result_store.h) exactly as the plain enumeration (factors/enumeration.h) fills it.
 #pragma once
 
 #include "data/records.h"

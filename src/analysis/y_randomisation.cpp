@@ -5,18 +5,18 @@
 #include "analysis/y_randomisation.h"
 
 #include "analysis/cross_validation.h"
-#include "analysis/reg_lib.h"
-#include "analysis/report_text.h"
-#include "analysis/stat_.h"
-#include "factors/var_fr.h"
+#include "analysis/regression_fit.h"
+#include "analysis/report_file.h"
+#include "analysis/analysis_step.h"
+#include "factors/enumeration.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/os.h"
+#include "platform/os_services.h"
 #include "platform/screen.h"
-#include "ui/block4.h"
-#include "ui/inpts.h"
+#include "ui/message_boxes.h"
+#include "ui/field_editors.h"
 #include "ui/keys.h"
-#include "ui/snortali.h"
+#include "ui/file_chooser.h"
 
 #include <algorithm>
 #include <cinttypes>

@@ -3,7 +3,7 @@
 // shuffled among the grouped proteins, each shuffle drawn from a seed, so that a run can be
 // repeated. The best hypothesis of every shuffled search is compared with the best of the real
 // one: the share of shuffles at least as good is a p-value for the whole search. The searches
-// go through calc_var_fact (factors/var_fr.h) and so use every core the search engine uses.
+// go through calc_var_fact (factors/enumeration.h) and so use every core the search engine uses.
 // Also the screen of it, reached from the result list with Alt+Y.
 #pragma once
 

@@ -21,10 +21,10 @@
 #include <cstring>
 #include <new>
 
-#include "data/file_text.h"
+#include "data/text_files.h"
 #include "platform/screen.h"
-#include "ui/block4.h"
-#include "ui/inpts.h"
+#include "ui/message_boxes.h"
+#include "ui/field_editors.h"
 
 int Len_3str = 0;
 std::vector<float> X_3str, Y_3str, Z_3str;

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <map>
 
-#include "data/ali_files.h"
-#include "data/file_text.h"
+#include "data/protein_set_files.h"
+#include "data/text_files.h"
 #include "data/records.h"
 
 namespace {

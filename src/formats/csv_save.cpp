@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/file_write.h"
-#include "platform/os.h"
+#include "platform/os_services.h"
 #include "platform/screen.h"
-#include "ui/block4.h"
-#include "ui/snortali.h"
+#include "ui/message_boxes.h"
+#include "ui/file_chooser.h"
 
 int csv_save(const std::string &text, std::string &path_res, const int *color_sn) {
     if (!path_res.empty()) setdrivdir(path_res);

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "data/file_text.h"
+#include "data/text_files.h"
 #include "formats/alignment_import.h"
 #include "formats/import_text.h"
 #include "formats/matrix_import.h"

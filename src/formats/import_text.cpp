@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include "data/file_text.h"
+#include "data/text_files.h"
 #include "platform/file_write.h"
 
 std::string fault_text(const import_fault &f) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "data/file_text.h"
+#include "data/text_files.h"
 #include "data/records.h"
 
 similarity_rule similarity_rule_named(const std::string &word) {

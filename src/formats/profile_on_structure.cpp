@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "data/file_text.h"
+#include "data/text_files.h"
 #include "platform/file_write.h"
 
 std::string bfactor_file_name(const std::string &pdb_path, const std::string &tag) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "factors/fact_code.h"
+#include "factors/factor_codes.h"
 #include "formats/import_text.h"
 
 std::string csv_cell(const std::string &text) {

@@ -5,7 +5,7 @@
 
 #include <cctype>
 
-#include "data/file_text.h"
+#include "data/text_files.h"
 #include "data/records.h"
 
 namespace {

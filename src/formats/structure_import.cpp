@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <gemmi/cif.hpp>
 
-#include "data/file_text.h"
+#include "data/text_files.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 
-#include "data/file_text.h"
+#include "data/text_files.h"
 
 int read_table(const std::string &file, const std::string &text, imported_table &out,
                import_fault &f) {

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "platform/cp437.h"
-#include "platform/os.h"
+#include "platform/os_services.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "help/help_topics.h"
-#include "ui/block4.h"
+#include "ui/message_boxes.h"
 #include "ui/keys.h"
 
 namespace {

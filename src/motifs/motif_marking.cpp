@@ -1,11 +1,11 @@
 // Motif marking and the sort by motif counts (see motif_marking.h).
 #include "motifs/motif_marking.h"
 
-#include "analysis/m_anal_sort.h"
+#include "analysis/protein_sorts.h"
 #include "motifs/motif_menu.h"
 #include "motifs/motif_search.h"
-#include "ui/block4.h"
-#include "ui/sort_.h"
+#include "ui/message_boxes.h"
+#include "ui/selection_sorts.h"
 
 #include <algorithm>
 #include <new>

@@ -1,6 +1,6 @@
 // Marking a found motif in the alignment (its occurrences turned to small letters and counted
 // per protein) and sorting the proteins by those counts. Leans on the matrix choice of the motif
-// dialogue (motifs/motif_menu.h) and the protein sorts (analysis/m_anal_sort.h).
+// dialogue (motifs/motif_menu.h) and the protein sorts (analysis/protein_sorts.h).
 #pragma once
 
 #include "data/records.h"

@@ -2,17 +2,17 @@
 // the matrix choice that the motif marking shares.
 #include "motifs/motif_menu.h"
 
-#include "analysis/stat_.h"
-#include "data/block2.h"
+#include "analysis/analysis_step.h"
+#include "data/data_set_loader.h"
 #include "data/fragment_flag_keeper.h"
-#include "data/mat_files.h"
-#include "factors/fact_code.h"
+#include "data/matrix_files.h"
+#include "factors/factor_codes.h"
 #include "motifs/motif_search.h"
-#include "platform/os.h"
+#include "platform/os_services.h"
 #include "platform/screen.h"
-#include "ui/block4.h"
-#include "ui/inpts.h"
-#include "ui/snortali.h"
+#include "ui/message_boxes.h"
+#include "ui/field_editors.h"
+#include "ui/file_chooser.h"
 
 #include <cstdint>
 #include <cstdlib>

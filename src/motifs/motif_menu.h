@@ -1,7 +1,7 @@
 // The motif search dialogue of the Analysis menu: the fragment check, the choice of the residue
 // matrix, the mismatch limit, the store reset and the search itself (motifs/motif_search.h).
-// Leans on the file chooser (ui/snortali.h), the matrix reader (data/mat_files.h) and the field
-// editor (ui/inpts.h).
+// Leans on the file chooser (ui/file_chooser.h), the matrix reader (data/matrix_files.h) and the field
+// editor (ui/field_editors.h).
 #pragma once
 
 #include "data/records.h"

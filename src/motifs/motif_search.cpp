@@ -3,8 +3,8 @@
 // interrupt poll are the only screen and keyboard use.
 #include "motifs/motif_search.h"
 
-#include "analysis/stat_.h"
-#include "ui/block4.h"
+#include "analysis/analysis_step.h"
+#include "ui/message_boxes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "platform/frontend.h"
-#include "platform/gfont.h"
+#include "platform/graphics_font.h"
 #include "platform/graphics_text.h"
 
 const unsigned char gfx_ega_rgb[16][3] = {

@@ -1,7 +1,7 @@
 // The text layer of the graphics screen: every character outtextxy draws is noted with its
 // place and colour; when a front end asks, the characters whose pixels are still on the screen
 // are gathered into lines and laid out on a grid of terminal cells. Leans on graphics.h (the
-// framebuffer, the background colour) and gfont.h (the glyphs, to check what is still shown).
+// framebuffer, the background colour) and graphics_font.h (the glyphs, to check what is still shown).
 #include "platform/graphics_text.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <map>
 #include <tuple>
 
-#include "platform/gfont.h"
+#include "platform/graphics_font.h"
 #include "platform/graphics.h"
 
 namespace {

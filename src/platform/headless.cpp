@@ -24,11 +24,11 @@
 #include "platform/frontends.h"
 #include "platform/graphics.h"
 #include "platform/graphics_text.h"
-#include "platform/term_gfx.h"
+#include "platform/terminal_graphics.h"
 #include "platform/keyboard.h"
 #include "platform/quit_request.h"
 #include "platform/screen.h"
-#include "platform/term_keys.h"
+#include "platform/terminal_keys.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/os.h"
+#include "platform/os_services.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 
 #include "platform/child_process.h"
 #include "platform/cp437.h"
-#include "platform/gfont.h"
+#include "platform/graphics_font.h"
 #include "platform/graphics.h"
 #include "platform/psf_font.h"
 #include "platform/quit_request.h"

@@ -2,7 +2,7 @@
 #include "platform/window_keys.h"
 
 #include "platform/keyboard.h"
-#include "platform/term_keys.h"
+#include "platform/terminal_keys.h"
 
 namespace {
 

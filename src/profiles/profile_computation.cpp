@@ -3,12 +3,12 @@
 // profile allocates nothing per window.
 #include "profiles/profile_computation.h"
 
-#include "analysis/stat_.h"
-#include "factors/fact_code.h"
-#include "factors/site_fun.h"
-#include "factors/var_fr.h"
-#include "factors/word_fun.h"
-#include "profiles/graf_.h"
+#include "analysis/analysis_step.h"
+#include "factors/factor_codes.h"
+#include "factors/site_functions.h"
+#include "factors/enumeration.h"
+#include "factors/word_functions.h"
+#include "profiles/graphs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // window placements as the factor search), the step of one window (stat_prof, with the interrupt
 // poll) and the driver plot_prof, which normalises the sums to column means, builds the graph
 // header and hands the curves to graf_profile. Leans on the factor value matrix and window walk
-// (factors/var_fr.h), the word, class and coordinated-substitution routines (factors/word_fun.h,
-// factors/site_fun.h), the per-window statistics (profiles/profile_statistics.h), the interrupt
-// poll (analysis/stat_.h) and the graph (profiles/graf_.h).
+// (factors/enumeration.h), the word, class and coordinated-substitution routines (factors/word_functions.h,
+// factors/site_functions.h), the per-window statistics (profiles/profile_statistics.h), the interrupt
+// poll (analysis/analysis_step.h) and the graph (profiles/graphs.h).
 //
 // Profile codes n_stat: 1 average, 4 minimum, 5 maximum, 80 dispersion of the first factor;
 // 2 cross-group and 3 current-group word variation, 10 class analysis of the activity (1D);

@@ -2,13 +2,13 @@
 // alphabetical, built from the names list, the residue blocks and the value table.
 #include "profiles/profile_report.h"
 
-#include "factors/fact_code.h"
+#include "factors/factor_codes.h"
 #include "platform/file_write.h"
-#include "platform/os.h"
+#include "platform/os_services.h"
 #include "platform/screen.h"
 #include "profiles/profile_computation.h"
-#include "ui/block4.h"
-#include "ui/snortali.h"
+#include "ui/message_boxes.h"
+#include "ui/file_chooser.h"
 
 #include <algorithm>
 #include <cstdio>

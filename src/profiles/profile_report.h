@@ -2,7 +2,7 @@
 // file the user chooses. The report names the profile, its fragments, windows, function and
 // property or similarity matrix and 3D settings, lists the proteins with their groups, shows
 // their aligned residues in blocks of 60 and the profile values in blocks of 10. Leans on the
-// file chooser (ui/snortali.h), the message box (ui/block4.h) and the factor codes.
+// file chooser (ui/file_chooser.h), the message box (ui/message_boxes.h) and the factor codes.
 #pragma once
 
 #include "data/records.h"

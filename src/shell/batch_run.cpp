@@ -4,14 +4,14 @@
 
 #include "analysis/y_randomisation.h"
 
-#include "analysis/m_anal1.h"
+#include "analysis/result_store.h"
 #include "analysis/search_engine.h"
-#include "analysis/stat_.h"
-#include "data/ali_files.h"
-#include "data/prt_files.h"
+#include "analysis/analysis_step.h"
+#include "data/protein_set_files.h"
+#include "data/property_files.h"
 #include "data/records.h"
-#include "factors/fact_code.h"
-#include "factors/var_fr.h"
+#include "factors/factor_codes.h"
+#include "factors/enumeration.h"
 #include "formats/result_csv.h"
 #include "platform/file_write.h"
 

@@ -1,7 +1,7 @@
 // The batch command: a small settings file names a data set, its proteins and groups, the scales,
 // the fragments, the factor list and the calculation settings; the search runs with no screen
 // and writes the report of the stored list, as "Save last result" writes it, and a JSON of it.
-// Leans on the data readers (data/), the enumeration (factors/var_fr.h) and the result store.
+// Leans on the data readers (data/), the enumeration (factors/enumeration.h) and the result store.
 #pragma once
 
 #include <string>

@@ -12,7 +12,7 @@
 #include "platform/frontend.h"
 #include "platform/frontend_args.h"
 #include "shell/program_version.h"
-#include "shell/tessarin4.h"
+#include "shell/menu_bar.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "data/unsaved_changes.h"
 #include "platform/frontend.h"
 #include "platform/quit_request.h"
-#include "ui/block4.h"
+#include "ui/message_boxes.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "data/structure.h"
-#include "hardcopy/print_sc.h"
+#include "hardcopy/hard_copy.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/keys.h"
-#include "ui/men_blok.h"
-#include "ui/snortali.h"
+#include "ui/menus.h"
+#include "ui/file_chooser.h"
 #include "viewer3d/molecule_drawing.h"
 #include "viewer3d/molecule_geometry.h"
 #include "viewer3d/site_marking.h"

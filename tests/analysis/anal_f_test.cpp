@@ -2,7 +2,7 @@
 // count and the index of variation, search-mode offers to the store, the detail screen with its
 // key-hint line and keys, and the F2 report compared line by line with text written from the
 // report's format rules. Values are worked out by hand in the comments.
-#include "analysis/anal_f_.h"
+#include "analysis/word_analyses.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "factors/fact_code.h"
-#include "factors/word_fun.h"
+#include "factors/factor_codes.h"
+#include "factors/word_functions.h"
 #include "platform/headless.h"
-#include "platform/os.h"
+#include "platform/os_services.h"
 #include "support/screen_assert.h"
-#include "ui/snortali.h"
+#include "ui/file_chooser.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "factors/fact_code.h"
+#include "factors/factor_codes.h"
 #include "platform/headless.h"
 
 // The factor code of function fun of property row pr over fragment fr.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/m_anal1.h"
+#include "analysis/result_store.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
 #include "support/screen_assert.h"

@@ -4,7 +4,7 @@
 // scipy.stats.f.sf / 2 * scipy.stats.t.sf wherever those do not underflow:
 //   p_F = betainc(df/2, k/2, 0, df/(df + k F)), p_t = betainc(df/2, 1/2, 0, df/(df + t^2)).
 #include "analysis/p_value_text.h"
-#include "analysis/reg_lib.h"
+#include "analysis/regression_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/m_anal1.h"
+#include "analysis/result_store.h"
 #include "analysis/search_engine.h"
-#include "factors/var_fr.h"
+#include "factors/enumeration.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
 #include "support/screen_assert.h"

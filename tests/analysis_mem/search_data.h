@@ -9,8 +9,8 @@
 
 #include "analysis/analysis_test_support.h"
 #include "data/records.h"
-#include "factors/fact_code.h"
-#include "factors/var_fr.h"
+#include "factors/factor_codes.h"
+#include "factors/enumeration.h"
 
 constexpr int NCOL = 41;
 

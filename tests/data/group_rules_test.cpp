@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "data/block1.h"
+#include "data/names_editor.h"
 #include "platform/headless.h"
-#include "shell/init_d.h"
+#include "shell/defaults.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Data sets far past the sizes of a PC: 5,000 proteins of 300 columns, made here, loaded in
 // groups, sorted, saved and loaded again, and searched for a motif that only proteins past the
 // old 400 lines carry.
-#include "data/ali_files.h"
+#include "data/protein_set_files.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "analysis/m_anal_sort.h"
+#include "analysis/protein_sorts.h"
 #include "data/data_test_util.h"
 #include "motifs/motif_search.h"
 

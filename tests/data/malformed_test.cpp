@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/ali_files.h"
-#include "data/mat_files.h"
-#include "data/prt_files.h"
+#include "data/protein_set_files.h"
+#include "data/matrix_files.h"
+#include "data/property_files.h"
 #include "data_test_util.h"
 
 namespace {

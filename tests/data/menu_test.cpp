@@ -3,7 +3,7 @@
 // the chooser, the names editor and the readers behind it, the start from a command-line
 // alignment, and the message box that names a file that cannot be used while everything loaded
 // before stays.
-#include "data/menu_.h"
+#include "data/file_menu.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "data/ali_files.h"
-#include "data/block2.h"
+#include "data/protein_set_files.h"
+#include "data/data_set_loader.h"
 #include "data/data_test_util.h"
 #include "data/structure.h"
-#include "data/file_text.h"
+#include "data/text_files.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
-#include "shell/tessarin4.h"
+#include "shell/menu_bar.h"
 #include "support/screen_assert.h"
 #include "ui/keys.h"
-#include "ui/snortali.h"
+#include "ui/file_chooser.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/ali_files.h"
+#include "data/protein_set_files.h"
 #include "data_test_util.h"
 #include "platform/headless.h"
 

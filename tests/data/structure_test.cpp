@@ -86,7 +86,7 @@ std::vector<int> neighbours(int filter, double radius, int pos, int len = 100, i
 
 using structure = structure_fixture;
 
-// Reference values: tests/factors/site_reference.py (its own parser over the same fixture).
+// Reference values: tests/factors/site_functions_reference.py (its own parser over the same fixture).
 TEST_F(structure, loads_real_cut_of_1hpv_all_heavy_atoms)
 {
     ASSERT_EQ(read_coord_range(FIX_1HPV, 3, 0, 25000), 0);
@@ -400,7 +400,7 @@ TEST_F(structure, representative_atoms)
     EXPECT_EQ(read_coord(nullptr, 1, &cx, &cy, &cz, 31), 1);
 }
 
-// Reference lists: tests/factors/site_reference.py.
+// Reference lists: tests/factors/site_functions_reference.py.
 TEST_F(structure, neighbourhoods_by_filter)
 {
     ASSERT_EQ(read_coord_range(FIX_1HPV, 3, 0, 25000), 0);

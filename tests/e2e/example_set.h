@@ -14,14 +14,14 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/men_anal.h"
-#include "data/ali_files.h"
-#include "data/block2.h"
-#include "data/prt_files.h"
+#include "analysis/analysis_menu.h"
+#include "data/protein_set_files.h"
+#include "data/data_set_loader.h"
+#include "data/property_files.h"
 #include "e2e/run_program.h"
-#include "factors/fact_code.h"
+#include "factors/factor_codes.h"
 #include "platform/headless.h"
-#include "ui/snortali.h"
+#include "ui/file_chooser.h"
 
 namespace e2e {
 

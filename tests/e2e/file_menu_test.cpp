@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ali_files.h"
+#include "data/protein_set_files.h"
 #include "e2e/run_program.h"
 
 namespace fs = std::filesystem;

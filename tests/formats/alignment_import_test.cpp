@@ -3,7 +3,7 @@
 // letter case; every malformed case refused with its line and nothing written.
 #include <gtest/gtest.h>
 
-#include "data/file_text.h"
+#include "data/text_files.h"
 #include "formats/alignment_import.h"
 #include "import_test_support.h"
 

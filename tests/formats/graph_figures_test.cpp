@@ -9,10 +9,10 @@
 
 #include "formats/graph_figures.h"
 #include "import_test_support.h"
-#include "platform/gfont.h"
+#include "platform/graphics_font.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
-#include "profiles/graf_.h"
+#include "profiles/graphs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "data/mat_files.h"
+#include "data/matrix_files.h"
 #include "formats/matrix_import.h"
 #include "import_test_support.h"
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "data/file_text.h"
+#include "data/text_files.h"
 #include "formats/profile_on_structure.h"
 #include "import_test_support.h"
 

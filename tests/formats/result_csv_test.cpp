@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "analysis/m_anal1.h"
-#include "factors/fact_code.h"
+#include "analysis/result_store.h"
+#include "factors/factor_codes.h"
 #include "formats/result_csv.h"
 #include "import_test_support.h"
 

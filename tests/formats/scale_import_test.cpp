@@ -3,7 +3,7 @@
 // reader, and every malformed entry (and one with missing values) is refused with its line.
 #include <gtest/gtest.h>
 
-#include "data/prt_files.h"
+#include "data/property_files.h"
 #include "formats/scale_import.h"
 #include "import_test_support.h"
 

@@ -3,7 +3,7 @@
 // with their line.
 #include <gtest/gtest.h>
 
-#include "data/file_text.h"
+#include "data/text_files.h"
 #include "formats/structure_import.h"
 #include "import_test_support.h"
 

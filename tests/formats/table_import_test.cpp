@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "data/file_text.h"
+#include "data/text_files.h"
 #include "formats/table_import.h"
 #include "import_test_support.h"
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/m_anal1.h"
-#include "analysis/men_anal.h"
+#include "analysis/result_store.h"
+#include "analysis/analysis_menu.h"
 #include "motifs/motif_search.h"
 #include "platform/headless.h"
 #include "support/screen_assert.h"
-#include "ui/snortali.h"
+#include "ui/file_chooser.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/stat_.h"
+#include "analysis/analysis_step.h"
 #include "platform/headless.h"
 
 namespace {

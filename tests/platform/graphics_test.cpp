@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gfont.h"
+#include "platform/graphics_font.h"
 #include "platform/headless.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "platform/os.h"
+#include "platform/os_services.h"
 #include "platform/screen.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // bottom = (dn - 1) x 14, px = left + trunc(npixX (x - vminX) / (vmaxX - vminX)),
 // py = bottom - trunc(npixY (y - vminY) / (vmaxY - vminY)). Texts are checked by drawing the
 // expected text alone on a clear screen and comparing the box it covers.
-#include "profiles/graf_.h"
+#include "profiles/graphs.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 #include <unistd.h>
 
-#include "platform/gfont.h"
+#include "platform/graphics_font.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/printer.h"

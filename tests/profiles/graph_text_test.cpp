@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfont.h"
+#include "platform/graphics_font.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/printer.h"
-#include "profiles/graf_.h"
+#include "profiles/graphs.h"
 
 namespace fs = std::filesystem;
 

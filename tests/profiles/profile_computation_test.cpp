@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "data/structure.h"
-#include "factors/fact_code.h"
-#include "factors/site_fun.h"
+#include "factors/factor_codes.h"
+#include "factors/site_functions.h"
 #include "platform/headless.h"
 
 namespace {

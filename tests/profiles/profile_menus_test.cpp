@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/men_anal.h"
+#include "analysis/analysis_menu.h"
 #include "data/structure.h"
-#include "factors/fact_code.h"
+#include "factors/factor_codes.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "ui/keys.h"
-#include "ui/snortali.h"
+#include "ui/file_chooser.h"
 
 namespace fs = std::filesystem;
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "factors/fact_code.h"
+#include "factors/factor_codes.h"
 #include "platform/headless.h"
 #include "profiles/profile_computation.h"
-#include "ui/snortali.h"
+#include "ui/file_chooser.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 // profiles), after a first loop that lets the buffers reach their size, so it is a test
 // program of its own.
 #include "data/structure.h"
-#include "factors/fact_code.h"
+#include "factors/factor_codes.h"
 #include "platform/headless.h"
 #include "profiles/profile_computation.h"
 #include "support/new_count.h"

@@ -3,12 +3,12 @@
 // the plain enumeration, and whose JSON holds the same hypotheses.
 #include "shell/batch_run.h"
 
-#include "analysis/m_anal1.h"
+#include "analysis/result_store.h"
 #include "analysis/search_engine.h"
-#include "data/ali_files.h"
-#include "data/prt_files.h"
-#include "factors/fact_code.h"
-#include "factors/var_fr.h"
+#include "data/protein_set_files.h"
+#include "data/property_files.h"
+#include "factors/factor_codes.h"
+#include "factors/enumeration.h"
 #include "formats/result_csv.h"
 #include "platform/headless.h"
 

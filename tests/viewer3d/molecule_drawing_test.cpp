@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/gfont.h"
+#include "platform/graphics_font.h"
 #include "platform/graphics.h"
 #include "viewer3d/molecule_geometry.h"
 #include "viewer_test_support.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/stat_.h"
+#include "analysis/analysis_step.h"
 #include "data/structure.h"
-#include "factors/fact_code.h"
-#include "factors/var_fr.h"
-#include "platform/gfont.h"
+#include "factors/factor_codes.h"
+#include "factors/enumeration.h"
+#include "platform/graphics_font.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "viewer3d/molecule_geometry.h"

@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "platform/gfont.h"
+#include "platform/graphics_font.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/printer.h"

@@ -1,0 +1,179 @@
+// The protein sort menu and the protein sorts. The sort key is sorted on a copy with the shared
+// selection sorts (so equal keys end in the order those give), and the permutation it yields is
+// then applied to every per-protein array from copies taken beforehand.
+#include "analysis/protein_sorts.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "motifs/motif_marking.h"
+#include "ui/keys.h"
+#include "ui/menus.h"
+#include "ui/selection_sorts.h"
+
+namespace {
+
+constexpr int SORT_MENU_LF = 50, SORT_MENU_TP = 11;
+constexpr int SORT_ITEM_WIDTH = 17;
+constexpr char SORT_LABELS[] = "Sort by activity "
+                               "Sort by groups   "
+                               "Sort by motifs   ";
+
+// True when the arrays hold nstrf proteins, so that a permutation of them stays in bounds.
+bool arrays_fit(const redtxt1& v1, const markbl& m, const seq_dat& sd, const std::vector<uchar>& text_ali,
+                const std::vector<double>& action, const std::vector<uchar>& text_nams,
+                const std::vector<double>& vect, const std::vector<int>& num_motif) {
+    const std::size_t n = static_cast<std::size_t>(v1.nstrf);
+    if (v1.nstrf < 0 || static_cast<std::size_t>(v1.nstrf) > m.marklin.size() || v1.colf < 0 ||
+        sd.colf < 0)
+        return false;
+    return text_ali.size() >= n * static_cast<std::size_t>(v1.colf) && action.size() >= n &&
+           vect.size() >= n && num_motif.size() >= n &&
+           (sd.colf == 0 || text_nams.size() >= n * static_cast<std::size_t>(sd.colf));
+}
+
+// Applies the order: element k of the range takes old element p[k], for rows of width w.
+template <typename T>
+void reorder_rows(T* a, const T* old, const std::vector<int>& p, int from, int n, std::size_t w) {
+    for (int k = from; k < n; ++k)
+        std::memcpy(a + static_cast<std::size_t>(k) * w,
+                    old + static_cast<std::size_t>(p[static_cast<std::size_t>(k)]) * w,
+                    w * sizeof(T));
+}
+
+enum class sort_key { groups_increasing, groups_by_flag, activity_by_flag };
+
+// Sorts a copy of the key with the shared sorts and applies the permutation to everything.
+int sort_by(sort_key what, redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali,
+            std::vector<double>& action, std::vector<uchar>& text_nams, std::vector<double>& vect,
+            std::vector<int>& num_motif) {
+    if (!arrays_fit(v1, m, sd, text_ali, action, text_nams, vect, num_motif)) return 0;
+    const int n = v1.nstrf;
+    if (n < 2) return 0;
+    try {
+        std::vector<int> p(static_cast<std::size_t>(n));
+        int from = 0;
+        if (what == sort_key::activity_by_flag) {
+            // The ungrouped proteins (first after sorting by group) keep their places.
+            while (from < n && m.marklin[from] == 0)
+                ++from;
+            if (from >= n) return 0;
+            std::vector<double> key(vect.begin(), vect.begin() + n);
+            if (sd.flag_sort_de == 1)
+                sort2_d(key.data(), n, from, p.data());
+            else
+                sort1_d(key.data(), n, from, p.data());
+        } else {
+            std::vector<int> key(m.marklin.begin(), m.marklin.begin() + n);
+            if (what == sort_key::groups_by_flag && sd.flag_sort_de == 1)
+                sort2_int(key.data(), n, p.data());
+            else
+                sort1_int(key.data(), n, p.data());
+        }
+        return sort_apply_order(v1, m, sd, text_ali, action, text_nams, vect, num_motif, p, from);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+}
+
+} // namespace
+
+int sort_apply_order(const redtxt1& v1, markbl& m, const seq_dat& sd, std::vector<uchar>& text_ali,
+                     std::vector<double>& action, std::vector<uchar>& text_nams,
+                     std::vector<double>& vect, std::vector<int>& num_motif,
+                     const std::vector<int>& p, int from) {
+    if (!arrays_fit(v1, m, sd, text_ali, action, text_nams, vect, num_motif)) return 0;
+    const int n = v1.nstrf;
+    if (from < 0 || from >= n || p.size() < static_cast<std::size_t>(n)) return 0;
+    {
+        std::vector<bool> seen;
+        try {
+            seen.assign(static_cast<std::size_t>(n), false);
+        } catch (const std::bad_alloc&) {
+            return -2;
+        }
+        for (int k = from; k < n; ++k) {
+            const int q = p[static_cast<std::size_t>(k)];
+            if (q < from || q >= n || seen[static_cast<std::size_t>(q)]) return 0;
+            seen[static_cast<std::size_t>(q)] = true;
+        }
+    }
+    const std::size_t colf = static_cast<std::size_t>(v1.colf);
+    const std::size_t ncolf = static_cast<std::size_t>(sd.colf);
+    try {
+        // Every copy first: once the first array is changed nothing can fail any more.
+        std::vector<uchar> old_ali(text_ali.begin(),
+                                   text_ali.begin() + static_cast<std::ptrdiff_t>(n * colf));
+        std::vector<uchar> old_nams(text_nams.begin(),
+                                    text_nams.begin() + static_cast<std::ptrdiff_t>(n * ncolf));
+        std::vector<double> old_action(action.begin(), action.begin() + n);
+        std::vector<double> old_vect(vect.begin(), vect.begin() + n);
+        std::vector<int> old_marklin(m.marklin.begin(), m.marklin.begin() + n);
+        std::vector<int> old_motif(num_motif.begin(), num_motif.begin() + n);
+
+        reorder_rows(text_ali.data(), old_ali.data(), p, from, n, colf);
+        if (ncolf > 0) reorder_rows(text_nams.data(), old_nams.data(), p, from, n, ncolf);
+        reorder_rows(action.data(), old_action.data(), p, from, n, 1);
+        reorder_rows(vect.data(), old_vect.data(), p, from, n, 1);
+        reorder_rows(m.marklin.data(), old_marklin.data(), p, from, n, 1);
+        reorder_rows(num_motif.data(), old_motif.data(), p, from, n, 1);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    return 0;
+}
+
+int sort_markinc(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali,
+                 std::vector<double>& action, std::vector<uchar>& text_nams,
+                 std::vector<double>& vect, std::vector<int>& num_motif) {
+    return sort_by(sort_key::groups_increasing, v1, m, sd, text_ali, action, text_nams, vect,
+                   num_motif);
+}
+
+int sort_marklin(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali,
+                 std::vector<double>& action, std::vector<uchar>& text_nams,
+                 std::vector<double>& vect, std::vector<int>& num_motif) {
+    return sort_by(sort_key::groups_by_flag, v1, m, sd, text_ali, action, text_nams, vect,
+                   num_motif);
+}
+
+int sort_vect(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali,
+              std::vector<double>& action, std::vector<uchar>& text_nams, std::vector<double>& vect,
+              std::vector<int>& num_motif) {
+    return sort_by(sort_key::activity_by_flag, v1, m, sd, text_ali, action, text_nams, vect,
+                   num_motif);
+}
+
+int m_anal_sort(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali,
+                std::vector<double>& action, std::vector<uchar>& text_nams,
+                std::vector<double>& vect, const int* color, std::vector<int>& num_motif) {
+    char status[3];
+    status[0] = sd.flag_dat ? 1 : 0;
+    status[1] = 1;
+    status[2] = 0;
+    const std::size_t counted =
+        std::min<std::size_t>(num_motif.size(), static_cast<std::size_t>(std::max(v1.nstrf, 0)));
+    for (std::size_t i = 0; i < counted; ++i)
+        if (num_motif[i] >= 1) status[2] = 1;
+
+    std::string keyword;
+    int nkey = 0;
+    const int key = menu_v1(keyword, SORT_LABELS, 3, 1, SORT_ITEM_WIDTH, nkey, status, SORT_MENU_LF,
+                            SORT_MENU_TP, color, color[0]);
+    if (key < 0) return key;
+    if (key == KEY_ESC) return 0;
+    if (key != KEY_ENTER) return key;
+    switch (nkey) {
+        case 0: {
+            const int r = sort_markinc(v1, m, sd, text_ali, action, text_nams, vect, num_motif);
+            if (r < 0) return r;
+            return sort_vect(v1, m, sd, text_ali, action, text_nams, vect, num_motif);
+        }
+        case 1:
+            return sort_marklin(v1, m, sd, text_ali, action, text_nams, vect, num_motif);
+        default:
+            return sort_motif(v1, m, sd, text_ali, action, text_nams, vect, num_motif);
+    }
+}

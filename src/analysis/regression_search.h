@@ -1,0 +1,55 @@
+// The multiple regression analysis of one hypothesis, called by the analysis step (analysis_step.h) for
+// every window variant of the structure-activity search. Search mode fits the activities of the
+// proteins taking part on the factors of the hypothesis and offers F, its significance and its
+// upper tail to the result store (result_store.h); it draws nothing and allocates nothing per
+// hypothesis. Detail mode shows the full report on the text screen (equation, confidence limits,
+// t tests, correlation) with its keys: F2 appends the report with the protein table and the
+// aligned fragments to a ".RES" file, F5 and F6 draw the activity graphs (profiles/graphs.h).
+// The fit itself is the regression library (regression_fit.h).
+#pragma once
+
+#include "data/records.h"
+
+#include <cstdio>
+#include <string>
+
+// Help topic of the report screen.
+constexpr int HELP_TOPIC_MULT_REG = 945;
+
+// Participation codes that mult_reg writes into flg_gap.
+constexpr uchar PART_FIT = 0;      // takes part in the fit
+constexpr uchar PART_OUT = 2;      // left out everywhere (unusable, or a gap with "Gaps - exclude")
+constexpr uchar PART_NO_GROUP = 3; // group 0: not fitted, still listed and predicted in the report
+
+// One hypothesis of ncol factors (1..8): mat_val1 holds factor i of protein p at i * nstr + p,
+// flg_gap the gap flags of the enumeration (rewritten into participation codes), markcl1/markcl2
+// the current windows of every mark slot, ind_fr[0..n_actfr-1] the active slots, v_fact the
+// codes. flag_calc 1: search mode (a usable fit is offered to the store); any other value:
+// detail mode (report screen and its keys until Enter or Esc).
+// Returns 0 to go on (also for a skipped hypothesis), 1 after Enter on the report of a failed
+// fit, -1000 after Esc on the report, -2 when memory runs out, -1 when a directory cannot be
+// made current, or a negative status of the file chooser.
+int mult_reg(double* mat_val1, const double* action, int nstr, int ncolf, const uchar* nam_fun,
+             int* markcl1, int* markcl2, factor_code* v_fact, int ncol, int* ind_fr, int n_actfr,
+             const uchar* text_ali, const uchar* text_nams, const uchar* text_3str, uchar* flg_gap,
+             int flag_calc, const int* color_sn, std::string& path_res,
+             const std::string& path_prog, const proper& ppt, calc& clc, res_1& res, markbl& m,
+             seq_dat& sd);
+
+// Fits act (nstr values) on factor rows 0..ncol-1 of the compacted matrix mat_val (nstr values
+// per row) at level p: fitted values YY (nstr), coefficients B, limits B1/B2, |t| H and their
+// significances P (ncol + 1 each, index 0 the intercept), F into *h0, its significance into *p0
+// and, when tail is not null, the upper tail 1 - significance computed directly into *tail.
+// Returns the status of reg_fit (0 success, 1 refused or failed, 3 no memory).
+int con1(const double* mat_val, const double* act, double p, double* YY, double* B, double* B1,
+         double* B2, double* H, double* P, double* h0, double* p0, int nstr, int ncol,
+         double* tail = nullptr);
+
+// Key-hint line of the report screen on row 25. Returns 0.
+int printbar_reg();
+
+// The label of factor code fact as the report screen shows it: an 80-character field of blanks
+// with the first 25 characters of the property name, ':' at position 26 and the first 25
+// characters of the function name from 27 (a property-free factor: the function name from 0),
+// cut after 61 characters, every 0 or newline turned into a blank.
+std::string mult_reg_label(factor_code fact, const uchar* nam_fun, const proper& ppt);

@@ -1,0 +1,56 @@
+// The two alphabet-word analyses of one window placement, called by the analysis step (analysis_step.h)
+// after the word values (factors/word_functions.h): cross-group variation (an_word1, analysis code 2:
+// how little the words of proteins of different groups resemble each other) and amino acid
+// conservation in the current group (an_word3, code 3). Search mode offers the placement to the
+// result store (result_store.h) and draws nothing; detail mode shows the counts and the index of
+// variation on the text screen, and F2 appends a report with the matrix titles, the protein table
+// and the words in blocks of 60 columns to a ".RES" file.
+//
+// Calls across folders: the file chooser and help viewer (ui/file_chooser.h), the matrix reader
+// (data/matrix_files.h) for the titles of the report.
+#pragma once
+
+#include "data/records.h"
+
+#include <cstdint>
+#include <string>
+
+// Help topics of the detail screens.
+constexpr int HELP_TOPIC_CROSS_GROUPS = 955;
+constexpr int HELP_TOPIC_CONSERVATION = 960;
+
+// Participation codes: rewrites the word flags flg_gap[0..nstr-1] into 0 (takes part) or 2 (left
+// out). A protein without a group is left out, and for conservation (n_stat 3) one outside the
+// current group too; a flag 1 (a gap in the word) becomes 0 with "Gaps - ignore" (flag_gaps 1)
+// and 2 with "Gaps - exclude". Returns 0.
+int an_word_codes(int n_stat, uchar* flg_gap, int nstr, const calc& clc, const markbl& m);
+// S: the sum of mat_val over the proteins with code 0.
+double an_word_sum(const double* mat_val, const uchar* flg_gap, int nstr);
+// N: cross-group (n_stat 2), the ordered pairs of proteins with codes other than 2, both in a
+// group, in different groups; conservation (3), the ordered pairs i != j of such proteins in the
+// current group. A 32-bit count.
+std::int32_t an_word_pairs(int n_stat, const uchar* flg_gap, int nstr, const markbl& m);
+// V = 1 - log10(1 + 9 S / N) for N > 0; 0 when N is 0.
+double an_word_index(double S, std::int32_t N);
+
+// One placement. mat_val: each protein's summed similarity with its partners; flg_gap: the word
+// flags (rewritten into participation codes); markcl1/markcl2: the current window of every mark
+// slot; ind_fr[0..n_actfr-1] the active slots; v_fact the run's placeholder code; flag_calc 1
+// search mode, otherwise detail mode. path_prog names the residue matrix file of the run (its
+// directory is made current for help). Returns 0 to go on, -1000 after Esc on the detail screen,
+// -2 when a work buffer cannot be taken, -1 when a directory cannot be read or made current, or a
+// negative status of the file chooser.
+int an_word1(double* mat_val, int nstr, int ncolf, const uchar* nam_fun, int* markcl1, int* markcl2,
+             factor_code* v_fact, int* ind_fr, int n_actfr, uchar* flg_gap, int flag_calc,
+             const calc& clc, res_1& res, const markbl& m, const seq_dat& sd,
+             const uchar* text_nams, const uchar* text_ali, const int* color_sn,
+             std::string& path_res, const std::string& path_prog);
+// The same for conservation in the current group (analysis code 3).
+int an_word3(double* mat_val, int nstr, int ncolf, const uchar* nam_fun, int* markcl1, int* markcl2,
+             factor_code* v_fact, int* ind_fr, int n_actfr, uchar* flg_gap, int flag_calc,
+             const calc& clc, res_1& res, const markbl& m, const seq_dat& sd,
+             const uchar* text_nams, const uchar* text_ali, const int* color_sn,
+             std::string& path_res, const std::string& path_prog);
+
+// Key-hint line of the detail screen on row 25. Returns 0.
+int printbar_var();

@@ -1,0 +1,112 @@
+// The factor value matrix and the enumeration behind every factor search. calc_var_fact walks
+// every combination of factors of the list, calc_var_fr every placement of windows inside the
+// fragments of one combination; for each variant calc_mat_val fills the matrix (one block of
+// nstr values per factor, plus a combined gap flag per protein) and the analysis step stat_
+// (analysis/analysis_step.h) gets it. calc_fact_val computes one factor for all proteins.
+//
+// Kernel layer: no screen or keyboard I/O here (the analysis step polls the keyboard). The window
+// arrays, the active fragment list and the work buffers are module statics, kept between calls so
+// that no variant and no protein allocates; the enumeration is not re-entrant.
+//
+// Alignment: text_ali holds nstr rows of ncol characters, row k is protein k. Mark and window
+// columns count from 1; columns outside 1..ncol are never read.
+#pragma once
+
+#include "data/records.h"
+
+#include <cstdint>
+#include <string>
+
+constexpr int MAX_FACT_COMB = 8;          // factors per combination
+constexpr unsigned MAX_FACT_LIST = 15000; // longest factor list the enumeration takes
+constexpr long MAX_MAT_BYTES = 60000;     // n_fact x nstr x 16 may not exceed this
+
+// Runs the whole search: every combination of min_n_fact..max_n_fact codes of the list (in merge
+// mode only the codes of fragment 0), depth first in index order, each through calc_var_fr.
+// Returns 0 when the whole enumeration ran, -2 when memory ran out or the list holds more than
+// 15000 codes, or the first negative status of the analysis step (-1000: the user interrupted).
+int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun_vect,
+                  unsigned num_fun_vect, const uchar* text_ali, const uchar* text_nams,
+                  const uchar* text_3str, const uchar* nam_fun, int nstr, int ncol, int n_stat,
+                  int flag_calc, const int* color_sn, std::string& path_res,
+                  const std::string& path_prog, const proper& ppt, markbl& m, calc& clc, res_1& res,
+                  seq_dat& sd);
+
+// Runs the window enumeration of one combination v_fact[0..n_fact-1]: window lengths
+// min(min_fr, L)..min(max_fr, L) ascending, then offsets ascending, the first active fragment
+// outermost; calc_mat_val then stat_ for every complete assignment. Returns 0, -2 (no memory, or
+// a matrix above 60000 bytes), or the first negative status of either call.
+int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fact, int n_fact,
+                const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
+                const uchar* nam_fun, int nstr, int ncol, int n_stat, int flag_calc,
+                const int* color_sn, std::string& path_res, const std::string& path_prog,
+                const proper& ppt, markbl& m, calc& clc, res_1& res, seq_dat& sd);
+
+// Fills block i (mat_value[i * nstr .. i * nstr + nstr - 1]) with factor v_fact[i] for the
+// current windows markcl1/markcl2 (one entry per mark slot) and the active fragments
+// ind_fr[0..numfr-1], and flg_gap[0..nstr-1] with the largest gap flag over all factors.
+// Returns 0, or the first negative status of calc_fact_val.
+int calc_mat_val(const factor_code* v_fact, int n_fact, const uchar* text_ali,
+                 const uchar* text_3str, int nstr, int ncol, const int* markcl1, const int* markcl2,
+                 int numfr, const int* ind_fr, const proper& ppt, const markbl& mb, const calc& clc,
+                 double* mat_value, uchar* flg_gap);
+
+// Computes factor `fact` for all proteins into out_value[0..nstr-1] and flg_gap[0..nstr-1]:
+// fragment functions 0-9 over the window of its fragment (split) or all active windows joined
+// (merge), site functions 12-17 and energies 18-22 over the spatial site; 10, 11, 23 and larger
+// numbers compute nothing and leave both arrays as they were. A property function whose property
+// is not loaded gives every protein value 0 and flag 2. Returns 0, or -2 when memory runs out.
+int calc_fact_val(factor_code fact, const uchar* text_ali, const uchar* text_3str, int nstr,
+                  int ncol, const int* markcl1, const int* markcl2, int numfr, const int* ind_fr,
+                  const proper& ppt, const markbl& mb, const calc& clc, double* out_value,
+                  uchar* flg_gap);
+
+// The active fragment list of a combination: split mode (flag_fragm 1) the distinct fragments of
+// the codes, ascending; merge mode every slot i < nmcol with a non-empty range and cmcolm set,
+// in slot order. Writes at most 8 entries to ind_fr and returns their number.
+int act_fragm(const factor_code* v_fact, int n_fact, const markbl& m, const calc& clc, int* ind_fr);
+
+// Walk of the factor combinations: index tuples i1 < i2 < ... over n candidates, depth first
+// ({0}, {0,1}, {0,1,2}, {0,2}, {1}, ...), extensions entered only while the size is below
+// max_n (at most 8). comb_next moves to the next combination to evaluate (size within
+// min_n..max_n) and returns 1, or 0 when the walk is over.
+struct comb_walk {
+    int idx[MAX_FACT_COMB];
+    int s; // size of the current tuple; 0 before the first step
+    int n; // candidates
+    int min_n, max_n;
+    bool done;
+};
+void comb_start(comb_walk& w, int n, int min_n, int max_n);
+int comb_next(comb_walk& w);
+
+// Walk of the window placements of the active fragments: an odometer whose first fragment
+// changes slowest (length, then offset). win_start sets every window to its first placement and
+// returns 1, or 0 when some fragment has no window at all; win_next moves to the next placement
+// and returns 1, or 0 after the last one. The current windows are written to markcl1/markcl2.
+struct win_walk {
+    int n_actfr;
+    int fr[MAX_FRAGMENTS];                    // mark slot of each active fragment
+    int c1[MAX_FRAGMENTS];                    // first column of the fragment
+    int len[MAX_FRAGMENTS];                   // fragment length L
+    int lo[MAX_FRAGMENTS], hi[MAX_FRAGMENTS]; // window lengths
+    int w[MAX_FRAGMENTS], off[MAX_FRAGMENTS]; // current length and offset
+};
+int win_start(win_walk& w, const int* ind_fr, int n_actfr, const markbl& m, const calc& clc,
+              int* markcl1, int* markcl2);
+int win_next(win_walk& w, int* markcl1, int* markcl2);
+
+// Window reuse of the split-mode regression and discriminant searches (on by default): a factor
+// whose window did not change since the previous variant keeps its values instead of being
+// computed again. The results are the same either way; off, every factor is computed on every
+// variant.
+void var_fr_set_reuse(bool on);
+
+// Tests only: every search stops as if the user had interrupted it once limit variants were
+// evaluated and another one is due; 0 (the default) lifts the limit.
+void var_fr_set_limit(std::uint64_t limit);
+std::uint64_t var_fr_limit();
+
+// Window variants handed to the analysis step since the last calc_var_fact began (or since the
+// start of the program for calc_var_fr called alone).
+std::uint64_t var_fr_count();
