@@ -17,6 +17,9 @@
 #include "analysis/analysis_step.h"
 #include "factors/factor_codes.h"
 #include "factors/site_functions.h"
+#include "formats/csv_save.h"
+#include "formats/import_text.h"
+#include "formats/result_csv.h"
 #include "platform/os_services.h"
 #include "platform/screen.h"
 #include "profiles/graphs.h"
@@ -419,6 +422,45 @@ int report_to_file(const reg_view& v, std::string& path_res, const int* color_sn
     return 0;
 }
 
+// The protein table of the report as CSV: one row per protein taking part, with its name,
+// group, measured activity, fitted value, residual and factor values at full precision.
+std::string protein_table_csv(const reg_view& v) {
+    std::string out = "number,name,group,activity,fitted,residual";
+    for (int i = 0; i < v.k; ++i) {
+        int c1, c2, fr, fun, pr;
+        factor_window(v, i, &c1, &c2);
+        calc_ffp(v.v_fact[i], &fr, &fun, &pr);
+        std::string label = std::to_string(c1) + "-" + std::to_string(c2) + ":";
+        if (pr != PR_NONE) {
+            const char* pn = prop_name(*v.ppt, pr);
+            if (pn != nullptr) label += std::string(trim_blanks(name_text(pn, SCALE_NAME_SIZE)));
+            label += ",";
+        }
+        label += std::string(trim_blanks(name_text(fun_name(v.nam_fun, fun), NAM_FUN_RECORD)));
+        out += "," + csv_cell(label);
+    }
+    out += "\n";
+    const int colf = v.sd->colf;
+    for (int p = 0; p < v.nstr; ++p) {
+        if (v.code[p] == PART_OUT) continue;
+        const double t = fitted(v, p);
+        std::string name;
+        if (v.text_nams != nullptr && colf > 0)
+            for (int c = 0; c < colf; ++c) {
+                const uchar ch = v.text_nams[static_cast<std::size_t>(p) * colf + c];
+                if (ch == 0 || ch == '\n' || ch == '\r') break;
+                name += static_cast<char>(ch);
+            }
+        out += std::to_string(p + 1) + "," + csv_cell(std::string(trim_blanks(name))) + "," +
+               std::to_string(line_group(*v.m, p)) + "," + full_precision(v.action[p]) + "," +
+               full_precision(t) + "," + full_precision(v.action[p] - t);
+        for (int j = 0; j < v.k; ++j)
+            out += "," + full_precision(v.mat_val1[static_cast<std::size_t>(j) * v.nstr + p]);
+        out += "\n";
+    }
+    return out;
+}
+
 // Panel title of factor i: the property name (at most 20 characters) and "," and the function
 // name (at most 17); a property-free factor shows its function name alone.
 void graph_title(const reg_view& v, int i, char* title) {
@@ -500,6 +542,19 @@ int report_keys(const reg_view& v, std::string& path_res, const std::string& pat
                 if (!v.failed) {
                     const int st = report_to_file(v, path_res, color_sn);
                     if (st != 0) return st;
+                }
+                break;
+            case KEY_F4:
+                if (!v.failed) {
+                    std::string text;
+                    try {
+                        text = protein_table_csv(v);
+                    } catch (const std::bad_alloc&) {
+                        return -2;
+                    }
+                    const int st = csv_save(text, path_res, color_sn);
+                    if (st < -1) return st;
+                    draw_report(v);
                 }
                 break;
             case KEY_F5:

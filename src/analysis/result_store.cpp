@@ -540,7 +540,20 @@ int m_anal_view(redtxt1& v1, markbl& mb, const proper& ppt, seq_dat& sd, calc& c
             return st;
         }
         if (key == KEY_F4) {
-            const int st = csv_save(result_list_csv(res, ppt, nam_fun), path_res, color_sn);
+            std::string text;
+            try {
+                std::vector<std::string> motif_texts;
+                if (res.n_stat == N_STAT_MOTIFS)
+                    for (int k = 0; k < count; ++k) {
+                        std::string pep;
+                        view_pep(k, res, motifs, pep);
+                        motif_texts.push_back(pep);
+                    }
+                text = result_list_csv(res, ppt, nam_fun, motif_texts);
+            } catch (const std::bad_alloc&) {
+                return -2;
+            }
+            const int st = csv_save(text, path_res, color_sn);
             if (st < -1) return st;
             continue;
         }

@@ -48,7 +48,8 @@ std::string factor_text(const res_1 &res, int i, int j, const proper &ppt, const
 
 } // namespace
 
-std::string result_list_csv(const res_1 &res, const proper &ppt, const uchar *nam_fun) {
+std::string result_list_csv(const res_1 &res, const proper &ppt, const uchar *nam_fun,
+                            const std::vector<std::string> &motif_texts) {
     const int count = std::clamp(res.r_numst, 0, int(res.st.size()));
     const bool factors = res.n_stat == 1 || res.n_stat == 50;
     int max_fr = 0, max_fact = 0;
@@ -58,10 +59,13 @@ std::string result_list_csv(const res_1 &res, const proper &ppt, const uchar *na
     }
     std::string s;
     if (res.n_stat == 30) {
-        s = "rank,length,frequency\n";
-        for (int i = 0; i < count; ++i)
-            s += std::to_string(i + 1) + "," + std::to_string(int(res.st[std::size_t(i)])) + "," +
-                 std::to_string(res.r_numfr[std::size_t(i)]) + "\n";
+        s = "rank,length,frequency,motif\n";
+        for (int i = 0; i < count; ++i) {
+            const std::size_t k = std::size_t(i);
+            s += std::to_string(i + 1) + "," + std::to_string(int(res.st[k])) + "," +
+                 std::to_string(res.r_numfr[k]) + "," +
+                 (k < motif_texts.size() ? csv_cell(motif_texts[k]) : std::string()) + "\n";
+        }
         return s;
     }
     if (res.n_stat == 1) s = "rank,F,significance,p-value,factors,windows";

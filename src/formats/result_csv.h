@@ -17,8 +17,10 @@ std::string csv_cell(const std::string &text);
 // window counts, then one column per window ("first-last") and per factor ("fragment) property,
 // function") up to the most any row has. Discriminant analysis: the Wilks lambda instead of F,
 // significance and p-value. Cross-group variation and conservation: rank, resemble pairs,
-// window count and windows. Motif results: rank, length and frequency.
-std::string result_list_csv(const res_1 &res, const proper &ppt, const uchar *nam_fun);
+// window count and windows. Motif results: rank, length, frequency and the motif text of each
+// row from motif_texts (empty cells where it holds none).
+std::string result_list_csv(const res_1 &res, const proper &ppt, const uchar *nam_fun,
+                            const std::vector<std::string> &motif_texts = {});
 
 // Profiles along the alignment: a header "column" and the curve names, then one row per point
 // with its x value and each curve's value (curves[c][i]; empty cell where a curve is shorter).

@@ -708,3 +708,65 @@ TEST(mult_reg, detail_report_on_example_proteins_matches_an_independent_fit) {
                   lines_of(read_file(TESSARIN_TEST_DATA "/regression_search/HIVPR44.RES")));
     }
 }
+
+namespace {
+
+// The cells of one CSV line (quoted cells with doubled quotes allowed).
+std::vector<std::string> csv_cells(const std::string& line) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            cells.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            cells.emplace_back();
+        } else {
+            cells.back() += c;
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
+TEST(mult_reg, f4_writes_the_protein_table_as_csv_with_the_reference_fit) {
+    keep_cwd cwd;
+    scratch dir;
+    fixture f;
+    f.path_res = dir.path();
+    f.path_prog = dir.path();
+    // F4, a name on the chooser's command line (it takes ".CSV"), the box, then Enter.
+    start("F4 \"table.txt\" Enter Enter Enter");
+    EXPECT_EQ(f.run(0), 0);
+    EXPECT_EQ(row_text(4), expected_body()[0]); // back on the report
+    const std::vector<std::string> lines = lines_of(read_file(dir.path() + "table.CSV"));
+    // The header and the report's nine proteins: the eight of the fit and PROT8 (group 0, fitted
+    // from numpy's coefficients).
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(csv_cells(lines[0]),
+              (std::vector<std::string>{"number", "name", "group", "activity", "fitted",
+                                        "residual", "2-5:Hydrophobicity,Average for a fragment",
+                                        csv_cells(lines[0])[7]}));
+    EXPECT_EQ(csv_cells(lines[0])[7].substr(0, 12), "8-10:Volume,");
+    const int groups[9] = {1, 1, 1, 1, 2, 2, 2, 2, 0};
+    const double yy[9] = {REF_YY[0], REF_YY[1], REF_YY[2], REF_YY[3], REF_YY[4], REF_YY[5],
+                          REF_YY[6], REF_YY[7], REF_B[0] + REF_B[1] * 2.5 + REF_B[2] * 1.5};
+    for (int p = 0; p < 9; ++p) {
+        const std::vector<std::string> c = csv_cells(lines[std::size_t(p) + 1]);
+        ASSERT_EQ(c.size(), 8u) << lines[std::size_t(p) + 1];
+        EXPECT_EQ(c[0], std::to_string(p + 1));
+        EXPECT_EQ(c[1], "PROT" + std::to_string(p));
+        EXPECT_EQ(std::stoi(c[2]), groups[p]);
+        // Full precision: the activity and factor values read back as the same doubles, the
+        // fitted values agree with numpy's to rounding.
+        EXPECT_EQ(std::stod(c[3]), f.action[std::size_t(p)]);
+        expect_rel(std::stod(c[4]), yy[p], 1e-12);
+        EXPECT_NEAR(std::stod(c[5]), f.action[std::size_t(p)] - yy[p], 1e-12);
+        EXPECT_EQ(std::stod(c[6]), f.mat[std::size_t(p)]);
+        EXPECT_EQ(std::stod(c[7]), f.mat[std::size_t(NSTR + p)]);
+    }
+}

@@ -95,7 +95,9 @@ TEST(ResultCsv, OtherAnalysesAndProfiles) {
               "rank,resemble pairs,windows,window 1,window 2\n1,12.345678901234567,2,10-14,30-39\n"
               "2,3.25,1,5-9,\n");
     s.res.n_stat = 30;
-    EXPECT_EQ(result_list_csv(s.res, s.ppt, s.nam_fun), "rank,length,frequency\n1,12,2\n2,3,1\n");
+    EXPECT_EQ(result_list_csv(s.res, s.ppt, s.nam_fun), "rank,length,frequency,motif\n1,12,2,\n2,3,1,\n");
+    EXPECT_EQ(result_list_csv(s.res, s.ppt, s.nam_fun, {"ACDEFGHIKLMN", "KLM"}),
+              "rank,length,frequency,motif\n1,12,2,ACDEFGHIKLMN\n2,3,1,KLM\n");
     EXPECT_EQ(profile_csv({1, 2, 3}, {{0.1, -2.5e-7, 3}, {7, 8}}, {"KYTJ820101 a, b", "count"}),
               "column,\"KYTJ820101 a, b\",count\n1,0.1,7\n2,-2.5e-07,8\n3,3,\n");
     EXPECT_EQ(csv_cell("say \"hi\""), "\"say \"\"hi\"\"\"");
