@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frontend.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/os_services.h"

@@ -567,8 +567,8 @@ TEST(men_blok, clicks_choose_labels_of_the_bar_lists_and_pull_downs) {
     // A list scrolled by the wheel: rows 5..16 show labels key0..key0+11.
     const Case list_cases[] = {
         {"click:10,7", KEY_ENTER, 2},
-        {"click:18,16", KEY_ENTER, 11},
-        {"click:19,7 click:10,17 click:10,5", KEY_ENTER, 0},
+        {"click:17,16", KEY_ENTER, 11},
+        {"click:18,7 click:10,17 click:10,5", KEY_ENTER, 0},
         // Twelve notches down put label 12 at the bottom row; the top row is then label 1.
         {"wheel:down wheel:down wheel:down wheel:down wheel:down wheel:down wheel:down "
          "wheel:down wheel:down wheel:down wheel:down wheel:down click:10,5",
