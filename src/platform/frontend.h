@@ -11,7 +11,12 @@
 struct KeyEvent {
     std::uint16_t code = 0;
     unsigned shift = 0; // SHIFT_* bits held with the key (Alt, Ctrl, Shift); not the Insert toggle
+    int col = 0;        // a mouse click (code KEY_CODE_CLICK): its cell, 1..80 and 1..25
+    int row = 0;
 };
+
+// The code of a left mouse click; the wheel arrives as Up and Down keys.
+constexpr std::uint16_t KEY_CODE_CLICK = 0xFD00;
 
 class Frontend {
   public:

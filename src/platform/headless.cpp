@@ -1,6 +1,7 @@
 // The headless front end: no output device. Keys come from a script of whitespace-separated
 // items (key names with Alt+/Ctrl+/Shift+, "text", raw codes, dump:/attrs:/png:/gtext: files,
-// sleep: moves of its own clock, close as the window being closed, ~ for keys typed ahead, #
+// sleep: moves of its own clock,
+// click:COL,ROW a mouse click, wheel:up / wheel:down, close as the window being closed, ~ for keys typed ahead, #
 // comments). Interactive programs are only logged; the commander's shell commands run with stdin
 // from /dev/null and stdout on stderr.
 #include "platform/headless.h"
@@ -432,6 +433,32 @@ bool parse_script(const std::string& text, std::vector<Item>& out, ParseError& e
                 return fail(start, "only keys can be typed ahead");
             it.kind = ItemKind::Sleep;
             it.ms = v;
+            out.push_back(it);
+            continue;
+        }
+        if (starts_with(tok, "click:")) {
+            // click:COL,ROW a left click on that cell of the 80 x 25 screen.
+            std::string at = tok.substr(6);
+            std::size_t comma = at.find(',');
+            long long col = 0, row = 0;
+            if (comma == std::string::npos || comma == 0 || comma + 1 >= at.size() ||
+                !std::isdigit(static_cast<unsigned char>(at[0])) ||
+                !std::isdigit(static_cast<unsigned char>(at[comma + 1])) ||
+                !parse_number(at.substr(0, comma), col) ||
+                !parse_number(at.substr(comma + 1), row) || col < 1 || col > 80 || row < 1 ||
+                row > 25)
+                return fail(start, "\"" + tok + "\" needs a cell COLUMN,ROW within 80 x 25");
+            it.key.code = KEY_CODE_CLICK;
+            it.key.col = int(col);
+            it.key.row = int(row);
+            it.ahead = ahead;
+            out.push_back(it);
+            continue;
+        }
+        if (tok == "wheel:up" || tok == "wheel:down") {
+            // One notch of the wheel, as the front ends deliver it: an Up or Down key.
+            it.key = pc_key_named(tok == "wheel:up" ? TK_UP : TK_DOWN, 0);
+            it.ahead = ahead;
             out.push_back(it);
             continue;
         }

@@ -13,6 +13,7 @@ constexpr std::uint16_t KEY_INS = 0x5200;
 // The field editors insert by default, so the toggle starts on.
 bool insert_on = true;
 unsigned last_shift = 0;
+int click_col = 0, click_row = 0;
 
 } // namespace
 
@@ -27,6 +28,8 @@ std::uint16_t kbd_getkey() {
         ev = fe.wait_key();
     } while (ev.code == 0 && quit_pending());
     last_shift = ev.shift & ~SHIFT_INSERT;
+    click_col = ev.code == KEY_CODE_CLICK ? ev.col : 0;
+    click_row = ev.code == KEY_CODE_CLICK ? ev.row : 0;
     if (ev.code == KEY_INS)
         insert_on = !insert_on;
     return ev.code;
@@ -41,5 +44,11 @@ bool kbd_wait_until(std::int64_t deadline_ms) {
 }
 
 unsigned kbd_shift_state() { return last_shift | (insert_on ? SHIFT_INSERT : 0u); }
+
+bool kbd_click_cell(int& col, int& row) {
+    col = click_col;
+    row = click_row;
+    return click_col > 0 && click_row > 0;
+}
 
 void kbd_set_insert(bool on) { insert_on = on; }

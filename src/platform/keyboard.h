@@ -24,5 +24,8 @@ bool kbd_hit();
 bool kbd_wait_until(std::int64_t deadline_ms);
 // Shift state of the last key read, with the Insert toggle in SHIFT_INSERT.
 unsigned kbd_shift_state();
+// The cell (1-based column and row) of the last mouse click read; false when the last key
+// read was not a click.
+bool kbd_click_cell(int& col, int& row);
 // Sets the Insert toggle (front ends and tests).
 void kbd_set_insert(bool on);

@@ -48,8 +48,9 @@ namespace {
 constexpr const char* too_small_text = "Please enlarge the terminal to 80 x 25";
 // Extended key reporting: the kitty protocol (push "disambiguate") and xterm's modifyOtherKeys
 // level 2; terminals that know neither ignore both.
-constexpr const char* keys_on = "\x1b[>1u\x1b[>4;2m";
-constexpr const char* keys_off = "\x1b[<u\x1b[>4m";
+// Key reporting, and mouse reporting of presses and the wheel in the SGR form.
+constexpr const char* keys_on = "\x1b[>1u\x1b[>4;2m\x1b[?1000h\x1b[?1006h";
+constexpr const char* keys_off = "\x1b[<u\x1b[>4m\x1b[?1006l\x1b[?1000l";
 
 const int fatal_signals[] = {SIGSEGV, SIGABRT, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGBUS, SIGFPE,
                              SIGILL};

@@ -319,6 +319,30 @@ KeyEvent ss3_key(const Params& ps, unsigned char f) {
 
 constexpr std::size_t max_sequence = 64;
 
+// An SGR mouse report ESC [ < button ; column ; row M (press) or m (release): a left press is
+// a click on its cell, the wheel (buttons 64 and 65) is Up and Down; anything else is dropped.
+TermDecoded mouse_report(const unsigned char* b, const unsigned char* e, unsigned char f,
+                         std::size_t consumed) {
+    Params ps = parse_params(b, e);
+    if (ps.priv || ps.count != 3 || f != 'M')
+        return no_key(consumed);
+    long button = ps.v[0], col = ps.v[1], row = ps.v[2];
+    if (button < 0 || col < 1 || row < 1)
+        return no_key(consumed);
+    button &= ~long(4 | 8 | 16); // Shift, Alt and Ctrl held with the button
+    if (button == 64)
+        return key_result(consumed, pc_key_named(TK_UP, 0));
+    if (button == 65)
+        return key_result(consumed, pc_key_named(TK_DOWN, 0));
+    if (button != 0 || col > 80 || row > 25)
+        return no_key(consumed);
+    KeyEvent ev;
+    ev.code = KEY_CODE_CLICK;
+    ev.col = int(col);
+    ev.row = int(row);
+    return key_result(consumed, ev);
+}
+
 // Bytes after ESC [ : returns the decode of the CSI sequence starting at p (p[0] ESC, p[1] '[').
 TermDecoded decode_csi(const unsigned char* p, std::size_t n, bool at_timeout) {
     // The Linux console's F1..F5: ESC [ [ A..E.
@@ -348,6 +372,8 @@ TermDecoded decode_csi(const unsigned char* p, std::size_t n, bool at_timeout) {
     unsigned char f = p[i];
     if (f < 0x40 || f > 0x7E) // broken sequence: drop what was read, keep the odd byte
         return no_key(i);
+    if (p[2] == '<' && !intermediates && (f == 'M' || f == 'm'))
+        return mouse_report(p + 3, p + params_end, f, i + 1);
     Params ps = parse_params(p + 2, p + params_end);
     return key_result(i + 1, csi_key(ps, intermediates, f));
 }

@@ -28,6 +28,7 @@
 #include "platform/quit_request.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "platform/terminal_keys.h"
 #include "platform/window_keys.h"
 
 namespace {
@@ -317,6 +318,24 @@ void WindowFrontend::handle(const SDL_Event& e) {
         for (char32_t cp : utf8_chars(e.text.text)) {
             KeyEvent ev = window_text_char(cp, SDL_GetModState());
             if (ev.code)
+                queue_.push_back(ev);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        // The renderer's logical size makes the place one of the 640 x 350 screen.
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.x >= 0 && e.button.y >= 0) {
+            KeyEvent ev;
+            ev.code = KEY_CODE_CLICK;
+            ev.col = e.button.x / CELL_W + 1;
+            ev.row = e.button.y / CELL_H + 1;
+            if (ev.col <= SCREEN_COLS && ev.row <= 25)
+                queue_.push_back(ev);
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.y != 0) {
+            KeyEvent ev = pc_key_named(e.wheel.y > 0 ? TK_UP : TK_DOWN, 0);
+            for (int n = 0; n < 3; ++n)
                 queue_.push_back(ev);
         }
         break;

@@ -3,6 +3,8 @@
 // `puldown`, `printdown001`, `printdown002`. The position state lives in locals of one call.
 #include "ui/menus.h"
 
+#include "platform/frontend.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "ui/message_boxes.h"
 #include "ui/keys.h"
@@ -290,6 +292,23 @@ int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int 
                 case KEY_F1:
                     nkey = cur;
                     return KEY_F1;
+                case KEY_CODE_CLICK: {
+                    // A click on a visible label chooses it, as Enter would after moving there.
+                    int col = 0, row = 0;
+                    if (k1 <= 0 || !kbd_click_cell(col, row) || row < tp || row > dn) break;
+                    if (col < lf || col > rt) break;
+                    const int c = (col - lf) / (lkeyw + 1);
+                    if ((col - lf) % (lkeyw + 1) >= lkeyw || c >= nkx) break;
+                    const int label = key0 + c * nky + (row - tp);
+                    if (label >= k1 || !enabled(status, k1, label)) break;
+                    if (k1 > 0) unhighlight();
+                    cur = label;
+                    changcol(cell_col(cur), cell_col(cur) + lkeyw - 1, cell_row(cur), color[2],
+                             color[3]);
+                    read_label();
+                    nkey = cur;
+                    return KEY_ENTER;
+                }
                 case KEY_HOME:
                 case KEY_UP:
                 case KEY_PGUP:
@@ -429,6 +448,22 @@ int menu_v1(std::string &keyword, std::string_view f_name, int k1, int nwhite, i
                     if (status[cur] != 1) break;
                     read_label();
                     return KEY_ENTER;
+                case KEY_CODE_CLICK: {
+                    // A click on a row of the pull-down chooses it, as Enter would there.
+                    int col = 0, row = 0;
+                    if (!kbd_click_cell(col, row) || col < lf || col > rt || row < tp ||
+                        row > dn || status[row - tp] != 1)
+                        break;
+                    int fg, bg;
+                    label_colours(cur, fg, bg);
+                    if (status[cur] == 2) fg = colram;
+                    changcol(lf, rt, tp + cur, fg, bg);
+                    cur = row - tp;
+                    nkey = cur;
+                    changcol(lf, rt, tp + cur, color[2], color[3]);
+                    read_label();
+                    return KEY_ENTER;
+                }
                 case KEY_F1:
                     return KEY_F1;
                 case KEY_LEFT:

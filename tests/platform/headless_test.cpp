@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frontend.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/os_services.h"
@@ -263,6 +264,10 @@ TEST_F(HeadlessTest, script_errors_name_their_position) {
         {"dump:", "headless: <keys>:1:1: \"dump:\" needs a file name"},
         {"0x10000", "headless: <keys>:1:1: key code out of range \"0x10000\""},
         {"~dump:x", "headless: <keys>:1:1: only keys can be typed ahead"},
+        {"a click:81,1", "headless: <keys>:1:3: \"click:81,1\" needs a cell COLUMN,ROW within 80 x 25"},
+        {"click:3", "headless: <keys>:1:1: \"click:3\" needs a cell COLUMN,ROW within 80 x 25"},
+        {"click:0,4", "headless: <keys>:1:1: \"click:0,4\" needs a cell COLUMN,ROW within 80 x 25"},
+        {"wheel:left", "headless: <keys>:1:1: unknown key name \"wheel:left\""},
     };
     for (const Case& c : cases) {
         try {
@@ -350,4 +355,22 @@ TEST(headless_script, read_without_starting) {
         EXPECT_EQ(headless_script_valid(c.text, problem), c.valid) << c.text;
         EXPECT_EQ(problem, c.problem) << c.text;
     }
+}
+
+TEST_F(HeadlessTest, clicks_carry_their_cell_and_the_wheel_gives_arrow_keys) {
+    headless_start("click:7,9 wheel:up wheel:down ~click:80,25 a");
+    int col = -1, row = -1;
+    EXPECT_EQ(kbd_getkey(), KEY_CODE_CLICK);
+    ASSERT_TRUE(kbd_click_cell(col, row));
+    EXPECT_EQ(col, 7);
+    EXPECT_EQ(row, 9);
+    EXPECT_EQ(kbd_getkey(), 0x4800);
+    EXPECT_FALSE(kbd_click_cell(col, row)); // the last key read is no click
+    EXPECT_EQ(kbd_getkey(), 0x5000);
+    EXPECT_TRUE(kbd_hit()); // a click typed ahead is waiting like a key
+    EXPECT_EQ(kbd_getkey(), KEY_CODE_CLICK);
+    ASSERT_TRUE(kbd_click_cell(col, row));
+    EXPECT_EQ(col, 80);
+    EXPECT_EQ(row, 25);
+    EXPECT_EQ(kbd_getkey(), 0x1E61);
 }

@@ -358,3 +358,44 @@ TEST(term_keys, pc_tables_for_named_keys_and_characters) {
         EXPECT_EQ(ev.shift, c.shift) << std::hex << unsigned(c.cp);
     }
 }
+
+// SGR mouse reports: a left press is a click on its cell; the wheel is Up / Down; releases,
+// other buttons, motion and places off the 80 x 25 screen are consumed without a key.
+TEST(term_keys, sgr_mouse_reports) {
+    struct MouseCase {
+        const char* bytes;
+        bool has_key;
+        std::uint16_t code;
+        int col, row;
+    };
+    const MouseCase cases[] = {
+        {"\x1b[<0;12;3M", true, KEY_CODE_CLICK, 12, 3},
+        {"\x1b[<0;80;25M", true, KEY_CODE_CLICK, 80, 25},
+        {"\x1b[<4;1;1M", true, KEY_CODE_CLICK, 1, 1},   // Shift held with the press
+        {"\x1b[<64;5;5M", true, 0x4800, 0, 0},           // wheel up: Up
+        {"\x1b[<65;5;5M", true, 0x5000, 0, 0},           // wheel down: Down
+        {"\x1b[<0;12;3m", false, 0, 0, 0},               // the release
+        {"\x1b[<2;12;3M", false, 0, 0, 0},               // right button
+        {"\x1b[<32;12;3M", false, 0, 0, 0},              // motion with the button held
+        {"\x1b[<0;81;3M", false, 0, 0, 0},               // off the screen
+        {"\x1b[<0;0;3M", false, 0, 0, 0},
+        {"\x1b[<0;12M", false, 0, 0, 0},                 // a field missing
+    };
+    for (const MouseCase& c : cases) {
+        std::string s(c.bytes);
+        SCOPED_TRACE(hex(s));
+        TermDecoded d = decode(s);
+        EXPECT_EQ(d.consumed, s.size());
+        ASSERT_EQ(d.has_key, c.has_key);
+        if (!c.has_key)
+            continue;
+        EXPECT_EQ(d.key.code, c.code) << std::hex << d.key.code;
+        EXPECT_EQ(d.key.col, c.col);
+        EXPECT_EQ(d.key.row, c.row);
+    }
+    // Cut short, a report waits for the rest; a key right after it is read next.
+    EXPECT_EQ(decode("\x1b[<0;12").consumed, 0u);
+    TermDecoded d = decode("\x1b[<0;2;2Mx");
+    EXPECT_EQ(d.consumed, 9u);
+    EXPECT_EQ(d.key.code, KEY_CODE_CLICK);
+}

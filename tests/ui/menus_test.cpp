@@ -537,3 +537,67 @@ TEST(men_blok, menu_v1_draw_only_modes) {
     EXPECT_TRUE(attrs_are(10, 7, 8, HIGH));
     EXPECT_TRUE(attrs_are(10, 5, 8, NORMAL));
 }
+
+// A click on a label chooses it as Enter would after moving there; a click elsewhere, between
+// labels or on a disabled label does nothing, and keys still work after it.
+TEST(men_blok, clicks_choose_labels_of_the_bar_lists_and_pull_downs) {
+    struct Case {
+        const char *keys;
+        int ret, nkey;
+    };
+    // The bar: labels of 10 at columns 2, 13, 24, ...; Analysis is label 3 at 35..44.
+    const Case bar_cases[] = {
+        {"click:35,1", KEY_ENTER, 3},
+        {"click:77,1", KEY_ENTER, 6},
+        {"click:12,1 click:40,2 click:2,1", KEY_ENTER, 0}, // the gap, then a row below
+        {"click:1,1 Right Enter", KEY_ENTER, 1},
+    };
+    for (const Case &c : bar_cases) {
+        const MenuRun r = bar(c.keys, 1);
+        EXPECT_EQ(r.ret, c.ret) << c.keys;
+        EXPECT_EQ(r.nkey, c.nkey) << c.keys;
+        EXPECT_EQ(r.keyword, BAR.substr(static_cast<std::size_t>(c.nkey) * 10, 10)) << c.keys;
+    }
+    std::vector<char> st(7, 1);
+    st[3] = 0;
+    const MenuRun off = bar("click:35,1 Esc", 1, st);
+    EXPECT_EQ(off.ret, KEY_ESC);
+    EXPECT_EQ(off.nkey, 0);
+
+    // A list scrolled by the wheel: rows 5..16 show labels key0..key0+11.
+    const Case list_cases[] = {
+        {"click:10,7", KEY_ENTER, 2},
+        {"click:17,16", KEY_ENTER, 11},
+        {"click:18,7 click:10,17 click:10,5", KEY_ENTER, 0},
+        // Twelve notches down put label 12 at the bottom row; the top row is then label 1.
+        {"wheel:down wheel:down wheel:down wheel:down wheel:down wheel:down wheel:down "
+         "wheel:down wheel:down wheel:down wheel:down wheel:down click:10,5",
+         KEY_ENTER, 1},
+        {"wheel:down wheel:up Enter", KEY_ENTER, 0},
+    };
+    for (const Case &c : list_cases) {
+        const MenuRun r = list30(c.keys);
+        EXPECT_EQ(r.ret, c.ret) << c.keys;
+        EXPECT_EQ(r.nkey, c.nkey) << c.keys;
+        EXPECT_EQ(r.keyword, item(c.nkey)) << c.keys;
+    }
+
+    // The pull-down: rows 5..9; the separator (row 6) and the disabled label (row 8) are not
+    // chosen.
+    const Case v1_cases[] = {
+        {"click:10,7", KEY_ENTER, 2},
+        {"click:17,9", KEY_ENTER, 4},
+        {"click:12,6 click:12,8 click:9,7 click:12,10 Enter", KEY_ENTER, 0},
+    };
+    const std::string names[] = {"Load    ", "", "Save    ", "Print   ", "Quit    "};
+    for (const Case &c : v1_cases) {
+        const MenuRun r = v1(c.keys, 1);
+        EXPECT_EQ(r.ret, c.ret) << c.keys;
+        EXPECT_EQ(r.nkey, c.nkey) << c.keys;
+        EXPECT_EQ(r.keyword, names[c.nkey]) << c.keys;
+    }
+    // The label chosen by a click is drawn highlighted, the one left is not.
+    v1("click:10,7", 1);
+    EXPECT_TRUE(attrs_are(10, 7, 8, HIGH));
+    EXPECT_TRUE(attrs_are(10, 5, 8, NORMAL));
+}
