@@ -213,9 +213,7 @@ bool figure_format_of(const std::string &path, figure_format &format) {
     return true;
 }
 
-int write_figure(const figure &fig, const std::string &path, figure_format format, int width,
-                 int height) {
-    if (width < 16 || height < 16 || width > 20000 || height > 20000) return -1;
+void figure_release_at_exit() {
     // Cairo and fontconfig keep their font caches for the life of the process; they are handed
     // back at exit so that leak checkers see a clean end.
     static const bool release_at_exit = [] {
@@ -226,6 +224,12 @@ int write_figure(const figure &fig, const std::string &path, figure_format forma
         return true;
     }();
     (void)release_at_exit;
+}
+
+int write_figure(const figure &fig, const std::string &path, figure_format format, int width,
+                 int height) {
+    if (width < 16 || height < 16 || width > 20000 || height > 20000) return -1;
+    figure_release_at_exit();
     cairo_surface_t *surface = nullptr;
     switch (format) {
     case figure_format::svg: surface = cairo_svg_surface_create(path.c_str(), width, height); break;

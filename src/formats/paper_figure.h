@@ -42,6 +42,10 @@ enum class figure_format { svg, pdf, png };
 // The format named by a file's extension (.svg, .pdf, .png, any case); false for another.
 bool figure_format_of(const std::string &path, figure_format &format);
 
+// Hands Cairo's and fontconfig's caches back at program exit (registered once); every writer of
+// Cairo figures calls it before drawing.
+void figure_release_at_exit();
+
 // Writes the figure to path: SVG and PDF at width x height points, PNG at width x height
 // pixels. Returns 0, or -1 when the file cannot be written or the size is not 16 to 20000.
 int write_figure(const figure &fig, const std::string &path, figure_format format, int width,

@@ -20,6 +20,7 @@
 #include "viewer3d/molecule_drawing.h"
 #include "viewer3d/molecule_geometry.h"
 #include "viewer3d/site_marking.h"
+#include "viewer3d/structure_figure.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ struct viewer_run {
     unsigned char cursor_buf[CURSOR_BUFFER] = {};
     double low = 0, high = 1;
     pic_rects pic;
+    std::string title; // the structure's file name, the title of its figures
     bottom_kind bottom = BOTTOM_MODE;
     int bottom_item = 0;
 };
@@ -529,6 +531,11 @@ int key_loop(viewer_run& v) {
                 print_sc();
                 if (redraw(v) != 0) return -2;
                 break;
+            case KEY_F7: {
+                std::string name;
+                write_structure_figures(v.t, v.n, mol_settings(), v.low, v.high, v.title, name);
+                break;
+            }
             case KEY_F10:
                 return 0;
             default:
@@ -558,7 +565,7 @@ bool take_tables(viewer_run& v) {
 
 } // namespace
 
-int plot_3d(const std::string&, int* sp_sait, int* len_sait, int max_sait, int filter,
+int plot_3d(const std::string& path_3str, int* sp_sait, int* len_sait, int max_sait, int filter,
             double radius, const double* profile, int len_pr, double max_pr, double min_pr,
             int flag_pr) {
     const int given = len_sait ? *len_sait : 0;
@@ -584,6 +591,9 @@ int plot_3d(const std::string&, int* sp_sait, int* len_sait, int max_sait, int f
     v.radius = radius;
     v.profile = profile;
     v.len_pr = profile ? len_pr : 0;
+    const std::size_t slash = path_3str.find_last_of('/');
+    v.title = slash == std::string::npos ? path_3str : path_3str.substr(slash + 1);
+    if (v.title.empty()) v.title = "structure";
 
     bond_m(v.t.m_s1.data(), v.t.m_s2.data(), v.t.m_s3.data(), 0.0, filter);
     neig_start(v.t.neig.data(), flag_pr, sp_sait, sp_sait ? given : 0, filter, radius, profile,
