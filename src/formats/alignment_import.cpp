@@ -4,6 +4,7 @@
 #include "formats/alignment_import.h"
 
 #include <cctype>
+#include <cmath>
 #include <map>
 
 #include "data/protein_set_files.h"
@@ -230,7 +231,7 @@ int read_msf(const std::string &file, const std::string &text, imported_alignmen
             for (std::size_t w = 2; w + 1 < words.size(); ++w)
                 if (words[w] == "Len:") {
                     double v = 0;
-                    if (!text_number(words[w + 1], v) || v < 1 || v != long(v))
+                    if (!text_number(words[w + 1], v) || v < 1 || v > 1e9 || v != std::floor(v))
                         return refuse(f, file, n, "'Len:' is not a positive whole number");
                     len = long(v);
                 }

@@ -2,6 +2,7 @@
 // Leans on the importers of this folder and the data readers' companion-file names.
 #include "formats/import_command.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "data/text_files.h"
@@ -155,7 +156,7 @@ int run_kind(const options &o, std::string &out, std::string &err) {
             } else {
                 for (std::size_t p = 0; p < values.size(); ++p) {
                     const double v = values[p];
-                    if (v != int(v) || v < 0 || v > 8) {
+                    if (!(v >= 0 && v <= 8) || v != std::floor(v)) {
                         refuse(f, o.files[0], 0, "the group of '" + names[p] + "' is " +
                                                      full_precision(v) + ", not a number 0 to 8");
                         return refused(f, err);

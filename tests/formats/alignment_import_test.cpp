@@ -169,6 +169,8 @@ TEST(AlignmentImport, MalformedFilesAreRefusedWithTheirLine) {
         {alignment_format::msf, " Name: a Len: 2\n Name: a Len: 2\n//\n", 2, "declared twice"},
         {alignment_format::msf, " Name: a Check: 1\n//\n", 1, "no 'Len:'"},
         {alignment_format::msf, " Name: a Len: x2\n//\n", 1, "positive whole number"},
+        {alignment_format::msf, " Name: a Len: 1588888888888888888888888\n//\n", 1,
+         "positive whole number"},
         {alignment_format::msf, " Name: a Len: 2\n//\nb AC\n", 3, "not among the declared"},
         {alignment_format::msf, " Name: a Len: 3\n//\na AC\n", 1, "its 'Len:' says 3"},
         {alignment_format::unknown, "hello\n", 0, "no alignment format"},

@@ -130,6 +130,10 @@ TEST(TableImport, GroupsFromAColumnOrFromCutoffs) {
     r = run_import_args({"groups", "--force", "--column", "class", bad, s.set});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("the group of '102' is 9, not a number 0 to 8"), std::string::npos) << r.err;
+    const std::string huge = s.d.write("h.csv", "id,class\n101,1\n102,1e300\nkinase,2\n");
+    r = run_import_args({"groups", "--force", "--column", "class", huge, s.set});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("not a number 0 to 8"), std::string::npos) << r.err;
     for (const char *cuts : {"10,3", "1,x", "1,2,3,4,5,6,7,8"}) {
         r = run_import_args({"groups", "--force", "--column", "fold", "--cutoffs", cuts, table, s.set});
         EXPECT_EQ(r.status, 2) << cuts;
