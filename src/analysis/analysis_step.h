@@ -4,7 +4,9 @@
 // This is the one place where a search touches the keyboard and the screen.
 #pragma once
 
-#include "data/records.h"
+#include "data/data_set.h"
+#include "factors/enumeration.h"
+
 
 #include <string>
 
@@ -17,18 +19,15 @@ constexpr int N_STAT_CROSS_GROUPS = 2;  // cross-group variation of the words
 constexpr int N_STAT_CONSERVATION = 3;  // amino-acid conservation in the current group
 constexpr int N_STAT_DISCRIMINANT = 50; // discriminant analysis
 
-// One hypothesis: mat_val holds n_fact blocks of nstr values (factor i of protein p at
-// i * nstr + p), flg_gap the combined gap flags (the analysis may rewrite them), markcl1/markcl2
-// the current windows of every mark slot, ind_fr[0..n_actfr-1] the active slots.
-// First polls the keyboard: a waiting Esc asks " Interrupt ?" and YES (or a failed box) returns
-// -1000; any other key waiting is dropped. Then runs analysis n_stat (1, 2, 3, 50; any other
-// code does nothing) and returns its status: 0 or positive to go on, negative to stop the search.
-int stat_(double* mat_val, const double* action, double* prop_rel, int nstr, int ncolf,
-          const uchar* nam_fun, const uchar* text_3str, int* markcl1, int* markcl2,
-          factor_code* v_fact, int n_fact, int* ind_fr, int n_actfr, uchar* flg_gap, int n_stat,
-          int flag_calc, const int* color_sn, std::string& path_res, const std::string& path_prog,
-          const proper& ppt, markbl& m, calc& clc, res_1& res, seq_dat& sd, const uchar* text_nams,
-          const uchar* text_ali);
+// One hypothesis h of the search over the data set's ds.v1.nstrf proteins (see hypothesis in
+// factors/enumeration.h); action, prop_rel, n_stat, flag_calc and path_prog as calc_var_fact got
+// them. First polls the keyboard: a waiting Esc asks " Interrupt ?" and YES (or a failed box)
+// returns -1000; any other key waiting is dropped. Then runs analysis n_stat (1, 2, 3, 50; any
+// other code does nothing) and returns its status: 0 or positive to go on, negative to stop the
+// search.
+int stat_(data_set& ds, const hypothesis& h, const double* action, double* prop_rel, int n_stat,
+          int flag_calc, const std::string& path_prog);
+
 
 // The interrupt poll alone: 1 when the user has just confirmed " Interrupt ?", else 0.
 int stat_poll_interrupt();

@@ -12,7 +12,7 @@
 // columns count from 1; columns outside 1..ncol are never read.
 #pragma once
 
-#include "data/records.h"
+#include "data/data_set.h"
 
 #include <cstdint>
 #include <string>
@@ -21,26 +21,40 @@ constexpr int MAX_FACT_COMB = 8;          // factors per combination
 constexpr unsigned MAX_FACT_LIST = 15000; // longest factor list the enumeration takes
 constexpr long MAX_MAT_BYTES = 60000;     // n_fact x nstr x 16 may not exceed this
 
-// Runs the whole search: every combination of min_n_fact..max_n_fact codes of the list (in merge
-// mode only the codes of fragment 0), depth first in index order, each through calc_var_fr.
+// One window variant of a factor combination, as the enumeration hands it to the analysis step:
+// mat_val holds n_fact blocks of nstr values (factor i of protein p at i * nstr + p), flg_gap the
+// combined gap flags (the analysis may rewrite them), markcl1/markcl2 the current windows of
+// every mark slot, v_fact the codes, ind_fr[0..n_actfr-1] the active slots.
+struct hypothesis {
+    double* mat_val;
+    uchar* flg_gap;
+    int* markcl1;
+    int* markcl2;
+    factor_code* v_fact;
+    int n_fact;
+    int* ind_fr;
+    int n_actfr;
+};
+
+// Runs the whole search over the data set's proteins (ds.v1.nstrf lines of ds.v1.colf bytes of
+// ds.text_ali): every combination of min_n_fact..max_n_fact codes of the list
+// fun_vect[0..num_fun_vect-1] (in merge mode only the codes of fragment 0), depth first in index
+// order, each through calc_var_fr. action holds the activities explained (the set's own or a
+// shuffled copy), prop_rel the residue matrix of the word analyses, n_stat and flag_calc the
+// analysis and its mode, path_prog the directory (or matrix path) the reports name.
 // Returns 0 when the whole enumeration ran, -2 when memory ran out or the list holds more than
 // 15000 codes, or the first negative status of the analysis step (-1000: the user interrupted).
-int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun_vect,
-                  unsigned num_fun_vect, const uchar* text_ali, const uchar* text_nams,
-                  const uchar* text_3str, const uchar* nam_fun, int nstr, int ncol, int n_stat,
-                  int flag_calc, const int* color_sn, std::string& path_res,
-                  const std::string& path_prog, const proper& ppt, markbl& m, calc& clc, res_1& res,
-                  seq_dat& sd);
+int calc_var_fact(data_set& ds, const double* action, double* prop_rel, const factor_code* fun_vect,
+                  unsigned num_fun_vect, int n_stat, int flag_calc, const std::string& path_prog);
 
 // Runs the window enumeration of one combination v_fact[0..n_fact-1]: window lengths
 // min(min_fr, L)..min(max_fr, L) ascending, then offsets ascending, the first active fragment
-// outermost; calc_mat_val then stat_ for every complete assignment. Returns 0, -2 (no memory, or
-// a matrix above 60000 bytes), or the first negative status of either call.
-int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fact, int n_fact,
-                const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
-                const uchar* nam_fun, int nstr, int ncol, int n_stat, int flag_calc,
-                const int* color_sn, std::string& path_res, const std::string& path_prog,
-                const proper& ppt, markbl& m, calc& clc, res_1& res, seq_dat& sd);
+// outermost; calc_mat_val then stat_ for every complete assignment. The other arguments are those
+// of calc_var_fact. Returns 0, -2 (no memory, or a matrix above 60000 bytes), or the first
+// negative status of either call.
+int calc_var_fr(data_set& ds, const double* action, double* prop_rel, const factor_code* v_fact,
+                int n_fact, int n_stat, int flag_calc, const std::string& path_prog);
+
 
 // Fills block i (mat_value[i * nstr .. i * nstr + nstr - 1]) with factor v_fact[i] for the
 // current windows markcl1/markcl2 (one entry per mark slot) and the active fragments
