@@ -5,7 +5,7 @@
 //   tessarin-batch --merge SETTINGS FILES... the shares merged, the report and JSON
 #include "platform/headless.h"
 #include "shell/batch_run.h"
-#include "shell/program_version.h"
+#include "platform/program_version.h"
 
 #include <cstdio>
 #include <cstring>

@@ -8,7 +8,8 @@
 
 #include "platform/headless.h"
 #include "platform/os_services.h"
-#include "shell/defaults.h"
+#include "data/record_defaults.h"
+#include "shell/title_screen.h"
 #include "support/screen_assert.h"
 
 namespace {
