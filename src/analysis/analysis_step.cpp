@@ -1,25 +1,13 @@
-// The analysis step of the factor searches (see analysis_step.h): the interrupt poll and the dispatch on
-// the analysis code. The analyses themselves live in their own modules; run_analysis is the only
-// place that names them.
+// The analysis step of the factor searches (see analysis_step.h): the dispatch on the analysis
+// code and the hand-over to the enumeration. The analyses themselves live in their own modules;
+// run_analysis is the only place that names them.
 #include "analysis/analysis_step.h"
 
 #include "analysis/word_analyses.h"
 #include "analysis/discriminant.h"
 #include "analysis/regression_search.h"
+#include "analysis/search_engine.h"
 #include "factors/word_functions.h"
-
-#include "platform/keyboard.h"
-#include "ui/message_boxes.h"
-#include "ui/keys.h"
-
-int stat_poll_interrupt() {
-    if (!kbd_hit()) return 0;
-    int key = kbd_getkey();
-    if (key != KEY_ESC) return 0; // any other key typed during a search is dropped
-    int ans = prterr_1(" Interrupt ?", "  YES", "   NO");
-    // "   NO" (2) and Esc (283) go on; "  YES" (1) or a box that could not be shown stops.
-    return ans == 1 || ans < 0 ? 1 : 0;
-}
 
 // Runs analysis n_stat on one hypothesis and returns its status: the regression (1), the word
 // analyses (2: word values, then the cross-group analysis, unless the word values failed; 3: the
@@ -82,4 +70,20 @@ int stat_(data_set& ds, const hypothesis& h, const double* action, double* prop_
           int flag_calc, const std::string& path_prog) {
     if (stat_poll_interrupt()) return STAT_INTERRUPTED;
     return run_analysis(ds, h, action, prop_rel, n_stat, flag_calc, path_prog);
+}
+
+int stat_whole_search(data_set& ds, int n_stat, int flag_calc, const double* action,
+                      const factor_code* cand, int ncand, std::uint64_t* count) {
+    if (n_stat == N_STAT_REGRESSION && flag_calc == 1 && search_engine_enabled())
+        return search_engine_regression(action, cand, ncand, ds.text_ali.data(),
+                                        ds.text_3str.data(), ds.v1.nstrf, ds.v1.colf, ds.ppt, ds.m,
+                                        ds.clc, ds.res, count);
+    return 1;
+}
+
+void install_analysis_step() {
+    search_steps steps;
+    steps.step = &stat_;
+    steps.whole = &stat_whole_search;
+    set_search_steps(steps);
 }
