@@ -32,5 +32,5 @@ int block2(const std::string &path_ali, const std::string &path_prog, redtxt1 &v
 
 // The message box text for a data file that could not be used: "ERROR", the file's name
 // (shortened to fit the box) and what is wrong with it by the reader's status (-1, -20, -79,
-// -80, -100).
-std::string data_error_text(int status, const std::string &path);
+// -80, -100). marked: for -20, the number of scales that were marked (0: not given).
+std::string data_error_text(int status, const std::string &path, int marked = 0);

@@ -4,6 +4,7 @@
 
 #include "data/data_set_loader.h"
 #include "data/fragment_flag_keeper.h"
+#include "factors/enumeration.h"
 #include "data/matrix_files.h"
 #include "data/structure.h"
 #include "factors/factor_codes.h"
@@ -249,6 +250,8 @@ int m_prof_phys(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, cons
                                fun_vect.data(), 1, text_ali, text_3str, v1.nstrf, v1.colf, w.n_stat,
                                color_sn, path_res, path_prog, ppt, m, clc, nam_fun);
             }
+            if (st == -2 && !search_size_refusal().empty())
+                st = prterr(" ERROR ! \n\r" + box_lines(search_size_refusal())) < 0 ? -2 : 0;
             if (st < 0 && st != -1000) return st;
         } else if (nkey == 5) {
             const int st = view_profile_3d(w, v1, clc, path_prog, path_3str);
@@ -336,6 +339,8 @@ int alphab_profile(const alphab_item& it, prof_work& w, markbl& m, const proper&
                        1, text_ali, text_3str, v1.nstrf, v1.colf, it.n_stat, color_sn, path_res,
                        path_prog, ppt, m, clc, nam_fun);
     }
+    if (st == -2 && !search_size_refusal().empty())
+        st = prterr(" ERROR ! \n\r" + box_lines(search_size_refusal())) < 0 ? -2 : 0;
     if (st < 0 && st != -1000) return st;
     return 0;
 }
