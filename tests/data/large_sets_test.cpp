@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "analysis/analysis_step.h"
-#include "analysis/protein_sorts.h"
 #include "analysis/search_engine.h"
+#include "data/protein_sorts.h"
 #include "factors/enumeration.h"
 #include "data/data_test_util.h"
 #include "motifs/motif_search.h"
