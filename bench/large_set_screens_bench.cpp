@@ -3,10 +3,11 @@
 // of 60 keys in each (pages down, lines down, marks with Enter, back to the top and down again),
 // reported per key. The figures should not grow with the number of proteins: the screens work
 // from the visible page. Argument: the number of proteins.
+#include "data/data_set.h"
 #include "data/names_editor.h"
 #include "data/protein_window.h"
+#include "data/record_defaults.h"
 #include "platform/headless.h"
-#include "shell/defaults.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,15 +22,11 @@ constexpr int COLS = 99, NAME_COLF = 10;
 
 // The protein window's data: n rows of COLS residues, names and activities.
 struct window_set {
-    redtxt1 v1;
-    markbl m;
-    seq_dat sd;
-    proper ppt;
-    std::vector<uchar> text, nams, exps, strct;
-    std::vector<double> vect, action;
-    std::vector<int> num_motif;
-    std::string path_prog;
+    data_set ds;
+    std::vector<uchar> exps, strct;
     explicit window_set(int n) {
+        redtxt1& v1 = ds.v1;
+        seq_dat& sd = ds.sd;
         init_seq_dat(sd);
         sd.flag_dat_c = 1;
         initdata2(v1, sd);
@@ -37,29 +34,29 @@ struct window_set {
         v1.colf = colf;
         v1.nstrf = n;
         v1.size = static_cast<unsigned>(colf) * static_cast<unsigned>(n);
-        text.assign(v1.size + 10, 0);
+        ds.text_ali.assign(v1.size + 10, 0);
         for (int p = 0; p < n; ++p) {
             for (int c = 0; c < COLS; ++c)
-                text[static_cast<std::size_t>(p) * colf + c] =
+                ds.text_ali[static_cast<std::size_t>(p) * colf + c] =
                     static_cast<uchar>(AMINO_ALPHABET[(p * 7 + c * 3) % 20]);
-            text[static_cast<std::size_t>(p) * colf + COLS] = '\n';
+            ds.text_ali[static_cast<std::size_t>(p) * colf + COLS] = '\n';
         }
         sd.colf = NAME_COLF;
         sd.size = static_cast<unsigned>(NAME_COLF) * static_cast<unsigned>(n);
-        nams.assign(sd.size + 20, 0);
+        ds.text_nams.assign(sd.size + 20, 0);
         for (int p = 0; p < n; ++p) {
             const std::string name = "P" + std::to_string(p);
-            std::memcpy(nams.data() + static_cast<std::size_t>(p) * NAME_COLF, name.data(),
+            std::memcpy(ds.text_nams.data() + static_cast<std::size_t>(p) * NAME_COLF, name.data(),
                         std::min<std::size_t>(name.size(), NAME_COLF));
         }
-        vect.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        ds.vect.assign(static_cast<std::size_t>(n) + 1, 0.0);
         for (int p = 0; p < n; ++p)
-            vect[static_cast<std::size_t>(p)] = 0.01 * (p % 1000);
-        action = vect;
+            ds.vect[static_cast<std::size_t>(p)] = 0.01 * (p % 1000);
+        ds.action = ds.vect;
         exps.assign(colf + 10, '0');
         strct.assign(colf + 10, ' ');
-        size_groups(m, n);
-        num_motif.assign(static_cast<std::size_t>(n) + 1, 0);
+        size_groups(ds.m, n);
+        ds.num_motif.assign(static_cast<std::size_t>(n) + 1, 0);
     }
 };
 
@@ -101,12 +98,14 @@ constexpr int SCRIPT_KEYS = 61;
 
 void BM_protein_window_redraw(benchmark::State& state) {
     window_set& w = set_of<window_set>(static_cast<int>(state.range(0)));
+    data_set& d = w.ds;
     headless_start("");
-    w.v1.line = w.v1.nstrf - 20;
-    w.v1.poscry = 1;
+    d.v1.line = d.v1.nstrf - 20;
+    d.v1.poscry = 1;
     for (auto _ : state)
-        benchmark::DoNotOptimize(prred2(w.v1, w.text, w.m, w.exps, w.strct, w.sd, w.nams, w.vect));
-    w.v1.line = 0;
+        benchmark::DoNotOptimize(prred2(d.v1, d.text_ali, d.m, w.exps, w.strct, d.sd, d.text_nams,
+                                        d.vect));
+    d.v1.line = 0;
 }
 BENCHMARK(BM_protein_window_redraw)->Arg(1000)->Arg(10000)->Arg(100000);
 
@@ -116,11 +115,10 @@ void BM_protein_window_keys(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         headless_start(script);
-        w.v1.line = w.v1.nstrf / 2;
-        w.v1.poscry = 1;
+        w.ds.v1.line = w.ds.v1.nstrf / 2;
+        w.ds.v1.poscry = 1;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(redrab2(w.path_prog, w.text, w.v1, w.m, w.sd, w.ppt, w.exps,
-                                         w.strct, w.nams, w.vect, w.action, w.num_motif));
+        benchmark::DoNotOptimize(redrab2(w.ds, w.exps, w.strct));
     }
     state.counters["per_key_us"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * SCRIPT_KEYS * 1e-6,
