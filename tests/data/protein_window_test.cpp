@@ -75,8 +75,26 @@ struct win {
     int run(const std::string& keys) {
         headless_set_throw_on_out_of_keys(true);
         headless_start(keys + " Esc");
-        return redrab2(path_prog, text, v1, m, sd, ppt, exps, strct, nams, vect, action, num_motif);
+        data_set ds;
+        trade(ds);
+        const int r = redrab2(ds, exps, strct);
+        trade(ds);
+        return r;
     }
+    // Swaps the records of the window with those of a data set, either way.
+    void trade(data_set& ds) {
+        std::swap(ds.v1, v1);
+        std::swap(ds.m, m);
+        std::swap(ds.sd, sd);
+        std::swap(ds.ppt, ppt);
+        ds.text_ali.swap(text);
+        ds.text_nams.swap(nams);
+        ds.vect.swap(vect);
+        ds.action.swap(action);
+        ds.num_motif.swap(num_motif);
+        ds.path_prog.swap(path_prog);
+    }
+
     int draw() {
         headless_start("");
         return prred2(v1, text, m, exps, strct, sd, nams, vect);
