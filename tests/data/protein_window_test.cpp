@@ -993,9 +993,10 @@ TEST(block2_win, clicks_put_the_cursor_on_the_residue_or_row) {
         SCOPED_TRACE(c.keys);
         headless_set_throw_on_out_of_keys(true);
         headless_start(c.keys);
-        EXPECT_THROW(redrab2(w.path_prog, w.text, w.v1, w.m, w.sd, w.ppt, w.exps, w.strct, w.nams,
-                             w.vect, w.action, w.num_motif),
-                     HeadlessOutOfKeys);
+        data_set ds;
+        w.trade(ds);
+        EXPECT_THROW(redrab2(ds, w.exps, w.strct), HeadlessOutOfKeys);
+        w.trade(ds);
         EXPECT_EQ(scr_cursor_col(), c.col);
         EXPECT_EQ(scr_cursor_row(), c.row);
         w.sd.flag_curs = 0;
