@@ -25,13 +25,12 @@ int stat_poll_interrupt() {
 // analyses (2: word values, then the cross-group analysis, unless the word values failed; 3: the
 // same for conservation) and the discriminant analysis (50); any other code does nothing and
 // goes on.
-static int run_analysis(double* mat_val, const double* action, double* prop_rel, int nstr,
-                        int ncolf, const uchar* nam_fun, const uchar* text_3str, int* markcl1,
-                        int* markcl2, factor_code* v_fact, int n_fact, int* ind_fr, int n_actfr,
-                        uchar* flg_gap, int n_stat, int flag_calc, const int* color_sn,
-                        std::string& path_res, const std::string& path_prog, const proper& ppt,
-                        markbl& m, calc& clc, res_1& res, seq_dat& sd, const uchar* text_nams,
-                        const uchar* text_ali) {
+int stat_run(double* mat_val, const double* action, double* prop_rel, int nstr, int ncolf,
+             const uchar* nam_fun, const uchar* text_3str, int* markcl1, int* markcl2,
+             factor_code* v_fact, int n_fact, int* ind_fr, int n_actfr, uchar* flg_gap, int n_stat,
+             int flag_calc, const int* color_sn, std::string& path_res,
+             const std::string& path_prog, const proper& ppt, markbl& m, calc& clc, res_1& res,
+             seq_dat& sd, const uchar* text_nams, const uchar* text_ali) {
     switch (n_stat) {
         case N_STAT_CROSS_GROUPS: { // the word values, then the cross-group analysis
             int st = calc_fun_nword(text_ali, nstr, ncolf, markcl1, markcl2, n_actfr, ind_fr,
@@ -69,7 +68,7 @@ int stat_(double* mat_val, const double* action, double* prop_rel, int nstr, int
           const proper& ppt, markbl& m, calc& clc, res_1& res, seq_dat& sd, const uchar* text_nams,
           const uchar* text_ali) {
     if (stat_poll_interrupt()) return STAT_INTERRUPTED;
-    return run_analysis(mat_val, action, prop_rel, nstr, ncolf, nam_fun, text_3str, markcl1,
+    return stat_run(mat_val, action, prop_rel, nstr, ncolf, nam_fun, text_3str, markcl1,
                         markcl2, v_fact, n_fact, ind_fr, n_actfr, flg_gap, n_stat, flag_calc,
                         color_sn, path_res, path_prog, ppt, m, clc, res, sd, text_nams, text_ali);
 }

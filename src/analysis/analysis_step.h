@@ -30,5 +30,13 @@ int stat_(double* mat_val, const double* action, double* prop_rel, int nstr, int
           const proper& ppt, markbl& m, calc& clc, res_1& res, seq_dat& sd, const uchar* text_nams,
           const uchar* text_ali);
 
+// stat_ without the poll: runs analysis n_stat on the hypothesis and returns its status.
+int stat_run(double* mat_val, const double* action, double* prop_rel, int nstr, int ncolf,
+             const uchar* nam_fun, const uchar* text_3str, int* markcl1, int* markcl2,
+             factor_code* v_fact, int n_fact, int* ind_fr, int n_actfr, uchar* flg_gap, int n_stat,
+             int flag_calc, const int* color_sn, std::string& path_res,
+             const std::string& path_prog, const proper& ppt, markbl& m, calc& clc, res_1& res,
+             seq_dat& sd, const uchar* text_nams, const uchar* text_ali);
+
 // The interrupt poll alone: 1 when the user has just confirmed " Interrupt ?", else 0.
 int stat_poll_interrupt();

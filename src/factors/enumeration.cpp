@@ -390,8 +390,10 @@ int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fac
                                       s_gap.data());
         if (st < 0) return st;
         if (s_limit != 0 && s_count >= s_limit) return STAT_INTERRUPTED;
+        // The poll comes first, so that the count is of hypotheses evaluated.
+        if (stat_poll_interrupt()) return STAT_INTERRUPTED;
         ++s_count;
-        st = stat_(s_mat.data(), action, prop_rel, nstr, ncol, nam_fun, text_3str, s_markcl1,
+        st = stat_run(s_mat.data(), action, prop_rel, nstr, ncol, nam_fun, text_3str, s_markcl1,
                    s_markcl2, vf, n_fact, s_ind_fr, s_n_actfr, s_gap.data(), n_stat, flag_calc,
                    color_sn, path_res, path_prog, ppt, m, clc, res, sd, text_nams, text_ali);
         if (st < 0) return st;
@@ -419,11 +421,17 @@ int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    // The search-mode regression search goes to the engine, which leaves the same store.
-    if (n_stat == N_STAT_REGRESSION && flag_calc == 1 && search_engine_enabled()) {
+    // The search-mode regression and discriminant searches go to the engine, which leaves the
+    // same store.
+    if ((n_stat == N_STAT_REGRESSION || n_stat == N_STAT_DISCRIMINANT) && flag_calc == 1 &&
+        search_engine_enabled()) {
         std::uint64_t done = 0;
-        int st = search_engine_regression(action, s_cand.data(), static_cast<int>(s_cand.size()),
-                                          text_ali, text_3str, nstr, ncol, ppt, m, clc, res, &done);
+        const int nc = static_cast<int>(s_cand.size());
+        int st = n_stat == N_STAT_REGRESSION
+                     ? search_engine_regression(action, s_cand.data(), nc, text_ali, text_3str,
+                                                nstr, ncol, ppt, m, clc, res, &done)
+                     : search_engine_discriminant(s_cand.data(), nc, text_ali, text_3str, nstr,
+                                                  ncol, ppt, m, clc, res, &done);
         if (st != 1) {
             s_count = done;
             return st;
