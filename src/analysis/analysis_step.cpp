@@ -1,6 +1,6 @@
 // The analysis step of the factor searches (see analysis_step.h): the dispatch on the analysis
 // code and the hand-over to the enumeration. The analyses themselves live in their own modules;
-// run_analysis is the only place that names them.
+// stat_run is the only place that names them.
 #include "analysis/analysis_step.h"
 
 #include "analysis/word_analyses.h"
@@ -13,8 +13,8 @@
 // analyses (2: word values, then the cross-group analysis, unless the word values failed; 3: the
 // same for conservation) and the discriminant analysis (50); any other code does nothing and
 // goes on.
-static int run_analysis(data_set& ds, const hypothesis& h, const double* action, double* prop_rel,
-                        int n_stat, int flag_calc, const std::string& path_prog) {
+int stat_run(data_set& ds, const hypothesis& h, const double* action, double* prop_rel,
+             int n_stat, int flag_calc, const std::string& path_prog) {
     double* mat_val = h.mat_val;
     const int nstr = ds.v1.nstrf;
     const int ncolf = ds.v1.colf;
@@ -69,21 +69,28 @@ static int run_analysis(data_set& ds, const hypothesis& h, const double* action,
 int stat_(data_set& ds, const hypothesis& h, const double* action, double* prop_rel, int n_stat,
           int flag_calc, const std::string& path_prog) {
     if (stat_poll_interrupt()) return STAT_INTERRUPTED;
-    return run_analysis(ds, h, action, prop_rel, n_stat, flag_calc, path_prog);
+    return stat_run(ds, h, action, prop_rel, n_stat, flag_calc, path_prog);
 }
 
 int stat_whole_search(data_set& ds, int n_stat, int flag_calc, const double* action,
                       const factor_code* cand, int ncand, std::uint64_t* count) {
-    if (n_stat == N_STAT_REGRESSION && flag_calc == 1 && search_engine_enabled())
-        return search_engine_regression(action, cand, ncand, ds.text_ali.data(),
-                                        ds.text_3str.data(), ds.v1.nstrf, ds.v1.colf, ds.ppt, ds.m,
-                                        ds.clc, ds.res, count);
+    const uchar* text_ali = ds.text_ali.data();
+    const uchar* text_3str = ds.text_3str.data();
+    const int nstr = ds.v1.nstrf;
+    const int ncol = ds.v1.colf;
+    if (flag_calc != 1 || !search_engine_enabled()) return 1;
+    if (n_stat == N_STAT_REGRESSION)
+        return search_engine_regression(action, cand, ncand, text_ali, text_3str, nstr, ncol,
+                                        ds.ppt, ds.m, ds.clc, ds.res, count);
+    if (n_stat == N_STAT_DISCRIMINANT)
+        return search_engine_discriminant(cand, ncand, text_ali, text_3str, nstr, ncol, ds.ppt,
+                                          ds.m, ds.clc, ds.res, count);
     return 1;
 }
 
 void install_analysis_step() {
     search_steps steps;
-    steps.step = &stat_;
+    steps.step = &stat_run; // the enumeration polls the keyboard before each variant
     steps.whole = &stat_whole_search;
     set_search_steps(steps);
 }

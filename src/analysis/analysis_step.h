@@ -21,12 +21,18 @@
 int stat_(data_set& ds, const hypothesis& h, const double* action, double* prop_rel, int n_stat,
           int flag_calc, const std::string& path_prog);
 
-// The search taken whole: a search-mode regression search goes to the search engine
-// (search_engine_regression) while it is enabled; every other search returns 1, left to the
+// stat_ without the poll: runs analysis n_stat on the hypothesis and returns its status.
+int stat_run(data_set& ds, const hypothesis& h, const double* action, double* prop_rel, int n_stat,
+             int flag_calc, const std::string& path_prog);
+
+
+// The search taken whole: a search-mode regression or discriminant search goes to the search
+// engine (search_engine_regression, search_engine_discriminant) while it is enabled; every other search returns 1, left to the
 // enumeration. Otherwise the engine's status, with the hypotheses evaluated in *count.
 int stat_whole_search(data_set& ds, int n_stat, int flag_calc, const double* action,
                       const factor_code* cand, int ncand, std::uint64_t* count);
 
-// Hands stat_ and stat_whole_search to the enumeration (set_search_steps). Every program does
+// Hands stat_run and stat_whole_search to the enumeration (set_search_steps), which polls the
+// keyboard itself before each variant, so that its count is of the variants analysed. Every program does
 // it at start: analysis_step_setup.cpp, linked into each of them, calls it before main.
 void install_analysis_step();

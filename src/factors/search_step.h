@@ -37,8 +37,8 @@ struct hypothesis {
 };
 
 // The analysis step, called by the enumeration for every window variant h of a search over the
-// data set: the arguments of stat_ (analysis/analysis_step.h). 0 or positive goes on, negative
-// stops the search.
+// data set after its interrupt poll: the arguments of stat_ (analysis/analysis_step.h). 0 or
+// positive goes on, negative stops the search.
 using search_step_fn = int (*)(data_set& ds, const hypothesis& h, const double* action,
                                double* prop_rel, int n_stat, int flag_calc,
                                const std::string& path_prog);
