@@ -19,6 +19,7 @@
 #include "data/property_window.h"
 #include "data/text_files.h"
 #include "data/structure.h"
+#include "data/unsaved_changes.h"
 #include "formats/import_command.h"
 #include "platform/os_services.h"
 #include "platform/screen.h"
@@ -210,6 +211,7 @@ int protein_from(file_ctx& c, const std::string& base) {
         c.v1 = v;
         c.m = mk;
         release_set(c);
+        mark_saved(UNSAVED_PROTEINS); // the edits went with the set they were made in
         c.flag_seq = 1;
         if (got) {
             c.vect.swap(values);
@@ -224,7 +226,14 @@ int protein_from(file_ctx& c, const std::string& base) {
     }
 }
 
+// Before another set replaces the loaded one: with edited proteins not saved, the question
+// whether to give them up. True to go on.
+bool replace_confirmed() {
+    return give_up_confirmed(UNSAVED_PROTEINS, " Replace them without saving?", "   Replace");
+}
+
 int item_protein(file_ctx& c) {
+    if (!replace_confirmed()) return NEXT_PASS;
     int r = enter_dir(c.path_ali);
     if (r != 0) return r < 0 ? r : NEXT_PASS;
     std::string name;
@@ -291,7 +300,9 @@ int item_save(file_ctx& c) {
 }
 
 int item_prot3d(file_ctx& c) {
+    if (!replace_confirmed()) return NEXT_PASS;
     release_set(c);
+    mark_saved(UNSAVED_PROTEINS);
     if (c.flag_vect) std::vector<double>().swap(c.vect);
     c.flag_vect = 0;
     initdata2(c.v1, c.sd);
@@ -330,14 +341,29 @@ int item_import(file_ctx& c) {
 
 } // namespace
 
-int men_file(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc,
-             std::vector<uchar>& text_ali, std::vector<double>& action,
-             std::vector<uchar>& text_nams, std::vector<double>& vect,
-             std::vector<uchar>& /*text_3str*/, std::string& path_ali, std::string& path_ppt,
-             std::string& path_res, std::string& path_rab, const std::string& path_prog,
-             std::string& path_3str, const int* /*color_sn*/, const int* color, uchar& flag_ali,
-             uchar& flag_act, uchar& flag_nams, uchar& flag_vect, uchar& flag_seq,
-             uchar& /*flag_3str*/, uchar& flag_argc) {
+int men_file(data_set& ds) {
+    auto& v1 = ds.v1;
+    auto& m = ds.m;
+    auto& ppt = ds.ppt;
+    auto& sd = ds.sd;
+    auto& clc = ds.clc;
+    auto& text_ali = ds.text_ali;
+    auto& action = ds.action;
+    auto& text_nams = ds.text_nams;
+    auto& vect = ds.vect;
+    auto& path_ali = ds.path_ali;
+    auto& path_ppt = ds.path_ppt;
+    auto& path_res = ds.path_res;
+    auto& path_rab = ds.path_rab;
+    const std::string& path_prog = ds.path_prog;
+    auto& path_3str = ds.path_3str;
+    const int* color = ds.color;
+    auto& flag_ali = ds.flag_ali;
+    auto& flag_act = ds.flag_act;
+    auto& flag_nams = ds.flag_nams;
+    auto& flag_vect = ds.flag_vect;
+    auto& flag_seq = ds.flag_seq;
+    auto& flag_argc = ds.flag_argc;
     std::vector<std::uint8_t> screen;
     try {
         screen.assign(static_cast<std::size_t>(SCREEN_COLS) * SCREEN_ROWS * 2, 0);

@@ -6,8 +6,10 @@
 #include "data/fragment_flag_keeper.h"
 #include "data/matrix_files.h"
 #include "data/structure.h"
+#include "data/unsaved_changes.h"
 #include "factors/factor_codes.h"
 #include "formats/profile_on_structure.h"
+#include "platform/frontend.h"
 #include "platform/file_write.h"
 #include "platform/os_services.h"
 #include "platform/screen.h"
@@ -80,7 +82,8 @@ const alphab_item ALPHAB[] = {
     {PROF_COORD_COUNT_3D, "The 3-struct protein was not defind", "Uncorrect matrix property"},
 };
 
-// The working data of one open submenu.
+// The working data of one open submenu. A drawn profile lives only here: it is unsaved work
+// until "Save profile" writes it, and it is given up with the submenu.
 struct prof_work {
     std::vector<double> vect_prof;
     std::vector<double> prop_rel;
@@ -88,7 +91,16 @@ struct prof_work {
     uchar flag_v_prof = 0;
     int n_stat = 0;
     std::string name_res, head1, head2;
+    ~prof_work() { mark_saved(UNSAVED_PROFILE); }
 };
+
+// After a profile computation: a drawn profile is unsaved; without one nothing is held.
+void profile_drawn(const prof_work& w) {
+    if (w.flag_v_prof == 1)
+        mark_unsaved(UNSAVED_PROFILE);
+    else
+        mark_saved(UNSAVED_PROFILE);
+}
 
 bool take_work(prof_work& w, const redtxt1& v1) {
     try {
@@ -194,13 +206,26 @@ int profile_to_structure(const prof_work& w, const redtxt1& v1, const std::strin
 
 } // namespace
 
-int m_prof_phys(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, const seq_dat& sd,
-                const double* action, const uchar* text_ali, const uchar* nam_fun,
-                const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-                const std::vector<factor_code>& fun_vect, unsigned num_fun_vect,
-                uchar flag_fun_vect, const int* fun_no_p, const int* color, const int* color_sn,
-                std::string& path_res, const std::string& path_prog, const std::string& path_3str) {
-    (void)flag_3str;
+int m_prof_phys(data_set& ds) {
+    markbl& m = ds.m;
+    const proper& ppt = ds.ppt;
+    calc& clc = ds.clc;
+    const redtxt1& v1 = ds.v1;
+    const seq_dat& sd = ds.sd;
+    const double* action = ds.action.data();
+    const uchar* text_ali = ds.text_ali.data();
+    const uchar* nam_fun = ds.nam_fun.data();
+    const uchar* text_nams = ds.text_nams.data();
+    const uchar* text_3str = ds.text_3str.data();
+    const std::vector<factor_code>& fun_vect = ds.fun_vect;
+    unsigned num_fun_vect = ds.num_fun_vect;
+    uchar flag_fun_vect = ds.flag_fun_vect;
+    const int* fun_no_p = ds.fun_no_p;
+    const int* color = ds.color;
+    const int* color_sn = ds.color_sn;
+    std::string& path_res = ds.path_res;
+    const std::string& path_prog = ds.path_prog;
+    const std::string& path_3str = ds.path_3str;
     if (setdrivdir(path_prog) != 0) return -1;
     std::string labels;
     std::vector<char> status;
@@ -249,6 +274,7 @@ int m_prof_phys(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, cons
                                fun_vect.data(), 1, text_ali, text_3str, v1.nstrf, v1.colf, w.n_stat,
                                color_sn, path_res, path_prog, ppt, m, clc, nam_fun);
             }
+            profile_drawn(w);
             if (st < 0 && st != -1000) return st;
         } else if (nkey == 5) {
             const int st = view_profile_3d(w, v1, clc, path_prog, path_3str);
@@ -283,6 +309,7 @@ int alphab_profile(const alphab_item& it, prof_work& w, markbl& m, const proper&
     factor_code placeholder = 0;
     calc_n_fact(&placeholder, 0, PLACEHOLDER_FUN, 0);
     w.flag_v_prof = 0;
+    mark_saved(UNSAVED_PROFILE); // the profile drawn before is given up
 
     const int d = setdrivdir(path_prog);
     if (d != 0) return d;
@@ -336,20 +363,33 @@ int alphab_profile(const alphab_item& it, prof_work& w, markbl& m, const proper&
                        1, text_ali, text_3str, v1.nstrf, v1.colf, it.n_stat, color_sn, path_res,
                        path_prog, ppt, m, clc, nam_fun);
     }
+    profile_drawn(w);
     if (st < 0 && st != -1000) return st;
     return 0;
 }
 
 } // namespace
 
-int m_prof_alphab(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, const seq_dat& sd,
-                  const double* action, const uchar* text_ali, const uchar* nam_fun,
-                  const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-                  const std::vector<factor_code>& fun_vect, unsigned num_fun_vect,
-                  uchar flag_fun_vect, const int* fun_no_p, const int* color, const int* color_sn,
-                  std::string& path_res, const std::string& path_prog,
-                  const std::string& path_3str) {
-    (void)flag_3str;
+int m_prof_alphab(data_set& ds) {
+    markbl& m = ds.m;
+    const proper& ppt = ds.ppt;
+    calc& clc = ds.clc;
+    const redtxt1& v1 = ds.v1;
+    const seq_dat& sd = ds.sd;
+    const double* action = ds.action.data();
+    const uchar* text_ali = ds.text_ali.data();
+    const uchar* nam_fun = ds.nam_fun.data();
+    const uchar* text_nams = ds.text_nams.data();
+    const uchar* text_3str = ds.text_3str.data();
+    const std::vector<factor_code>& fun_vect = ds.fun_vect;
+    unsigned num_fun_vect = ds.num_fun_vect;
+    uchar flag_fun_vect = ds.flag_fun_vect;
+    const int* fun_no_p = ds.fun_no_p;
+    const int* color = ds.color;
+    const int* color_sn = ds.color_sn;
+    std::string& path_res = ds.path_res;
+    const std::string& path_prog = ds.path_prog;
+    const std::string& path_3str = ds.path_3str;
     std::string labels;
     std::vector<char> status;
     prof_work w;
@@ -397,12 +437,9 @@ int m_prof_alphab(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, co
     }
 }
 
-int m_anal_prof(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, const seq_dat& sd,
-                const double* action, const uchar* text_ali, const uchar* nam_fun,
-                const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-                const std::vector<factor_code>& fun_vect, unsigned num_fun_vect,
-                uchar flag_fun_vect, const int* fun_no_p, const int* color, const int* color_sn,
-                std::string& path_res, const std::string& path_prog, const std::string& path_3str) {
+int m_anal_prof(data_set& ds) {
+    const int* color = ds.color;
+    const std::string& path_prog = ds.path_prog;
     const char* const items[] = {"Phys - chem profiles ", "Alphabetical analysis"};
     std::string labels;
     std::vector<char> status;
@@ -430,14 +467,12 @@ int m_anal_prof(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, cons
             screen_keeper scr;
             if (!scr.ok) return -2;
             if (nkey == 0)
-                st = m_prof_phys(m, ppt, clc, v1, sd, action, text_ali, nam_fun, text_nams,
-                                 text_3str, flag_3str, fun_vect, num_fun_vect, flag_fun_vect,
-                                 fun_no_p, color, color_sn, path_res, path_prog, path_3str);
+                st = m_prof_phys(ds);
             else
-                st = m_prof_alphab(m, ppt, clc, v1, sd, action, text_ali, nam_fun, text_nams,
-                                   text_3str, flag_3str, fun_vect, num_fun_vect, flag_fun_vect,
-                                   fun_no_p, color, color_sn, path_res, path_prog, path_3str);
+                st = m_prof_alphab(ds);
+
         }
         if (st < 0 && st != -1000) return st;
+        if (st == KEY_CODE_CLICK) return st; // a click on the menu bar, for the bar to take
     }
 }

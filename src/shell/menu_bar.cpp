@@ -13,6 +13,8 @@
 #include "data/file_menu.h"
 #include "data/structure.h"
 #include "factors/energy.h"
+#include "platform/frontend.h"
+#include "platform/keyboard.h"
 #include "platform/os_services.h"
 #include "platform/screen.h"
 #include "shell/defaults.h"
@@ -48,10 +50,7 @@ enum bar_item {
 
 // File menu: loads the protein set, scales, structure; may replace any buffer and flag.
 int call_men_file(main_state &s) {
-    return men_file(s.v1, s.m, s.ppt, s.sd, s.clc, s.text_ali, s.action, s.text_nams, s.vect,
-                    s.text_3str, s.path_ali, s.path_ppt, s.path_res, s.path_rab, s.path_prog,
-                    s.path_3str, s.color_sn, s.color, s.flag_ali, s.flag_act, s.flag_nams,
-                    s.flag_vect, s.flag_seq, s.flag_3str, s.flag_argc);
+    return men_file(s);
 }
 
 // Options menu: display and calculation settings; may reallocate the result store.
@@ -61,21 +60,14 @@ int call_men_option(main_state &s) {
 
 // Protein window: loads the alignment, names and activities when flag_ali is clear.
 int call_block2(main_state &s) {
-    return block2(s.path_ali, s.path_prog, s.v1, s.m, s.sd, s.ppt, s.action, s.text_ali,
-                  s.text_nams, s.vect, s.flag_ali, s.flag_act, s.flag_nams, s.num_motif);
+    return block2(s);
+
 }
 
 // Analysis menu: factor list, searches, profiles, motifs, stored results.
 int call_men_analysis(main_state &s) {
-    unsigned num_fun_vect = static_cast<unsigned>(s.num_fun_vect);
-    const int r = men_analysis(s.v1, s.m, s.ppt, s.sd, s.clc, s.res, s.nam_fun.data(),
-                               s.text_ali.data(), s.action.data(), s.text_nams.data(),
-                               s.text_3str.data(), s.flag_3str, s.vect.data(), s.fun_vect,
-                               num_fun_vect, s.flag_fun_vect, s.fun_no_p, s.path_ali, s.path_ppt,
-                               s.path_res, s.path_rab, s.path_prog, s.path_3str, s.motifs.data(),
-                               s.num_motif.data(), s.color, s.color_sn);
-    s.num_fun_vect = static_cast<int>(num_fun_vect);
-    return r;
+    return men_analysis(s);
+
 }
 
 // 3D viewer: its result is not used.
@@ -180,6 +172,26 @@ int prepr_data(main_state &s) {
     return r < 0 ? r : 0;
 }
 
+// A click on the bar while a pull-down was open (the pull-down ended with KEY_CODE_CLICK): an
+// enabled label other than the open one becomes s.nkey, drawn highlighted, and true is returned
+// so that it opens next. A click on the open label or on no enabled label leaves the pull-down
+// closed with that label (or the open one) highlighted on the bar: false.
+bool clicked_bar_item(main_state &s, int open) {
+    s.nwhite = open + 1;
+    int col = 0, row = 0;
+    if (!kbd_click_cell(col, row) || row < BAR_TP || row > BAR_DN || col < BAR_LF ||
+        col > BAR_RT)
+        return false;
+    const int c = (col - BAR_LF) / (BAR_LABEL_WIDTH + 1);
+    if ((col - BAR_LF) % (BAR_LABEL_WIDTH + 1) >= BAR_LABEL_WIDTH || c >= BAR_ITEMS) return false;
+    bar_enable(s); // a load in the pull-down may have enabled more items
+    if (s.men_status[c] != 1 || c == open) return false;
+    s.nkey = c;
+    s.nwhite = c + 1;
+    bar_show(s, c + 1);
+    return true;
+}
+
 // Enter on the bar item s.nkey, with the moves to a neighbouring pull-down. Returns a negative
 // code to end the program, 1 for Quit, else 0 (back to the bar).
 int bar_enter(main_state &s) {
@@ -191,6 +203,10 @@ int bar_enter(main_state &s) {
                 s.men_status[ITEM_PREPR] = s.flag_seq ? 1 : 0;
                 restore_screen(s);
                 if (r < 0) return r;
+                if (r == KEY_CODE_CLICK) {
+                    if (clicked_bar_item(s, ITEM_FILE)) continue;
+                    return 0;
+                }
                 if (r == KEY_RIGHT) {
                     bar_show(s, 2);
                     plat_delay(100);
@@ -209,6 +225,10 @@ int bar_enter(main_state &s) {
                 rd_seq_dat(s.sd);
                 rd_data2(s.v1, s.sd);
                 if (r < 0) return r;
+                if (r == KEY_CODE_CLICK) {
+                    if (clicked_bar_item(s, ITEM_OPTIONS)) continue;
+                    return 0;
+                }
                 bar_show(s, 1);
                 if (r == KEY_RIGHT) {
                     s.nwhite = 3;
@@ -229,6 +249,10 @@ int bar_enter(main_state &s) {
                 const int r = call_men_analysis(s);
                 restore_screen(s);
                 if (r < 0) return r;
+                if (r == KEY_CODE_CLICK) {
+                    if (clicked_bar_item(s, ITEM_ANALYSIS)) continue;
+                    return 0;
+                }
                 if (r == KEY_RIGHT)
                     s.nwhite = 5;
                 else if (r == KEY_LEFT)
@@ -322,6 +346,7 @@ int tessarin_start(main_state &s, const std::string *arg_path) {
         b = 1;
 
     title_screen(s);
+    menu_set_bar_area(BAR_LF, BAR_TP, BAR_RT, BAR_DN);
     install_quit_handling();
 
     // A replacement energy table named by TESSARIN_I3_TABLE is read now, so that a faulty file is
@@ -372,6 +397,7 @@ int tessarin_loop(main_state &s) {
 }
 
 void tessarin_end(main_state &s) {
+    menu_set_bar_area(1, 1, 0, 0);
     std::vector<std::uint8_t>().swap(s.bufscr);
     if (!s.path_prog.empty()) setdrivdir(s.path_prog);
     std::vector<uchar>().swap(s.nam_fun);
