@@ -14,7 +14,7 @@
 
 #include "data/names_editor.h"
 #include "platform/headless.h"
-#include "shell/defaults.h"
+#include "data/record_defaults.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/os_services.h"
 #include "platform/screen.h"
 #include "platform/terminal_keys.h"
-#include "shell/defaults.h"
+#include "data/record_defaults.h"
 #include "support/screen_assert.h"
 #include "ui/keys.h"
 #include "ui/file_chooser.h"
@@ -75,11 +75,18 @@ struct win {
     int run(const std::string& keys) {
         headless_set_throw_on_out_of_keys(true);
         headless_start(keys + " Esc");
+        return window();
+    }
+    // The window on the keys already started; the records come back also when it throws.
+    int window() {
         data_set ds;
         trade(ds);
-        const int r = redrab2(ds, exps, strct);
-        trade(ds);
-        return r;
+        struct back {
+            win& w;
+            data_set& ds;
+            ~back() { w.trade(ds); }
+        } give_back{*this, ds};
+        return redrab2(ds, exps, strct);
     }
     // Swaps the records of the window with those of a data set, either way.
     void trade(data_set& ds) {
@@ -993,9 +1000,8 @@ TEST(block2_win, clicks_put_the_cursor_on_the_residue_or_row) {
         SCOPED_TRACE(c.keys);
         headless_set_throw_on_out_of_keys(true);
         headless_start(c.keys);
-        EXPECT_THROW(redrab2(w.path_prog, w.text, w.v1, w.m, w.sd, w.ppt, w.exps, w.strct, w.nams,
-                             w.vect, w.action, w.num_motif),
-                     HeadlessOutOfKeys);
+        EXPECT_THROW(w.window(), HeadlessOutOfKeys);
+
         EXPECT_EQ(scr_cursor_col(), c.col);
         EXPECT_EQ(scr_cursor_row(), c.row);
         w.sd.flag_curs = 0;
