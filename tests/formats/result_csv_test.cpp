@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "analysis/result_store.h"
+#include "analysis/result_list.h"
 #include "factors/factor_codes.h"
 #include "formats/result_csv.h"
 #include "import_test_support.h"

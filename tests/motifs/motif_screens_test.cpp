@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/result_store.h"
+#include "analysis/result_list.h"
 #include "analysis/analysis_menu.h"
 #include "data/unsaved_changes.h"
 #include "motifs/motif_search.h"
