@@ -24,8 +24,8 @@ constexpr int HELP_TOPIC_SCALES = 914;
 int block1(const std::string& path, redtxt1& v1, markbl& mr);
 
 // The list editor over text (s.size characters, s.nstrf entries, each ending in a line feed but
-// the last) with the page table point (s.tp + 1 offsets). Returns 283 when left with Esc, or a
-// negative drawing result.
+// the last) with the page table point (s.tp + 1 offsets); a click on an entry puts the cursor
+// there. Returns 283 when left with Esc, or a negative drawing result.
 int redrab1(std::vector<unsigned>& point, const std::vector<uchar>& text, redtxt1& s, markbl& mr,
             int kind = LIST_NAMES);
 

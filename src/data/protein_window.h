@@ -1,6 +1,7 @@
 // The protein window: the loaded alignment one protein per row, with the group digit, the name and
-// activity columns, the exposure and structure line and the position bar. In it the user scrolls,
-// edits residues, names and activities, marks up to 8 fragments and puts proteins into 8 groups,
+// activity columns, the exposure and structure line and the position bar. In it the user scrolls
+// (also with the mouse wheel), puts the cursor on a residue or a row with a click, edits
+// residues, names and activities, marks up to 8 fragments and puts proteins into 8 groups,
 // searches a short word with a residue similarity matrix and switches residue case (a lower-case
 // residue is "marked"). Also the residue index `n_amino` that every computation uses.
 // Calls across folders: the protein sort menu (data/protein_sorts.h) on Alt+S, the file chooser
