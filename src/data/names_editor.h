@@ -56,8 +56,9 @@ int printbar_list_keys();
 
 // The position bar of the list widget on row v1.bar: 'l' line number only, 'c' column number
 // only, 'g' current group only (with_group), any other value the whole bar ("Line", "Col" and,
-// with_group, "Grp"). Nothing is drawn when v1.l + 40 (with_group) or v1.l + 25 passes 80.
-// Returns 0.
+// with_group, "Grp"). The line field is as wide as the list's largest line number needs (at
+// least 5 cells), the rest moving right by as much. Nothing is drawn when v1.l + 40
+// (with_group) or v1.l + 25, plus that widening, passes 80. Returns 0.
 int printbar_list(const redtxt1& v1, const markbl& mr, int flag, bool with_group);
 
 // The position bar on row v1.bar: 'l' line number only, 'c' column number only, 'g' current

@@ -37,8 +37,9 @@ int prred2(const redtxt1& s, const std::vector<uchar>& text, const markbl& mr,
            const std::vector<uchar>& text_nams, const std::vector<double>& vect);
 
 // The position bar on row v1.bar: flag 'A' updates only the numbers and the scale value, any other
-// value draws the whole bar. Left out when it does not fit or no alignment is under the cursor.
-// Returns 0.
+// value draws the whole bar. The line and column fields are as wide as the set's largest line
+// and column numbers need (at least 3 and 4 cells). Left out when it does not fit or no
+// alignment is under the cursor. Returns 0.
 int printbar2(const redtxt1& v1, const markbl& mr, const proper& ppt,
               const std::vector<uchar>& text, int flag);
 
