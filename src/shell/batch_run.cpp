@@ -330,42 +330,132 @@ calc settings_calc(const batch_settings& s) {
     return clc;
 }
 
-// Writes the report and the JSON of res. Returns 0, or 1 with error set.
+// What fill writes to a stream, collected in text. Returns false when memory runs out.
+template <class Fill> bool collect(std::string& text, Fill fill) {
+    char* buf = nullptr;
+    std::size_t len = 0;
+    std::FILE* f = ::open_memstream(&buf, &len);
+    if (f == nullptr) return false;
+    fill(f);
+    const bool ok = std::ferror(f) == 0;
+    const bool closed = std::fclose(f) == 0;
+    if (ok && closed) text.assign(buf, len);
+    std::free(buf);
+    return ok && closed;
+}
+
+// Replaces the file name (relative to the settings) by text as a whole. Returns 0, or 1 with
+// error "PATH: cannot be written (REASON)" and the old file as it was.
+int write_whole(const batch_settings& s, const std::string& name, const std::string& text,
+                bool append, std::string& error) {
+    const std::string path = join(s.dir, name);
+    std::string reason;
+    if ((append ? file_append(path, text, reason) : file_replace(path, text, reason)) != 0) {
+        error = path + ": cannot be written (" + reason + ")";
+        return 1;
+    }
+    return 0;
+}
+
+// Writes the report, the JSON and the CSV of res, each replaced whole. Returns 0, or 1 with
+// error set.
 int write_outputs(const batch_settings& s, const res_1& res, const proper& ppt,
                   const uchar* nam_fun, std::uint64_t hypotheses, std::string& error) {
-    auto write = [&](const std::string& name, bool json) {
-        const std::string path = join(s.dir, name);
-        std::FILE* f = std::fopen(path.c_str(), "w");
-        if (f == nullptr) {
-            error = path + ": cannot be written";
-            return false;
+    std::string text;
+    if (!s.report.empty()) {
+        if (!collect(text, [&](std::FILE* f) { m_anal_write_r(f, res, ppt, nam_fun, nullptr); })) {
+            error = "not enough memory for the report";
+            return 1;
         }
-        if (json)
-            write_json(f, res, ppt, nam_fun, hypotheses);
-        else
-            m_anal_write_r(f, res, ppt, nam_fun, nullptr);
-        const bool ok = std::ferror(f) == 0;
-        if (std::fclose(f) != 0 || !ok) {
-            error = path + ": cannot be written";
-            return false;
+        if (write_whole(s, s.report, text, false, error) != 0) return 1;
+    }
+    if (!s.json.empty()) {
+        if (!collect(text, [&](std::FILE* f) { write_json(f, res, ppt, nam_fun, hypotheses); })) {
+            error = "not enough memory for the JSON";
+            return 1;
         }
-        return true;
+        if (write_whole(s, s.json, text, false, error) != 0) return 1;
+    }
+    if (!s.csv.empty() && write_whole(s, s.csv, result_list_csv(res, ppt, nam_fun), false, error))
+        return 1;
+    return 0;
+}
+
+// The offers file of a shard: the hypotheses it kept, floating point in hexadecimal (exact).
+std::string offers_text(std::uint64_t hypotheses, const std::vector<search_offer>& kept) {
+    std::string text = "tessarin offers 1\nhypotheses " + std::to_string(hypotheses) + "\n";
+    char buf[96];
+    for (const search_offer& e : kept) {
+        std::snprintf(buf, sizeof buf, "%a %a %a %llu %d %d %d", e.F, e.sig, e.tail,
+                      static_cast<unsigned long long>(e.pos), e.n, e.k, e.numfr);
+        text += buf;
+        for (int j = 0; j < e.numfr; ++j)
+            text += " " + std::to_string(e.fr1[j]) + " " + std::to_string(e.fr2[j]);
+        for (int j = 0; j < e.k; ++j)
+            text += " " + std::to_string(static_cast<unsigned>(e.fact[j]));
+        text += '\n';
+    }
+    return text;
+}
+
+// Reads the offers text of one shard (named name in errors) onto offers and adds its hypothesis
+// count. Returns 0, or 1 with error "NAME: line N: what".
+int read_offers(const std::string& text, const std::string& name, std::vector<search_offer>& offers,
+                std::uint64_t& hypotheses, std::string& error) {
+    std::istringstream f(text);
+    std::string line;
+    int no = 0;
+    auto bad = [&](const char* what) {
+        error = name + ": line " + std::to_string(no) + ": " + what;
+        return 1;
     };
-    if (!s.report.empty() && !write(s.report, false)) return 1;
-    if (!s.json.empty() && !write(s.json, true)) return 1;
-    if (!s.csv.empty()) {
-        const std::string path = join(s.dir, s.csv);
-        std::string reason;
-        if (file_replace(path, result_list_csv(res, ppt, nam_fun), reason) != 0) {
-            error = path + ": cannot be written (" + reason + ")";
+    ++no;
+    if (!std::getline(f, line) || line != "tessarin offers 1") return bad("not an offers file");
+    ++no;
+    unsigned long long h = 0;
+    if (!std::getline(f, line) || std::sscanf(line.c_str(), "hypotheses %llu", &h) != 1)
+        return bad("no hypothesis count");
+    hypotheses += h;
+    while (std::getline(f, line)) {
+        ++no;
+        std::istringstream in(line);
+        search_offer e{};
+        std::string F, sig, tail;
+        unsigned long long pos = 0;
+        if (!(in >> F >> sig >> tail >> pos >> e.n >> e.k >> e.numfr) || e.k < 1 || e.k > 8 ||
+            e.numfr < 0 || e.numfr > 8)
+            return bad("bad offer");
+        e.F = std::strtod(F.c_str(), nullptr);
+        e.sig = std::strtod(sig.c_str(), nullptr);
+        e.tail = std::strtod(tail.c_str(), nullptr);
+        e.pos = pos;
+        for (int j = 0; j < e.numfr; ++j)
+            if (!(in >> e.fr1[j] >> e.fr2[j])) return bad("bad offer");
+        for (int j = 0; j < e.k; ++j) {
+            unsigned c = 0;
+            if (!(in >> c)) return bad("bad offer");
+            e.fact[j] = c;
+        }
+        try {
+            offers.push_back(e);
+        } catch (const std::bad_alloc&) {
+            error = "not enough memory";
             return 1;
         }
     }
     return 0;
 }
 
+// How a shared search of several processes meets: the exchange, whether this process merges,
+// and whether the exchange was made (every process makes it once, even after a failure).
+struct sharing {
+    const batch_exchange* exchange = nullptr;
+    bool merger = false;
+    bool exchanged = false;
+};
+
 int run_search(const batch_settings& s, int shard, int shards, const std::string& offers_path,
-               bool progress, std::string& error) {
+               sharing* share, bool progress, std::string& error) {
     std::string base = join(s.dir, s.data);
     if (base.size() > 4 && (base.ends_with(".ALI") || base.ends_with(".ali")))
         base.resize(base.size() - 4);
@@ -447,35 +537,42 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
         error = "the search stopped with status " + std::to_string(st);
         return st;
     }
-    const std::uint64_t hypotheses = var_fr_count();
-    if (progress)
+    std::uint64_t hypotheses = var_fr_count();
+    if (progress && share == nullptr)
         std::fprintf(stderr, "%llu hypotheses evaluated, %d stored\n",
                      static_cast<unsigned long long>(hypotheses), res.r_numst);
-    if (shards > 1) {
-        if (search_engine_last().threads == 0) {
+    const bool plain = search_engine_last().threads == 0;
+    if (share != nullptr) {
+        // The plain enumeration ignores the shares: each process then holds the whole list,
+        // and the merging process writes its own.
+        std::vector<std::string> all;
+        share->exchanged = true;
+        const std::string mine =
+            plain ? std::string() : offers_text(hypotheses, search_engine_kept());
+        if ((*share->exchange)(true, mine, all, error) != 0) return 1;
+        if (!share->merger) return 0;
+        if (!plain) {
+            std::vector<search_offer> offers;
+            std::uint64_t merged = 0;
+            for (std::size_t i = 0; i < all.size(); ++i)
+                if (read_offers(all[i], "process " + std::to_string(i), offers, merged, error) != 0)
+                    return 1;
+            res.r_numst = 0;
+            search_engine_offer(offers, res, clc);
+            hypotheses = merged;
+        }
+        if (progress)
+            std::fprintf(stderr, "%llu hypotheses evaluated in %zu processes, %d stored\n",
+                         static_cast<unsigned long long>(hypotheses), all.size(), res.r_numst);
+    } else if (shards > 1) {
+        if (plain) {
             error = "this search cannot be shared out (it runs the plain enumeration)";
             return 1;
         }
-        // The kept hypotheses, exactly: floating point in hexadecimal.
-        std::FILE* f = std::fopen(offers_path.c_str(), "w");
-        if (f == nullptr) {
-            error = offers_path + ": cannot be written";
-            return 1;
-        }
-        std::fprintf(f, "tessarin offers 1\nhypotheses %llu\n",
-                     static_cast<unsigned long long>(hypotheses));
-        for (const search_offer& e : search_engine_kept()) {
-            std::fprintf(f, "%a %a %a %llu %d %d %d", e.F, e.sig, e.tail,
-                         static_cast<unsigned long long>(e.pos), e.n, e.k, e.numfr);
-            for (int j = 0; j < e.numfr; ++j)
-                std::fprintf(f, " %d %d", e.fr1[j], e.fr2[j]);
-            for (int j = 0; j < e.k; ++j)
-                std::fprintf(f, " %u", static_cast<unsigned>(e.fact[j]));
-            std::fputc('\n', f);
-        }
-        const bool ok = std::ferror(f) == 0;
-        if (std::fclose(f) != 0 || !ok) {
-            error = offers_path + ": cannot be written";
+        // OUT names a file of the command line, not of the settings.
+        std::string reason;
+        if (file_replace(offers_path, offers_text(hypotheses, search_engine_kept()), reason) != 0) {
+            error = offers_path + ": cannot be written (" + reason + ")";
             return 1;
         }
         return 0;
@@ -496,18 +593,10 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
             return st;
         }
         const std::string section = yrand_report_text(yr);
-        if (s.report.empty()) {
+        if (s.report.empty())
             std::fputs(section.c_str(), stdout);
-        } else {
-            const std::string path = join(s.dir, s.report);
-            std::FILE* f = std::fopen(path.c_str(), "a");
-            const bool ok = f != nullptr &&
-                            std::fwrite(section.data(), 1, section.size(), f) == section.size();
-            if (f == nullptr || std::fclose(f) != 0 || !ok) {
-                error = path + ": cannot be written";
-                return 1;
-            }
-        }
+        else if (write_whole(s, s.report, section, true, error) != 0)
+            return 1;
     }
     return 0;
 }
@@ -515,7 +604,7 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
 } // namespace
 
 int batch_run(const batch_settings& s, bool progress, std::string& error) {
-    return run_search(s, 0, 1, "", progress, error);
+    return run_search(s, 0, 1, "", nullptr, progress, error);
 }
 
 int batch_shard(const batch_settings& s, int shard, int shards, const std::string& out,
@@ -524,7 +613,30 @@ int batch_shard(const batch_settings& s, int shard, int shards, const std::strin
         error = "a shard is one of 0..N-1 of a regression search";
         return 1;
     }
-    return run_search(s, shard, std::max(shards, 2), out, progress, error);
+    return run_search(s, shard, std::max(shards, 2), out, nullptr, progress, error);
+}
+
+int batch_run_shared(const batch_settings& s, int shard, int shards, const batch_exchange& exchange,
+                     bool progress, std::string& error) {
+    const bool merger = shard == 0;
+    if (shards < 2) return batch_run(s, progress, error);
+    // Only the regression search is shared out; the first process runs any other alone.
+    if (s.analysis != N_STAT_REGRESSION) return merger ? batch_run(s, progress, error) : 0;
+    if (shard < 0 || shard >= shards) {
+        error = "a shard is one of 0..N-1";
+        return 1;
+    }
+    sharing share;
+    share.exchange = &exchange;
+    share.merger = merger;
+    const int st = run_search(s, shard, shards, "", &share, progress, error);
+    if (!share.exchanged) {
+        // This process failed before its search ended: the others still wait for its share.
+        std::vector<std::string> all;
+        std::string ignored;
+        exchange(false, std::string(), all, ignored);
+    }
+    return st;
 }
 
 int batch_merge(const batch_settings& s, const std::vector<std::string>& files,
@@ -532,51 +644,13 @@ int batch_merge(const batch_settings& s, const std::vector<std::string>& files,
     std::vector<search_offer> offers;
     std::uint64_t hypotheses = 0;
     for (const std::string& path : files) {
-        std::ifstream f(path);
-        std::string line;
-        int no = 0;
-        auto bad = [&](const char* what) {
-            error = path + ": line " + std::to_string(no) + ": " + what;
-            return 1;
-        };
-        if (!f) {
-            error = path + ": cannot be read";
+        std::string text, reason;
+        const int r = file_read_all(path, text, reason);
+        if (r != 0) {
+            error = path + ": cannot be read" + (r < 0 ? " (" + reason + ")" : std::string());
             return 1;
         }
-        ++no;
-        if (!std::getline(f, line) || line != "tessarin offers 1") return bad("not an offers file");
-        ++no;
-        unsigned long long h = 0;
-        if (!std::getline(f, line) || std::sscanf(line.c_str(), "hypotheses %llu", &h) != 1)
-            return bad("no hypothesis count");
-        hypotheses += h;
-        while (std::getline(f, line)) {
-            ++no;
-            std::istringstream in(line);
-            search_offer e{};
-            std::string F, sig, tail;
-            unsigned long long pos = 0;
-            if (!(in >> F >> sig >> tail >> pos >> e.n >> e.k >> e.numfr) || e.k < 1 || e.k > 8 ||
-                e.numfr < 0 || e.numfr > 8)
-                return bad("bad offer");
-            e.F = std::strtod(F.c_str(), nullptr);
-            e.sig = std::strtod(sig.c_str(), nullptr);
-            e.tail = std::strtod(tail.c_str(), nullptr);
-            e.pos = pos;
-            for (int j = 0; j < e.numfr; ++j)
-                if (!(in >> e.fr1[j] >> e.fr2[j])) return bad("bad offer");
-            for (int j = 0; j < e.k; ++j) {
-                unsigned c = 0;
-                if (!(in >> c)) return bad("bad offer");
-                e.fact[j] = c;
-            }
-            try {
-                offers.push_back(e);
-            } catch (const std::bad_alloc&) {
-                error = "not enough memory";
-                return 1;
-            }
-        }
+        if (read_offers(text, path, offers, hypotheses, error) != 0) return 1;
     }
     proper ppt;
     if (load_scales(s, ppt, error) != 0) return 1;

@@ -4,6 +4,7 @@
 // Leans on the data readers (data/), the enumeration (factors/enumeration.h) and the result store.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,3 +44,16 @@ int batch_shard(const batch_settings& s, int shard, int shards, const std::strin
 // JSON of s, as batch_run would have written them for the whole search. Returns 0, or 1 with
 // error set ("path: line N: what" for a file it cannot read).
 int batch_merge(const batch_settings& s, const std::vector<std::string>& files, std::string& error);
+
+// The meeting of the processes of a shared search, made once by every process (ok false for one
+// that failed): each hands over the offers text of its share; the merging process (share 0)
+// gets every process's text in all, in share order. Returns 0, or 1 with error set.
+using batch_exchange = std::function<int(bool ok, const std::string& offers,
+                                         std::vector<std::string>& all, std::string& error)>;
+
+// Runs share shard of shards of the search of s in one of several processes started together;
+// exchange carries the kept hypotheses to share 0, which merges them and writes the outputs (and
+// the y-randomisation) exactly as batch_run does; the others write nothing. A search other than
+// the regression search runs whole in share 0. Returns as batch_run.
+int batch_run_shared(const batch_settings& s, int shard, int shards, const batch_exchange& exchange,
+                     bool progress, std::string& error);

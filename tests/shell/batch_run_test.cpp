@@ -15,12 +15,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -225,4 +227,122 @@ TEST(batch_run, three_shards_merged_give_the_single_process_list) {
     t.write("BAD", "tessarin offers 1\nhypotheses 3\n1 2 3\n");
     EXPECT_NE(run("--merge " + settings + " " + dir + "/BAD"), 0);
     EXPECT_NE(run("--shard 3/3 " + settings + " " + dir + "/P3"), 0);
+}
+
+// Under mpirun with three processes, each runs its share and the first merges them: the report
+// (with its y-randomisation section), the JSON and the CSV are byte for byte those of one process,
+// and the other processes write nothing. A data set that cannot be read stops every process.
+TEST(batch_run, mpirun_with_three_processes_writes_what_one_process_writes) {
+#ifndef TESSARIN_MPI
+    GTEST_SKIP() << "tessarin-batch is built without Open MPI";
+#else
+    const std::string program = std::string(TESSARIN_BINARY_DIR) + "/tessarin-batch";
+    if (!fs::exists(program)) GTEST_SKIP() << program << " is not built";
+    if (std::system("command -v mpirun >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mpirun";
+    scratch t;
+    const std::string settings = t.write("S.TXT", example_settings() + "yrandom = 2 5\n");
+    ASSERT_EQ(std::system((program + " " + settings + " 2>/dev/null").c_str()), 0);
+    const std::string names[] = {"OUT.RES", "OUT.JSON", "OUT.CSV"};
+    std::string whole[3];
+    for (int i = 0; i < 3; ++i) {
+        whole[i] = t.read(names[i]);
+        fs::remove(t.dir / names[i]);
+    }
+    ASSERT_NE(whole[0].find(" Y-randomisation of the search. "), std::string::npos);
+
+    // Open MPI's session files go to a directory of the test; its own allocations kept until
+    // exit are not leaks of the program (components stay loaded so that they can be named).
+    const fs::path tmp = t.dir / "tmp";
+    fs::create_directories(tmp);
+    const std::string mpirun =
+        "TMPDIR=" + tmp.string() +
+        " OMPI_MCA_mca_base_component_disable_dlclose=1"
+        " LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=" TESSARIN_SOURCE_DIR
+        "/tests/support/mpi_leak_suppressions.txt:fast_unwind_on_malloc=0\""
+        " mpirun --allow-run-as-root --oversubscribe -n 3 " +
+        program + " ";
+    const fs::path err = t.dir / "ERR";
+    const int st = std::system((mpirun + settings + " 2>" + err.string()).c_str());
+    ASSERT_EQ(st, 0) << t.read("ERR");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(t.read(names[i]), whole[i]) << names[i];
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(t.dir))
+        files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"ERR", "OUT.CSV", "OUT.JSON", "OUT.RES", "S.TXT", "tmp"}));
+
+    // No alignment: every process fails, mpirun reports it, nothing is written.
+    for (const std::string& n : names)
+        fs::remove(t.dir / n);
+    std::string bad = example_settings();
+    bad.replace(bad.find("HIVPR"), 5, "NONE");
+    const std::string bad_settings = t.write("BAD.TXT", bad);
+    EXPECT_NE(std::system((mpirun + bad_settings + " 2>" + err.string()).c_str()), 0);
+    EXPECT_NE(t.read("ERR").find("NONE.ALI: cannot be read"), std::string::npos) << t.read("ERR");
+    for (const std::string& n : names)
+        EXPECT_FALSE(fs::exists(t.dir / n)) << n;
+#endif
+}
+
+// Each output is written whole: an output that cannot be written (a full device, a name taken by
+// a directory) is reported with its path and reason, and the outputs not yet written keep their
+// old content whole.
+TEST(batch_run, an_output_that_cannot_be_written_is_reported_and_nothing_is_torn) {
+    headless_start("");
+    scratch t;
+    const bool full = fs::exists("/dev/full");
+    struct fail_case {
+        std::string target; // the output that fails
+        const char* reason;
+    };
+    std::vector<fail_case> cases = {{"OUT.RES", "Is a directory"}, {"OUT.CSV", "Is a directory"}};
+    if (full) {
+        cases.push_back({"OUT.RES", "No space left on device"});
+        cases.push_back({"OUT.JSON", "No space left on device"});
+        cases.push_back({"P0", "No space left on device"}); // a shard's offers file
+    }
+    const std::string path = t.write("S.TXT", example_settings());
+    batch_settings s;
+    std::string error;
+    ASSERT_EQ(batch_read_settings(path, s, error), 0) << error;
+    ASSERT_EQ(batch_run(s, false, error), 0) << error;
+    const std::string good_res = t.read("OUT.RES"), good_json = t.read("OUT.JSON");
+    for (const fail_case& c : cases) {
+        SCOPED_TRACE(c.target + ": " + c.reason);
+        for (const char* n : {"OUT.RES", "OUT.JSON", "OUT.CSV", "P0"})
+            fs::remove_all(t.dir / n);
+        t.write("OUT.JSON", "old json\n");
+        t.write("OUT.CSV", "old csv\n");
+        fs::remove(t.dir / c.target);
+        if (c.reason[0] == 'I')
+            fs::create_directory(t.dir / c.target);
+        else
+            fs::create_symlink("/dev/full", t.dir / c.target);
+        const std::string where = (t.dir / c.target).string();
+        const int st = c.target == "P0" ? batch_shard(s, 0, 3, where, false, error)
+                                        : batch_run(s, false, error);
+        EXPECT_EQ(st, 1);
+        EXPECT_EQ(error, where + ": cannot be written (" + c.reason + ")");
+        // Outputs are written in the order report, JSON, CSV: the ones before the failed one
+        // are new and whole, the ones after it are untouched.
+        if (c.target == "OUT.JSON" || c.target == "OUT.CSV") {
+            EXPECT_EQ(t.read("OUT.RES"), good_res);
+        }
+        if (c.target == "OUT.CSV") {
+            EXPECT_EQ(t.read("OUT.JSON"), good_json);
+        }
+        if (c.target == "OUT.RES") {
+            EXPECT_EQ(t.read("OUT.JSON"), "old json\n");
+            EXPECT_EQ(t.read("OUT.CSV"), "old csv\n");
+        }
+        if (c.reason[0] == 'I') {
+            EXPECT_TRUE(fs::is_empty(t.dir / c.target));
+        }
+        fs::remove_all(t.dir / c.target);
+    }
+    if (full) {
+        EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    }
 }
