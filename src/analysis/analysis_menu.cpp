@@ -20,6 +20,7 @@
 #include "factors/factor_codes.h"
 #include "factors/enumeration.h"
 #include "motifs/motif_menu.h"
+#include "platform/frontend.h"
 #include "platform/os_services.h"
 #include "platform/screen.h"
 #include "profiles/profile_menus.h"
@@ -323,6 +324,18 @@ struct search_hooks {
     }
 };
 
+// What an automatic search did, for the menu that shows next: the hypotheses evaluated and
+// the results stored, or only the stored ones after an interruption.
+void search_notice(const anal_args& a) {
+    const std::string stored = std::to_string(a.res.r_numst) + " stored";
+    const std::uint64_t seen = var_fr_count();
+    if (last_run_interrupted)
+        notice_post("Search interrupted, " + stored);
+    else
+        notice_post(std::to_string(seen) + (seen == 1 ? " hypothesis" : " hypotheses") +
+                    " evaluated, " + stored);
+}
+
 // Regression or discriminant analysis. detail: the detail runner (no question, no wait box).
 int factor_anal(const anal_args& a, int n_stat, bool detail) {
     if (!check_factor_anal(a, n_stat,
@@ -341,16 +354,7 @@ int factor_anal(const anal_args& a, int n_stat, bool detail) {
         st = run_calc(a, unused_matrix, a.fun_vect.data(), a.num_fun_vect, n_stat, flag_calc,
                       a.path_prog);
     }
-    if (st >= 0 && flag_calc == 1) {
-        // What the search did, for the menu that shows next.
-        const std::string stored = std::to_string(a.res.r_numst) + " stored";
-        const std::uint64_t seen = var_fr_count();
-        if (last_run_interrupted)
-            notice_post("Search interrupted, " + stored);
-        else
-            notice_post(std::to_string(seen) + (seen == 1 ? " hypothesis" : " hypotheses") +
-                        " evaluated, " + stored);
-    }
+    if (st >= 0 && flag_calc == 1) search_notice(a);
     return st;
 }
 
@@ -407,7 +411,9 @@ int word_anal(const anal_args& a, int n_stat, bool detail) {
     int flag_calc = 0;
     const int q = start_run(a, n_stat, detail, &flag_calc);
     if (q <= 0) return q;
-    return run_calc(a, mat.data(), &placeholder, 1, n_stat, flag_calc, path_mat);
+    const int st = run_calc(a, mat.data(), &placeholder, 1, n_stat, flag_calc, path_mat);
+    if (st >= 0 && flag_calc == 1) search_notice(a);
+    return st;
 }
 
 // A submenu of analyses: the items (36 characters each) in the framed window lf..rt x tp..dn.
@@ -866,5 +872,6 @@ int men_analysis(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& c
                 break;
         }
         if (st < 0) return st;
+        if (st == KEY_CODE_CLICK) return st; // a click on the menu bar, for the bar to take
     }
 }

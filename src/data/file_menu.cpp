@@ -19,6 +19,7 @@
 #include "data/property_window.h"
 #include "data/text_files.h"
 #include "data/structure.h"
+#include "data/unsaved_changes.h"
 #include "formats/import_command.h"
 #include "platform/os_services.h"
 #include "platform/screen.h"
@@ -210,6 +211,7 @@ int protein_from(file_ctx& c, const std::string& base) {
         c.v1 = v;
         c.m = mk;
         release_set(c);
+        mark_saved(UNSAVED_PROTEINS); // the edits went with the set they were made in
         c.flag_seq = 1;
         if (got) {
             c.vect.swap(values);
@@ -224,7 +226,14 @@ int protein_from(file_ctx& c, const std::string& base) {
     }
 }
 
+// Before another set replaces the loaded one: with edited proteins not saved, the question
+// whether to give them up. True to go on.
+bool replace_confirmed() {
+    return give_up_confirmed(UNSAVED_PROTEINS, " Replace them without saving?", "   Replace");
+}
+
 int item_protein(file_ctx& c) {
+    if (!replace_confirmed()) return NEXT_PASS;
     int r = enter_dir(c.path_ali);
     if (r != 0) return r < 0 ? r : NEXT_PASS;
     std::string name;
@@ -291,7 +300,9 @@ int item_save(file_ctx& c) {
 }
 
 int item_prot3d(file_ctx& c) {
+    if (!replace_confirmed()) return NEXT_PASS;
     release_set(c);
+    mark_saved(UNSAVED_PROTEINS);
     if (c.flag_vect) std::vector<double>().swap(c.vect);
     c.flag_vect = 0;
     initdata2(c.v1, c.sd);

@@ -14,6 +14,7 @@
 #include "data/text_files.h"
 #include "data/group_rules.h"
 #include "ui/field_editors.h"
+#include "platform/frontend.h"
 #include "platform/keyboard.h"
 #include "platform/os_services.h"
 #include "platform/screen.h"
@@ -327,16 +328,20 @@ int redrab1(std::vector<unsigned>& point, const std::vector<uchar>& text, redtxt
     int r = prred1(point, s, text, mr);
     if (r < 0) return leave(r);
 
-    for (;;) {
-        // The cursor entry's last column L (and n = L - 1), before the table is refreshed.
-        const int slots = table_slots(point, s);
-        const int y = s.poscry < slots ? s.poscry : slots - 1;
+    // The length of the entry on window row y (1-based, inside the page table).
+    auto entry_length = [&](int y) {
         unsigned e = point[static_cast<std::size_t>(y)];
         if (e < len && line_end(text[e]) && e > 0) --e;
         unsigned b = point[static_cast<std::size_t>(y) - 1];
         if (b < len && line_end(text[b])) ++b;
         if (e < b) e = b;
-        const int n = static_cast<int>(e - b);
+        return static_cast<int>(e - b);
+    };
+    for (;;) {
+        // The cursor entry's last column L (and n = L - 1), before the table is refreshed.
+        const int slots = table_slots(point, s);
+        const int y = s.poscry < slots ? s.poscry : slots - 1;
+        const int n = entry_length(y);
         const int L = n + 1;
         dd = 0;
         s.k = apoin1(&dd, point, point[0], text, s);
@@ -368,7 +373,19 @@ int redrab1(std::vector<unsigned>& point, const std::vector<uchar>& text, redtxt
             redraw = true;
         };
 
-        if (shift & SHIFT_ALT) {
+        if (key == KEY_CODE_CLICK) {
+            // A click on a shown entry puts the cursor on the clicked character (at most on the
+            // last one Right reaches); on its group digit, on the entry's first shown character.
+            int col = 0, row = 0;
+            const int k = kbd_click_cell(col, row) ? row - s.t + 1 : 0;
+            if (k >= 1 && k <= s.k && k <= nstr && k < table_slots(point, s) &&
+                ((col >= s.l && col <= s.r) || col == s.l - 2)) {
+                const int last = entry_length(k) + 1 - s.col; // as far as Right goes
+                const int x = col >= s.l ? col - s.l + 1 : 1;
+                s.poscry = k;
+                s.poscrx = x < last ? x : (last > 1 ? last : 1);
+            }
+        } else if (shift & SHIFT_ALT) {
             if (key == KEY_ALT_I) {
                 for (int j = 0; static_cast<std::size_t>(j) < mr.marklin1.size() && j < s.nstrf; ++j)
                     mr.marklin1[j] = mr.curmlin;

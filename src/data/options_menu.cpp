@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frontend.h"
 #include "platform/screen.h"
 #include "ui/message_boxes.h"
 #include "ui/field_editors.h"
@@ -429,6 +430,7 @@ int m_opt_calc(calc& clc, res_1& res, const uchar* nam_fun, const int* color) {
                 break;
         }
         if (r < 0) return leave(r);
+        if (r == KEY_CODE_CLICK) return leave(r); // a click on the menu bar, for the bar to take
     }
 }
 
@@ -535,5 +537,6 @@ int men_option(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc, res_
                 break;
         }
         if (r < 0) return leave(r);
+        if (r == KEY_CODE_CLICK) return leave(r); // a click on the menu bar, for the bar to take
     }
 }

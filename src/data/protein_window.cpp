@@ -14,6 +14,8 @@
 #include "analysis/protein_sorts.h"
 #include "data/matrix_files.h"
 #include "data/unsaved_changes.h"
+#include "platform/frontend.h"
+#include "platform/keyboard.h"
 #include "platform/os_services.h"
 #include "platform/screen.h"
 #include "ui/message_boxes.h"
@@ -568,6 +570,41 @@ int plain_key(int key, window_data& d) {
     }
 }
 
+// A mouse click. On a residue (or the line end) of a shown protein the cursor goes there, and
+// the name or activity column mode is left as Esc leaves it. In the name column the cursor goes
+// to that protein's row, and in the name column mode also to the clicked character; in the
+// group digit or the activity column to that protein's row. A click on no protein does nothing.
+void click_key(window_data& d, window_state& w, bool name_mode, bool activity_mode) {
+    redtxt1& s = d.s;
+    seq_dat& sd = d.sd;
+    int col = 0, row = 0;
+    if (!kbd_click_cell(col, row)) return;
+    const int k = row - s.t + 1;
+    if (k < 1 || k > filled_rows(s)) return;
+    if (col >= s.l && col <= s.r) {
+        const int x = col - s.l + 1;
+        if (x > column_limit(s, width_of(s))) return;
+        s.poscry = k;
+        s.poscrx = x;
+        if (name_mode) sd.flag_curs = 0;
+        if (activity_mode) w.flag_dats = 0;
+        if (name_mode || activity_mode) printbar002(sd);
+        return;
+    }
+    if (sd.flag_nseq == 1 && col >= sd.ls && col <= sd.rs) {
+        s.poscry = k;
+        if (name_mode) {
+            const int width = sd.rs - sd.ls + 1;
+            const int left = sd.colf - sd.cols;
+            const int limit = width < left ? width : left;
+            const int x = col - sd.ls + 1;
+            w.poscrx_n = x < limit ? x : (limit > 0 ? limit : 1);
+        }
+        return;
+    }
+    if (col == s.l - 2 || (sd.flag_dat == 1 && col >= sd.ld && col <= sd.rd)) s.poscry = k;
+}
+
 } // namespace
 
 int n_amino(int simb) {
@@ -1002,7 +1039,9 @@ int redrab2(const std::string& path_prog, std::vector<uchar>& text, redtxt1& s, 
         shbskey(b);
         const bool alt = b[4] != 0, ctrl = b[5] != 0;
 
-        if (alt && !ctrl && (key == KEY_ALT_Z || key == KEY_ALT_Y)) {
+        if (key == KEY_CODE_CLICK) {
+            click_key(d, w, name_mode, activity_mode);
+        } else if (alt && !ctrl && (key == KEY_ALT_Z || key == KEY_ALT_Y)) {
             const int r = key == KEY_ALT_Z ? edit_undo(history, text, text_nams, vect)
                                            : edit_redo(history, text, text_nams, vect);
             if (r > 0)

@@ -6,6 +6,7 @@
 #include "data/data_set_loader.h"
 #include "data/fragment_flag_keeper.h"
 #include "data/matrix_files.h"
+#include "data/unsaved_changes.h"
 #include "factors/factor_codes.h"
 #include "motifs/motif_search.h"
 #include "platform/os_services.h"
@@ -111,6 +112,7 @@ int m_anal_motif(const redtxt1& v1, const markbl& m, calc& clc, res_1& res,
 
     res.n_stat = N_STAT_MOTIFS;
     res.r_numst = 0;
+    mark_unsaved(UNSAVED_RESULTS); // the motif list replaces the one that may have been saved
     if (motifs != nullptr) std::memset(motifs, ' ', MOTIF_TEXT_ROOM);
     const int st = calc_motif_new(&placeholder, 1, mat.data(), text_ali, v1.nstrf, v1.colf, motifs,
                                   m, clc, res);

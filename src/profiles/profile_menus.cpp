@@ -6,10 +6,12 @@
 #include "data/fragment_flag_keeper.h"
 #include "data/matrix_files.h"
 #include "data/structure.h"
+#include "data/unsaved_changes.h"
 #include "factors/factor_codes.h"
 #include "formats/csv_save.h"
 #include "formats/profile_on_structure.h"
 #include "formats/result_csv.h"
+#include "platform/frontend.h"
 #include "platform/file_write.h"
 #include "platform/os_services.h"
 #include "platform/screen.h"
@@ -82,7 +84,8 @@ const alphab_item ALPHAB[] = {
     {PROF_COORD_COUNT_3D, "The 3-struct protein was not defind", "Uncorrect matrix property"},
 };
 
-// The working data of one open submenu.
+// The working data of one open submenu. A drawn profile lives only here: it is unsaved work
+// until "Save profile" writes it, and it is given up with the submenu.
 struct prof_work {
     std::vector<double> vect_prof;
     std::vector<double> prop_rel;
@@ -91,7 +94,16 @@ struct prof_work {
     int n_stat = 0;
     std::string name_res, head1, head2;
     prof_graph graph; // the graph drawn last, for its CSV
+    ~prof_work() { mark_saved(UNSAVED_PROFILE); }
 };
+
+// After a profile computation: a drawn profile is unsaved; without one nothing is held.
+void profile_drawn(const prof_work& w) {
+    if (w.flag_v_prof == 1)
+        mark_unsaved(UNSAVED_PROFILE);
+    else
+        mark_saved(UNSAVED_PROFILE);
+}
 
 bool take_work(prof_work& w, const redtxt1& v1) {
     try {
@@ -290,6 +302,7 @@ int m_prof_phys(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, cons
                                fun_vect.data(), 1, text_ali, text_3str, v1.nstrf, v1.colf, w.n_stat,
                                color_sn, path_res, path_prog, ppt, m, clc, nam_fun, &w.graph);
             }
+            profile_drawn(w);
             if (st < 0 && st != -1000) return st;
         } else if (nkey == 5) {
             const int st = view_profile_3d(w, v1, clc, path_prog, path_3str);
@@ -324,6 +337,7 @@ int alphab_profile(const alphab_item& it, prof_work& w, markbl& m, const proper&
     factor_code placeholder = 0;
     calc_n_fact(&placeholder, 0, PLACEHOLDER_FUN, 0);
     w.flag_v_prof = 0;
+    mark_saved(UNSAVED_PROFILE); // the profile drawn before is given up
 
     const int d = setdrivdir(path_prog);
     if (d != 0) return d;
@@ -377,6 +391,7 @@ int alphab_profile(const alphab_item& it, prof_work& w, markbl& m, const proper&
                        1, text_ali, text_3str, v1.nstrf, v1.colf, it.n_stat, color_sn, path_res,
                        path_prog, ppt, m, clc, nam_fun, &w.graph);
     }
+    profile_drawn(w);
     if (st < 0 && st != -1000) return st;
     return 0;
 }
@@ -488,5 +503,6 @@ int m_anal_prof(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, cons
                                    fun_no_p, color, color_sn, path_res, path_prog, path_3str);
         }
         if (st < 0 && st != -1000) return st;
+        if (st == KEY_CODE_CLICK) return st; // a click on the menu bar, for the bar to take
     }
 }

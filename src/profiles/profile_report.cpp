@@ -2,6 +2,7 @@
 // alphabetical, built from the names list, the residue blocks and the value table.
 #include "profiles/profile_report.h"
 
+#include "data/unsaved_changes.h"
 #include "factors/factor_codes.h"
 #include "platform/file_write.h"
 #include "platform/os_services.h"
@@ -320,6 +321,7 @@ int sav_prof(const markbl& m, const proper& ppt, const calc& clc, const redtxt1&
         const int e = prterr(write_failure_text(target, reason));
         return e < 0 ? e : 0;
     }
+    mark_saved(UNSAVED_PROFILE);
     if (w == 1) {
         const int e = prterr("Fragment was not defind.");
         if (e < 0) return e;

@@ -13,6 +13,8 @@
 #include "data/file_menu.h"
 #include "data/structure.h"
 #include "factors/energy.h"
+#include "platform/frontend.h"
+#include "platform/keyboard.h"
 #include "platform/os_services.h"
 #include "platform/screen.h"
 #include "shell/defaults.h"
@@ -180,6 +182,26 @@ int prepr_data(main_state &s) {
     return r < 0 ? r : 0;
 }
 
+// A click on the bar while a pull-down was open (the pull-down ended with KEY_CODE_CLICK): an
+// enabled label other than the open one becomes s.nkey, drawn highlighted, and true is returned
+// so that it opens next. A click on the open label or on no enabled label leaves the pull-down
+// closed with that label (or the open one) highlighted on the bar: false.
+bool clicked_bar_item(main_state &s, int open) {
+    s.nwhite = open + 1;
+    int col = 0, row = 0;
+    if (!kbd_click_cell(col, row) || row < BAR_TP || row > BAR_DN || col < BAR_LF ||
+        col > BAR_RT)
+        return false;
+    const int c = (col - BAR_LF) / (BAR_LABEL_WIDTH + 1);
+    if ((col - BAR_LF) % (BAR_LABEL_WIDTH + 1) >= BAR_LABEL_WIDTH || c >= BAR_ITEMS) return false;
+    bar_enable(s); // a load in the pull-down may have enabled more items
+    if (s.men_status[c] != 1 || c == open) return false;
+    s.nkey = c;
+    s.nwhite = c + 1;
+    bar_show(s, c + 1);
+    return true;
+}
+
 // Enter on the bar item s.nkey, with the moves to a neighbouring pull-down. Returns a negative
 // code to end the program, 1 for Quit, else 0 (back to the bar).
 int bar_enter(main_state &s) {
@@ -191,6 +213,10 @@ int bar_enter(main_state &s) {
                 s.men_status[ITEM_PREPR] = s.flag_seq ? 1 : 0;
                 restore_screen(s);
                 if (r < 0) return r;
+                if (r == KEY_CODE_CLICK) {
+                    if (clicked_bar_item(s, ITEM_FILE)) continue;
+                    return 0;
+                }
                 if (r == KEY_RIGHT) {
                     bar_show(s, 2);
                     plat_delay(100);
@@ -209,6 +235,10 @@ int bar_enter(main_state &s) {
                 rd_seq_dat(s.sd);
                 rd_data2(s.v1, s.sd);
                 if (r < 0) return r;
+                if (r == KEY_CODE_CLICK) {
+                    if (clicked_bar_item(s, ITEM_OPTIONS)) continue;
+                    return 0;
+                }
                 bar_show(s, 1);
                 if (r == KEY_RIGHT) {
                     s.nwhite = 3;
@@ -229,6 +259,10 @@ int bar_enter(main_state &s) {
                 const int r = call_men_analysis(s);
                 restore_screen(s);
                 if (r < 0) return r;
+                if (r == KEY_CODE_CLICK) {
+                    if (clicked_bar_item(s, ITEM_ANALYSIS)) continue;
+                    return 0;
+                }
                 if (r == KEY_RIGHT)
                     s.nwhite = 5;
                 else if (r == KEY_LEFT)
@@ -322,6 +356,7 @@ int tessarin_start(main_state &s, const std::string *arg_path) {
         b = 1;
 
     title_screen(s);
+    menu_set_bar_area(BAR_LF, BAR_TP, BAR_RT, BAR_DN);
     install_quit_handling();
 
     // A replacement energy table named by TESSARIN_I3_TABLE is read now, so that a faulty file is
@@ -372,6 +407,7 @@ int tessarin_loop(main_state &s) {
 }
 
 void tessarin_end(main_state &s) {
+    menu_set_bar_area(1, 1, 0, 0);
     std::vector<std::uint8_t>().swap(s.bufscr);
     if (!s.path_prog.empty()) setdrivdir(s.path_prog);
     std::vector<uchar>().swap(s.nam_fun);

@@ -1,16 +1,14 @@
 // The unsaved-work question on leaving (see quit_question.h). Leans on the record of unsaved
-// work (data/unsaved_changes.h), the two-button box of block4 and the platform's quit requests.
+// work and its question (data/unsaved_changes.h) and the platform's quit requests.
 #include "shell/quit_question.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "data/unsaved_changes.h"
 #include "platform/frontend.h"
 #include "platform/quit_request.h"
-#include "ui/message_boxes.h"
 
 namespace {
 
@@ -44,14 +42,8 @@ void on_quit_request() {
 } // namespace
 
 bool leave_confirmed() {
-    const int what = unsaved_now();
-    if (what == 0) return true;
-    std::string text = " Not saved yet:\n\r ";
-    if (what & UNSAVED_PROTEINS) text += (what & UNSAVED_RESULTS) ? "edited proteins and\n\r " : "edited proteins.\n\r";
-    if (what & UNSAVED_RESULTS) text += "the result list.\n\r";
-    text += " Leave without saving?";
-    const int k = prterr_1(text, "   Stay", "   Leave");
-    return k == 2;
+    return give_up_confirmed(UNSAVED_PROTEINS | UNSAVED_RESULTS | UNSAVED_PROFILE,
+                             " Leave without saving?", "   Leave");
 }
 
 void install_quit_handling() {

@@ -15,6 +15,19 @@
 
 namespace {
 
+// The menu bar's cells, for clicks on it while another menu is open.
+struct bar_cells {
+    int lf = 1, tp = 1, rt = 0, dn = 0;
+} bar_area;
+
+// A click at (col, row) on the bar that falls outside the menu's own cells lf..rt x tp..dn.
+bool click_on_bar(int col, int row, int lf, int tp, int rt, int dn) {
+    const bool on_bar = col >= bar_area.lf && col <= bar_area.rt && row >= bar_area.tp &&
+                        row <= bar_area.dn;
+    const bool inside = col >= lf && col <= rt && row >= tp && row <= dn;
+    return on_bar && !inside;
+}
+
 // The label i of f_name, blank-padded where f_name is short.
 char label_char(std::string_view f_name, int i, int lkeyw, int j) {
     const std::size_t at =
@@ -293,9 +306,16 @@ int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int 
                     nkey = cur;
                     return KEY_F1;
                 case KEY_CODE_CLICK: {
-                    // A click on a visible label chooses it, as Enter would after moving there.
+                    // A click on a visible label chooses it, as Enter would after moving there;
+                    // a click on the menu bar ends this menu for the bar to take.
                     int col = 0, row = 0;
-                    if (k1 <= 0 || !kbd_click_cell(col, row) || row < tp || row > dn) break;
+                    if (!kbd_click_cell(col, row)) break;
+                    if (click_on_bar(col, row, lf, tp, rt, dn)) {
+                        nkey = cur;
+                        if (k1 > 0) unhighlight();
+                        return KEY_CODE_CLICK;
+                    }
+                    if (k1 <= 0 || row < tp || row > dn) break;
                     if (col < lf || col > rt) break;
                     const int c = (col - lf) / (lkeyw + 1);
                     if ((col - lf) % (lkeyw + 1) >= lkeyw || c >= nkx) break;
@@ -449,10 +469,18 @@ int menu_v1(std::string &keyword, std::string_view f_name, int k1, int nwhite, i
                     read_label();
                     return KEY_ENTER;
                 case KEY_CODE_CLICK: {
-                    // A click on a row of the pull-down chooses it, as Enter would there.
+                    // A click on a row of the pull-down chooses it, as Enter would there; a
+                    // click on the menu bar ends the pull-down for the bar to take.
                     int col = 0, row = 0;
-                    if (!kbd_click_cell(col, row) || col < lf || col > rt || row < tp ||
-                        row > dn || status[row - tp] != 1)
+                    if (!kbd_click_cell(col, row)) break;
+                    if (click_on_bar(col, row, lf, tp, rt, dn)) {
+                        int fg, bg;
+                        label_colours(cur, fg, bg);
+                        if (status[cur] == 2) fg = colram;
+                        changcol(lf, rt, tp + cur, fg, bg);
+                        return KEY_CODE_CLICK;
+                    }
+                    if (col < lf || col > rt || row < tp || row > dn || status[row - tp] != 1)
                         break;
                     int fg, bg;
                     label_colours(cur, fg, bg);
@@ -506,4 +534,8 @@ int menu_v1(std::string &keyword, std::string_view f_name, int k1, int nwhite, i
             }
         }
     }
+}
+
+void menu_set_bar_area(int lf, int tp, int rt, int dn) {
+    bar_area = bar_cells{lf, tp, rt, dn};
 }

@@ -35,6 +35,11 @@ bool grid_move(int key, int n, int nky, int page, int &cur, int &key0);
 int menu_v1(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
             const char *status, int lf, int tp, const int *color, int colram,
             std::initializer_list<int> extra_keys = {});
+// The cells of the program's menu bar (none until set; lf > rt clears them). While any other
+// menu waits for a key, a click on these cells ends it with KEY_CODE_CLICK (its highlight taken
+// off as Esc does, nkey on the highlighted label), so that its callers can hand the click up to
+// the bar, which then opens the clicked label.
+void menu_set_bar_area(int lf, int tp, int rt, int dn);
 // Writes the row-25 description of the label keyword (the bar items have their own lines; other
 // labels get printdown002 when they start, after blanks, with a number, i.e. a run of digits not
 // followed by a letter as in "3D-structure"; else printdown001). Returns 0.

@@ -390,3 +390,36 @@ TEST(block1, hint_line_and_position_bar) {
     printbar1(v1, m, 'a');
     EXPECT_EQ(cells_text(15, 3, 3), "102");
 }
+
+// A click on an entry puts the cursor on the clicked character, at most on the last one Right
+// reaches; a click on its group digit on its first character; clicks on no entry do nothing.
+TEST(block1, clicks_put_the_cursor_on_the_entry) {
+    scratch_dir dir;
+    // Entry 0 " ABCDEFGHI" (10 characters) on row 4, entry 1 " Beta" on row 5, " end" on row 6;
+    // the entries start at column 4, the group digits stand in column 2.
+    const std::string path = dir.write("T.SEQ", seq_text({"ABCDEFGHI", "Beta", "end"}));
+    struct Case {
+        const char* keys;
+        int poscry, poscrx;
+    };
+    const Case cases[] = {
+        {"click:8,4", 1, 5},
+        {"click:40,4", 1, 10},        // past the end: the last character
+        {"click:6,5", 2, 3},
+        {"click:2,6", 3, 1},          // the group digit
+        {"Right click:8,7", 1, 2},    // below the last entry: nothing
+        {"Right click:3,5", 1, 2},    // between the digit and the entry: nothing
+        {"Right click:8,3", 1, 2},    // the position bar
+        {"click:6,5 Right", 2, 4},    // keys go on from the clicked place
+    };
+    for (const Case& c : cases) {
+        editor e = run_editor(path, std::string(c.keys) + " Esc");
+        EXPECT_EQ(e.v1.poscry, c.poscry) << c.keys;
+        EXPECT_EQ(e.v1.poscrx, c.poscrx) << c.keys;
+    }
+    // Enter after a click marks the clicked entry.
+    editor e = run_editor(path, "click:9,6 Enter Esc");
+    EXPECT_EQ(e.m.marklin1[0], 0);
+    EXPECT_EQ(e.m.marklin1[1], 0);
+    EXPECT_EQ(e.m.marklin1[2], 1);
+}

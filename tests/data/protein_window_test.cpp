@@ -921,3 +921,68 @@ TEST(block2_win, undo_and_redo_put_the_edits_back) {
     EXPECT_EQ(branched.run("\"GG\" Alt+Z Alt+Z Home W Alt+Y Alt+Y"), 283);
     EXPECT_EQ(branched.line(0), "WCDEFGHIKL");
 }
+
+// A click puts the cursor on the clicked residue, leaving the name or activity column mode; a
+// click in the name, group or activity column moves to that protein's row; clicks on no
+// protein do nothing. A typed residue shows where the cursor went.
+TEST(block2_win, clicks_put_the_cursor_on_the_residue_or_row) {
+    // Names in columns 2..14, activities 15..21, group digits 22, residues from 24 (line end at
+    // column 24 + 10 = 34), proteins on rows 5..7.
+    struct Case {
+        const char* keys;
+        int poscry, poscrx;
+    };
+    const Case cases[] = {
+        {"click:27,6", 2, 4},
+        {"click:24,7", 3, 1},
+        {"click:34,5", 1, 11},            // the line end, as End reaches it
+        {"Right click:35,6", 1, 2},       // right of the line end: nothing
+        {"Right click:26,8", 1, 2},       // below the last protein: nothing
+        {"Right click:26,4", 1, 2},       // the line above the proteins
+        {"Right click:5,7", 3, 2},        // a name: its row, the column kept
+        {"Right click:22,6", 2, 2},       // a group digit
+        {"Right click:17,7", 3, 2},       // an activity
+        {"Alt+N click:26,7", 3, 3},       // out of the name column mode onto the residue
+        {"Alt+D Down click:30,5", 1, 7},  // out of the activity column mode
+        {"wheel:down wheel:down", 3, 1},  // the wheel moves as Up and Down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        win w({"ACDEFGHIKL", "MNPQRSTVWY", "ACDEFGHIKL"}, {" Alpha", " Beta", " Gamma"},
+              {1, 2, 3});
+        EXPECT_EQ(w.run(c.keys), 283);
+        EXPECT_EQ(w.v1.poscry, c.poscry);
+        EXPECT_EQ(w.v1.poscrx, c.poscrx);
+        EXPECT_EQ(w.sd.flag_curs, 0);
+    }
+    // The residue typed after a click lands on the clicked cell, also after the name mode.
+    win w({"ACDEFGHIKL", "MNPQRSTVWY"}, {" Alpha", " Beta"}, {1, 2});
+    EXPECT_EQ(w.run("click:27,6 w Alt+N click:25,5 y"), 283);
+    EXPECT_EQ(w.line(0), "AyDEFGHIKL");
+    EXPECT_EQ(w.line(1), "MNPwRSTVWY");
+    // In the name column mode a click on a name puts the name cursor on the clicked character
+    // of that protein's row, at most on the column Right reaches; F4 then edits that name. The
+    // cursor is read where the window waits for the next key.
+    const struct {
+        const char* keys;
+        int col, row;
+    } name_cases[] = {
+        {"Alt+N click:6,6", 6, 6},
+        {"Alt+N click:14,5", 2 + NAME_COLF - 1, 5}, // held to the record of 10 characters
+        {"Alt+N Right click:9,8", 3, 5},            // below the proteins: nothing
+    };
+    for (const auto& c : name_cases) {
+        SCOPED_TRACE(c.keys);
+        headless_set_throw_on_out_of_keys(true);
+        headless_start(c.keys);
+        EXPECT_THROW(redrab2(w.path_prog, w.text, w.v1, w.m, w.sd, w.ppt, w.exps, w.strct, w.nams,
+                             w.vect, w.action, w.num_motif),
+                     HeadlessOutOfKeys);
+        EXPECT_EQ(scr_cursor_col(), c.col);
+        EXPECT_EQ(scr_cursor_row(), c.row);
+        w.sd.flag_curs = 0;
+        w.v1.poscry = 1;
+    }
+    EXPECT_EQ(w.run("Alt+N click:3,6 F4 Ins \"Z\" Enter Esc"), 283);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(w.nams.data()) + NAME_COLF, 5), "ZBeta");
+}

@@ -297,3 +297,60 @@ TEST(file_menu_e2e, leaving_with_edited_proteins_asks_first) {
         }
     }
 }
+
+TEST(file_menu_e2e, another_data_set_with_edited_proteins_asks_first) {
+    // File / Protein with an edited activity asks before the chooser: Stay keeps the edited set
+    // (Quit still asks about it), Replace goes on to the chooser, and once the new set is
+    // chosen nothing is unsaved (Quit ends at once). Without edits there is no question.
+    ASSERT_TRUE(fs::exists(kProgram)) << kProgram << " is not built";
+    const std::string load = R"(
+        Enter Enter Down Enter Esc Esc    # proteins 1 and 2 into group 1; back to the bar
+        Esc                               # Prepr data: the protein window
+    )";
+    const std::string edit = R"(
+        Alt+D F4 Ins "5.5" Del Del Del Del Del Del Del Del Enter Esc
+    )";
+    const std::string protein = "Esc Enter Down Enter "; // out of the window, File / Protein
+    const std::string choose = R"(
+        dump:chooser.txt Down Down Enter  # ./ ../ HIVPR.ALI
+        Enter Esc Esc                     # protein 1 into group 1; back to the bar
+    )";
+    struct set_case {
+        const char* what;
+        std::string keys;
+        bool asks;
+        bool chooser; // the chooser was reached
+    };
+    const set_case cases[] = {
+        {"edit, Stay",
+         load + edit + protein + "dump:asked.txt Enter Esc Left Enter dump:quit.txt Right Enter",
+         true, false},
+        {"edit, Replace", load + edit + protein + "dump:asked.txt Right Enter" + choose +
+                              "Left Enter",
+         true, true},
+        {"no edit", load + protein + choose + "Left Enter", false, true},
+    };
+    for (const set_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::scratch tmp;
+        copy_example_set(tmp);
+        const e2e::run_result r = tmp.run(kProgram, {"HIVPR.ALI"}, c.keys);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("ERROR=0"), std::string::npos) << r.out << r.err;
+        if (c.asks) {
+            const auto asked = tmp.screen("asked.txt");
+            EXPECT_TRUE(e2e::shows(asked, "Not saved yet:")) << e2e::slurp(tmp.file("asked.txt"));
+            EXPECT_TRUE(e2e::shows(asked, "edited proteins."));
+            EXPECT_TRUE(e2e::shows(asked, "Replace them without saving?"));
+            EXPECT_TRUE(e2e::shows(asked, "Stay"));
+        }
+        if (std::string(c.what) == "edit, Stay") {
+            EXPECT_TRUE(e2e::shows(tmp.screen("quit.txt"), "edited proteins."))
+                << "the edits were kept: Quit asks about them";
+        }
+        EXPECT_EQ(fs::exists(tmp.file("chooser.txt")), c.chooser);
+        if (c.chooser) {
+            EXPECT_TRUE(e2e::shows(tmp.screen("chooser.txt"), "HIVPR.ALI"));
+        }
+    }
+}

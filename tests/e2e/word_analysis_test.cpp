@@ -96,23 +96,33 @@ std::string saved_list(const char* heading, const placement* want) {
 
 TEST_F(word_example_set, cross_groups_variation_searched_and_saved) {
     // Structure-activity, Cross groups variation, the matrix, " Automatic"; then down to "Save
-    // last result", a report named xg, its "O'K Boss" box, and Esc.
+    // last result", a report named xg, its "O'K Boss" box, and Esc. The pull-down after the
+    // search names the placements evaluated (36 in the reference: 6 windows of each fragment)
+    // and those stored.
+    const std::string dump = d.file("searched.txt").string();
     ASSERT_EQ(pulldown("Down Enter Down Down Enter End Enter Enter "
-                       "Down Down Down Down Enter \"xg\" Enter Enter Esc"),
+                       "Down dump:" + dump + " Down Down Down Enter \"xg\" Enter Enter Esc"),
               0);
     EXPECT_EQ(res.n_stat, 2);
     EXPECT_EQ(clc.flag_fragm, 1);
     expect_store(CROSS, "cross groups");
+    EXPECT_NE(d.screen("searched.txt")[23].find(" 36 hypotheses evaluated, 25 stored "),
+              std::string::npos)
+        << d.screen("searched.txt")[23];
     EXPECT_EQ(e2e::slurp(d.dir / "xg.RES"), saved_list(" Cross groups variation.", CROSS));
 }
 
 TEST_F(word_example_set, conservation_searched_and_saved) {
     // Functional center, Amino acid conservation, the matrix, " Automatic"; "Save last result".
+    const std::string dump = d.file("searched.txt").string();
     ASSERT_EQ(pulldown("Down Down Enter Enter End Enter Enter "
-                       "Down Down Down Enter \"co\" Enter Enter Esc"),
+                       "Down dump:" + dump + " Down Down Enter \"co\" Enter Enter Esc"),
               0);
     EXPECT_EQ(res.n_stat, 3);
     expect_store(CONS, "conservation");
+    EXPECT_NE(d.screen("searched.txt")[23].find(" 36 hypotheses evaluated, 25 stored "),
+              std::string::npos)
+        << d.screen("searched.txt")[23];
     EXPECT_EQ(e2e::slurp(d.dir / "co.RES"),
               saved_list(" Amino acid conservation (in current group).", CONS));
 }

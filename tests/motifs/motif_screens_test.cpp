@@ -15,6 +15,7 @@
 
 #include "analysis/result_store.h"
 #include "analysis/analysis_menu.h"
+#include "data/unsaved_changes.h"
 #include "motifs/motif_search.h"
 #include "platform/headless.h"
 #include "support/screen_assert.h"
@@ -138,9 +139,11 @@ TEST_F(motif_screens, refusals_and_cancels_leave_the_store) {
         res.r_numst = 0;
         m.cmcolm[0] = c.slot0 ? 1 : 0;
         clc.flag_fragm = 1;
+        mark_saved(UNSAVED_RESULTS);
         start(std::string(c.keys) + (c.msg ? dump("box.txt") + "Enter" : ""));
         EXPECT_EQ(search(), 0) << c.what;
         EXPECT_EQ(res.n_stat, 1) << c.what;
+        EXPECT_EQ(unsaved_now() & UNSAVED_RESULTS, 0) << c.what << ": no list replaced";
         EXPECT_EQ(clc.flag_fragm, 1) << c.what;
         if (c.msg) {
             EXPECT_NE(slurp(dir / "box.txt").find(c.msg), std::string::npos) << c.what;
@@ -150,6 +153,7 @@ TEST_F(motif_screens, refusals_and_cancels_leave_the_store) {
 
 TEST_F(motif_screens, limit_box_and_a_search_from_the_analysis_menu) {
     clc.flag_fragm = 1;
+    mark_saved(UNSAVED_RESULTS);
     // "Motifs search" is the fifth slot: Down thrice past the separator.
     start("Down Down Down Enter End Enter" + dump("limit.txt") + "\"0\" Enter Esc");
     EXPECT_EQ(men_analysis(v1, m, ppt, sd, clc, res, nam_fun.data(), ali.data(), action.data(),
@@ -168,6 +172,8 @@ TEST_F(motif_screens, limit_box_and_a_search_from_the_analysis_menu) {
     EXPECT_NE(rows[11].find("\u2514\u2500\u2500"), std::string::npos);
     EXPECT_EQ(res.n_stat, N_STAT_MOTIFS);
     EXPECT_EQ(clc.flag_fragm, 1);
+    // The new motif list is not saved yet: Quit asks about it.
+    EXPECT_EQ(unsaved_now() & UNSAVED_RESULTS, UNSAVED_RESULTS);
     ASSERT_EQ(res.r_numst, 3);
     const char* want[] = {"CDE", "ACD", "DEF"};
     const int freq[] = {3, 2, 2};

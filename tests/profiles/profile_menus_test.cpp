@@ -16,9 +16,11 @@
 
 #include "analysis/analysis_menu.h"
 #include "data/structure.h"
+#include "data/unsaved_changes.h"
 #include "factors/factor_codes.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
+#include "platform/quit_request.h"
 #include "ui/keys.h"
 #include "ui/file_chooser.h"
 
@@ -524,3 +526,41 @@ TEST_F(profile_menus, alphabetical_menu_takes_f4_and_f5_too) {
 }
 
 } // namespace
+
+namespace {
+
+// The record of unsaved work when a close request (the window closed) was answered.
+int unsaved_at_close = -1;
+void note_unsaved() {
+    unsaved_at_close = unsaved_now();
+}
+
+} // namespace
+
+// A drawn profile is unsaved work until "Save profile" writes it; a close request while it is
+// held sees it, and leaving the submenu gives it up.
+TEST_F(profile_menus, a_drawn_profile_is_unsaved_until_saved_or_left) {
+    std::ofstream(d.dir / "OUT.RES") << "";
+    struct tcase {
+        const char* what;
+        const char* keys;
+        bool unsaved;
+    };
+    const tcase cases[] = {
+        {"nothing drawn", "close Esc", false},
+        {"drawn", "Enter Esc close Esc", true},
+        {"drawn and saved", "Enter Esc End Enter End Enter close Esc", false},
+        {"saved, then drawn again", "Enter Esc End Enter End Enter Home Enter Esc close Esc", true},
+    };
+    quit_set_handler(note_unsaved);
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        mark_saved(UNSAVED_PROFILE);
+        unsaved_at_close = -1;
+        start(c.keys);
+        EXPECT_EQ(phys(), 0);
+        EXPECT_EQ(unsaved_at_close & UNSAVED_PROFILE, c.unsaved ? UNSAVED_PROFILE : 0);
+        EXPECT_EQ(unsaved_now() & UNSAVED_PROFILE, 0) << "given up with the submenu";
+    }
+    quit_set_handler(nullptr);
+}

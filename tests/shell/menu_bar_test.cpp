@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/data_test_util.h"
 #include "platform/headless.h"
 #include "platform/os_services.h"
 #include "shell/defaults.h"
@@ -226,4 +227,45 @@ TEST(tessarin4, right_in_file_pauses_100_ms_on_the_bar_before_options_opens) {
         EXPECT_EQ(plat_time_ms() - t0, c.pause) << c.keys;
         tessarin_end(s);
     }
+}
+
+// A click on the bar while a pull-down (or a window opened from it) is open closes it and opens
+// the clicked label, as Enter on the bar would; a click on the open label or on a disabled one
+// only closes it. Each dump shows which pull-down was open at that moment.
+TEST(tessarin4, click_on_the_bar_while_a_pull_down_is_open_switches_to_it) {
+    scratch_dir d;
+    const std::string file = d.path("file.txt"), options = d.path("options.txt"),
+                      calc = d.path("calc.txt"), back = d.path("back.txt");
+    // File, Options, Prepr data, Analysis (disabled without data), ... Quit at columns 2, 13,
+    // 24, 35, ..., 68.
+    struct Case {
+        std::string keys;
+        std::string dump;       // the dump that must show the pull-down below
+        const char* shown;      // a label of that pull-down
+    };
+    const Case cases[] = {
+        // File open, a click on Options opens Options; a click on Quit there quits.
+        {"Enter dump:" + file + " click:13,1 dump:" + options + " click:70,1", options,
+         "Display activity"},
+        // The Calculation window of Options, a click on File: File opens.
+        {"Right Enter Enter dump:" + calc + " click:5,1 dump:" + file + " Esc Left Enter", file,
+         " Prot from 3D "},
+        // The open label, and the disabled Analysis: back on the bar, nothing opened.
+        {"Enter click:5,1 dump:" + back + " Left Enter", back, "QUANTITATIVE"},
+        {"Enter click:38,1 dump:" + back + " Left Enter", back, "QUANTITATIVE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        main_state s;
+        start(s, c.keys);
+        EXPECT_EQ(tessarin_loop(s), 0);
+        tessarin_end(s);
+        const std::string shown = read_all(c.dump);
+        EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+        if (c.dump == back) {
+            EXPECT_EQ(shown.find(" Prot from 3D "), std::string::npos) << shown;
+        }
+    }
+    // The Calculation window was open when its click came.
+    EXPECT_NE(read_all(calc).find("Hypotheses amount"), std::string::npos) << read_all(calc);
 }

@@ -43,3 +43,32 @@ TEST(quit_question, nothing_unsaved_leaves_without_a_question) {
     mark_saved(UNSAVED_PROTEINS | UNSAVED_RESULTS);
     EXPECT_TRUE(leave_confirmed()); // reads no key: there is no question
 }
+
+// The lines of the question for every mix of unsaved kinds; each fits the box's 31 columns
+// after the blank that starts it.
+TEST(quit_question, the_question_names_what_is_unsaved) {
+    const struct {
+        int what;
+        const char* text;
+    } cases[] = {
+        {0, ""},
+        {UNSAVED_PROTEINS, "edited proteins."},
+        {UNSAVED_RESULTS, "the result list."},
+        {UNSAVED_PROFILE, "the profile."},
+        {UNSAVED_PROTEINS | UNSAVED_RESULTS, "edited proteins and\n\r the result list."},
+        {UNSAVED_PROTEINS | UNSAVED_PROFILE, "edited proteins and\n\r the profile."},
+        {UNSAVED_RESULTS | UNSAVED_PROFILE, "the result list and\n\r the profile."},
+        {UNSAVED_PROTEINS | UNSAVED_RESULTS | UNSAVED_PROFILE,
+         "edited proteins, the results\n\r and the profile."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(unsaved_text(c.what), c.text) << c.what;
+        std::string t = unsaved_text(c.what);
+        for (std::size_t at = 0; at != std::string::npos;) {
+            const std::size_t end = t.find("\n\r", at);
+            const std::size_t len = (end == std::string::npos ? t.size() : end) - at;
+            EXPECT_LE(len + 1, 31u) << c.text;
+            at = end == std::string::npos ? end : end + 2;
+        }
+    }
+}

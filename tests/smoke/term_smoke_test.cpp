@@ -194,3 +194,39 @@ TEST(term_smoke, commander_output_stays_until_a_key) {
     t.keys("Enter");
     EXPECT_TRUE(t.wait_for({"SMOKE-END"}, pane)) << pane;
 }
+
+// Mouse reports as a terminal sends them (SGR form: ESC [ < button ; column ; row, M for the
+// press and m for the release) choose labels: a click on "File" opens its pull-down, and a
+// click on "Quit" while it is open switches there and quits.
+TEST(term_smoke, mouse_clicks_choose_menu_labels) {
+    if (std::system("tmux -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tmux is not installed";
+    if (access(program.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "the tessarin program is not built";
+    TmuxSession t;
+    std::string inner = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + quote(program) +
+                        " --ui=term; echo; echo SMOKE-END; sleep 30";
+    std::string start = t.tmux("new-session -d -s smoke -x 80 -y 25 -c " + quote(t.dir.string()) +
+                               " " + quote(inner));
+    ASSERT_EQ(std::system((start + " >/dev/null 2>&1").c_str()), 0) << start;
+    std::string pane;
+    ASSERT_TRUE(t.wait_for({"QUANTITATIVE STRUCTURE-ACTIVITY", "Quit"}, pane)) << pane;
+    ASSERT_EQ(pane.find("Prot from 3D"), std::string::npos) << pane;
+    // The bytes of a press and a release, sent raw to the program.
+    auto click = [&t](int col, int row) {
+        std::string hex;
+        const std::string report = "\x1b[<0;" + std::to_string(col) + ";" + std::to_string(row);
+        for (const std::string& r : {report + "M", report + "m"})
+            for (unsigned char ch : r) {
+                char b[4];
+                std::snprintf(b, sizeof b, "%02x ", ch);
+                hex += b;
+            }
+        run(t.tmux("send-keys -t smoke -H " + hex));
+    };
+    click(6, 1); // "File", columns 2..11 of the bar
+    ASSERT_TRUE(t.wait_for({"Prot from 3D", "Import"}, pane)) << pane;
+    click(71, 1); // "Quit", columns 68..77
+    ASSERT_TRUE(t.wait_for({"SMOKE-END"}, pane)) << pane;
+    EXPECT_NE(pane.find("ERROR=0"), std::string::npos) << pane;
+}
