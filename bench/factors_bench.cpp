@@ -16,10 +16,10 @@ constexpr int NSTR = 400;
 constexpr int NCOL = 120;
 
 // An alignment of NSTR rows with a few gaps and foreign letters, and 4 property scales.
-struct data_set {
+struct protein_data {
     std::vector<uchar> ali;
     proper ppt;
-    data_set() {
+    protein_data() {
         ali.resize(static_cast<std::size_t>(NSTR) * NCOL);
         std::uint32_t x = 12345;
         for (auto& c : ali) {
@@ -34,8 +34,8 @@ struct data_set {
     }
 };
 
-static const data_set& data() {
-    static data_set d;
+static const protein_data& data() {
+    static protein_data d;
     return d;
 }
 
@@ -47,7 +47,7 @@ static factor_code code(int fr, int fun, int pr) {
 
 // (a) Arguments: function, window length.
 static void BM_fragment_factor(benchmark::State& state) {
-    const data_set& d = data();
+    const protein_data& d = data();
     int fun = static_cast<int>(state.range(0));
     int w = static_cast<int>(state.range(1));
     markbl m;
@@ -78,7 +78,7 @@ BENCHMARK(BM_fragment_factor)->Apply(fragment_args);
 // (b) Eight factors of different functions over one 20-column window each (split mode, eight
 // fragments), 400 proteins.
 static void BM_mat_val_8_factors(benchmark::State& state) {
-    const data_set& d = data();
+    const protein_data& d = data();
     markbl m;
     calc clc;
     int cl1[MAX_FRAGMENTS], cl2[MAX_FRAGMENTS], ind[MAX_FRAGMENTS];
@@ -108,7 +108,7 @@ BENCHMARK(BM_mat_val_8_factors);
 // Argument 0: factors of function 11 (nothing computed: the enumeration's own cost per
 // variant); 1: mean and sum factors.
 static void BM_enumeration(benchmark::State& state) {
-    const data_set& d = data();
+    const protein_data& d = data();
     bool compute = state.range(0) != 0;
     markbl m;
     m.nmcol = 2;

@@ -20,14 +20,14 @@ constexpr int NCOL = 90;
 
 // An alignment of nstr rows with a few gaps, 4 property scales and activities that depend on the
 // residues of the two fragments (so that the fits are not degenerate).
-struct data_set {
+struct protein_data {
     int nstr;
     std::vector<uchar> ali;
     std::vector<uchar> names;
     std::vector<double> action;
     proper ppt;
     markbl m;
-    explicit data_set(int n) : nstr(n) {
+    explicit protein_data(int n) : nstr(n) {
         ali.resize(static_cast<std::size_t>(n) * NCOL);
         names.assign(static_cast<std::size_t>(n) * 12, ' ');
         action.resize(static_cast<std::size_t>(n));
@@ -67,7 +67,7 @@ factor_code code(int fr, int fun, int pr) {
 void BM_regression_search(benchmark::State& state) {
     const int nstr = static_cast<int>(state.range(0));
     const int k = static_cast<int>(state.range(1));
-    data_set d(nstr);
+    protein_data d(nstr);
     calc clc;
     clc.amount = 25;
     clc.min_fr = clc.max_fr = 10;
@@ -107,7 +107,7 @@ BENCHMARK(BM_regression_search)
 void BM_fit_and_store(benchmark::State& state) {
     const int nstr = static_cast<int>(state.range(0));
     const int k = static_cast<int>(state.range(1));
-    data_set d(nstr);
+    protein_data d(nstr);
     std::vector<double> mat(static_cast<std::size_t>(k) * nstr);
     std::uint32_t x = 7;
     for (double& v : mat) {

@@ -216,6 +216,27 @@ struct anal_args {
     const int* color_sn;
 };
 
+anal_args anal_args_of(data_set& ds) {
+    return anal_args{ds.v1,
+                     ds.m,
+                     ds.ppt,
+                     ds.sd,
+                     ds.clc,
+                     ds.res,
+                     ds.nam_fun.data(),
+                     ds.text_ali.data(),
+                     ds.action.data(),
+                     ds.text_nams.data(),
+                     ds.text_3str.data(),
+                     ds.fun_vect,
+                     ds.num_fun_vect,
+                     ds.flag_fun_vect,
+                     ds.path_res,
+                     ds.path_prog,
+                     ds.color_sn};
+}
+
+
 // Whether the last run_calc was interrupted by the user.
 bool last_run_interrupted = false;
 
@@ -546,9 +567,16 @@ int m_anal_f_f_p(const proper& ppt, const uchar* nam_fun, std::vector<factor_cod
     }
 }
 
-int m_anal_f_f(const markbl& m, const proper& ppt, const calc& clc, const uchar* nam_fun,
-               std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, uchar& flag_fun_vect,
-               const int* fun_no_p, int curfr, const int* color) {
+int m_anal_f_f(data_set& ds, int curfr) {
+    const markbl& m = ds.m;
+    const proper& ppt = ds.ppt;
+    const calc& clc = ds.clc;
+    const uchar* nam_fun = ds.nam_fun.data();
+    auto& fun_vect = ds.fun_vect;
+    auto& num_fun_vect = ds.num_fun_vect;
+    auto& flag_fun_vect = ds.flag_fun_vect;
+    const int* fun_no_p = ds.fun_no_p;
+    const int* color = ds.color;
     if (flag_fun_vect == 0) {
         prterr("  Undefind function or fragments.");
         return 0;
@@ -633,9 +661,13 @@ int m_anal_f_f(const markbl& m, const proper& ppt, const calc& clc, const uchar*
     }
 }
 
-int m_anal_f(const markbl& m, const proper& ppt, const calc& clc, const uchar* nam_fun,
-             std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, uchar& flag_fun_vect,
-             const int* fun_no_p, const int* color) {
+int m_anal_f(data_set& ds) {
+    const markbl& m = ds.m;
+    const calc& clc = ds.clc;
+    auto& fun_vect = ds.fun_vect;
+    auto& num_fun_vect = ds.num_fun_vect;
+    auto& flag_fun_vect = ds.flag_fun_vect;
+    const int* color = ds.color;
     if (m.nmcol == 1 && m.cmcolm[0] == 0) {
         prterr("The fragment was not defind");
         return 0;
@@ -651,8 +683,7 @@ int m_anal_f(const markbl& m, const proper& ppt, const calc& clc, const uchar* n
         }
         screen_keeper scr;
         if (!scr.ok) return -2;
-        return m_anal_f_f(m, ppt, clc, nam_fun, fun_vect, num_fun_vect, flag_fun_vect, fun_no_p, 0,
-                          color);
+        return m_anal_f_f(ds, 0);
     }
     const int nmcol = std::clamp(m.nmcol, 0, MAX_FRAGMENTS);
     bool any = false;
@@ -696,8 +727,7 @@ int m_anal_f(const markbl& m, const proper& ppt, const calc& clc, const uchar* n
             case KEY_ENTER: {
                 screen_keeper scr;
                 if (!scr.ok) return -2;
-                const int st = m_anal_f_f(m, ppt, clc, nam_fun, fun_vect, num_fun_vect,
-                                          flag_fun_vect, fun_no_p, nkey, color);
+                const int st = m_anal_f_f(ds, nkey);
                 if (st < 0) return st;
                 break;
             }
@@ -707,17 +737,10 @@ int m_anal_f(const markbl& m, const proper& ppt, const calc& clc, const uchar* n
     }
 }
 
-int m_anal_mod(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
-               const uchar* nam_fun, uchar* text_ali, const double* action, const uchar* text_nams,
-               const uchar* text_3str, uchar flag_3str, std::vector<factor_code>& fun_vect,
-               unsigned& num_fun_vect, uchar& flag_fun_vect, const int* fun_no_p,
-               std::string& path_ali, std::string& path_ppt, std::string& path_res,
-               const std::string& path_prog, const int* color, const int* color_sn) {
-    (void)flag_3str, (void)fun_no_p, (void)path_ali, (void)path_ppt;
-    const anal_args a{
-        v1,       m,         ppt,       sd,        clc,      res,          nam_fun,
-        text_ali, action,    text_nams, text_3str, fun_vect, num_fun_vect, flag_fun_vect,
-        path_res, path_prog, color_sn};
+int m_anal_mod(data_set& ds) {
+    const std::string& path_prog = ds.path_prog;
+    const int* color = ds.color;
+    const anal_args a = anal_args_of(ds);
     int item = 0;
     const int key = submenu(
         {"Multiple regression analysis", "Discriminant analysis       ", "Cross groups variation"},
@@ -733,17 +756,10 @@ int m_anal_mod(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& clc
     }
 }
 
-int m_anal_func(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
-                const uchar* nam_fun, uchar* text_ali, const double* action, const uchar* text_nams,
-                const uchar* text_3str, uchar flag_3str, std::vector<factor_code>& fun_vect,
-                unsigned& num_fun_vect, uchar& flag_fun_vect, const int* fun_no_p,
-                std::string& path_ali, std::string& path_ppt, std::string& path_res,
-                const std::string& path_prog, const int* color, const int* color_sn) {
-    (void)flag_3str, (void)fun_no_p, (void)path_ali, (void)path_ppt;
-    const anal_args a{
-        v1,       m,         ppt,       sd,        clc,      res,          nam_fun,
-        text_ali, action,    text_nams, text_3str, fun_vect, num_fun_vect, flag_fun_vect,
-        path_res, path_prog, color_sn};
+int m_anal_func(data_set& ds) {
+    const std::string& path_prog = ds.path_prog;
+    const int* color = ds.color;
+    const anal_args a = anal_args_of(ds);
     int item = 0;
     const int key = submenu({"Amino acid conservation"}, 8, 13, HELP_TOPIC_FUNC_CENTER, path_prog,
                             color, &item);
@@ -751,18 +767,8 @@ int m_anal_func(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& cl
     return word_anal(a, N_STAT_CONSERVATION, false);
 }
 
-int proc_anal_mod(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
-                  const uchar* nam_fun, uchar* text_ali, const double* action,
-                  const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-                  std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, uchar& flag_fun_vect,
-                  const int* fun_no_p, std::string& path_ali, std::string& path_ppt,
-                  std::string& path_res, const std::string& path_prog, const int* color,
-                  const int* color_sn, int flg_stat) {
-    (void)flag_3str, (void)fun_no_p, (void)path_ali, (void)path_ppt, (void)color;
-    const anal_args a{
-        v1,       m,         ppt,       sd,        clc,      res,          nam_fun,
-        text_ali, action,    text_nams, text_3str, fun_vect, num_fun_vect, flag_fun_vect,
-        path_res, path_prog, color_sn};
+int proc_anal_mod(data_set& ds, int flg_stat) {
+    const anal_args a = anal_args_of(ds);
     switch (flg_stat) {
         case N_STAT_REGRESSION:
         case N_STAT_DISCRIMINANT:
@@ -775,15 +781,20 @@ int proc_anal_mod(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& 
     }
 }
 
-int men_analysis(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
-                 const uchar* nam_fun, uchar* text_ali, const double* action,
-                 const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-                 const double* vect, std::vector<factor_code>& fun_vect, unsigned& num_fun_vect,
-                 uchar& flag_fun_vect, const int* fun_no_p, std::string& path_ali,
-                 std::string& path_ppt, std::string& path_res, std::string& path_rab,
-                 const std::string& path_prog, std::string& path_3str, uchar* motifs,
-                 int* num_motif, const int* color, const int* color_sn) {
-    (void)vect, (void)path_rab; // not read by any command of this menu
+int men_analysis(data_set& ds) {
+    const auto& v1 = ds.v1;
+    auto& m = ds.m;
+    const proper& ppt = ds.ppt;
+    auto& clc = ds.clc;
+    auto& res = ds.res;
+    const uchar* text_ali = ds.text_ali.data();
+    auto& fun_vect = ds.fun_vect;
+    auto& num_fun_vect = ds.num_fun_vect;
+    auto& flag_fun_vect = ds.flag_fun_vect;
+    const std::string& path_prog = ds.path_prog;
+    uchar* motifs = ds.motifs.data();
+    const int* color = ds.color;
+    const int* color_sn = ds.color_sn;
     std::string labels;
     std::vector<char> status;
     try {
@@ -830,20 +841,14 @@ int men_analysis(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& c
         switch (nkey) {
             case 0:
                 if (setdrivdir(path_prog) != 0) return 0;
-                st = m_anal_f(m, ppt, clc, nam_fun, fun_vect, num_fun_vect, flag_fun_vect, fun_no_p,
-                              color);
+                st = m_anal_f(ds);
                 break;
             case 2:
-                st = m_anal_mod(v1, m, ppt, sd, clc, res, nam_fun, text_ali, action, text_nams,
-                                text_3str, flag_3str, fun_vect, num_fun_vect, flag_fun_vect,
-                                fun_no_p, path_ali, path_ppt, path_res, path_prog, color, color_sn);
+                st = m_anal_mod(ds);
                 nwhite = 3;
                 break;
             case 3:
-                st =
-                    m_anal_func(v1, m, ppt, sd, clc, res, nam_fun, text_ali, action, text_nams,
-                                text_3str, flag_3str, fun_vect, num_fun_vect, flag_fun_vect,
-                                fun_no_p, path_ali, path_ppt, path_res, path_prog, color, color_sn);
+                st = m_anal_func(ds);
                 nwhite = 4;
                 break;
             case 4:
@@ -851,21 +856,15 @@ int men_analysis(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& c
                 nwhite = 7;
                 break;
             case 6:
-                st = m_anal_prof(m, ppt, clc, v1, sd, action, text_ali, nam_fun, text_nams,
-                                 text_3str, flag_3str, fun_vect, num_fun_vect, flag_fun_vect,
-                                 fun_no_p, color, color_sn, path_res, path_prog, path_3str);
+                st = m_anal_prof(ds);
                 nwhite = 7;
                 break;
             case 8:
-                st = m_anal_save_r(m, ppt, clc, v1, sd, res, nam_fun, fun_no_p, color_sn, path_res,
-                                   path_prog, motifs);
+                st = m_anal_save_r(ds);
                 nwhite = 9;
                 break;
             case 9:
-                st = m_anal_view(v1, m, ppt, sd, clc, res, nam_fun, text_ali, action, text_nams,
-                                 text_3str, flag_3str, fun_vect, num_fun_vect, flag_fun_vect,
-                                 fun_no_p, path_ali, path_ppt, path_res, path_prog, motifs,
-                                 num_motif, color, color_sn);
+                st = m_anal_view(ds);
                 nwhite = 10;
                 break;
             default:

@@ -12,7 +12,7 @@
 // (data/matrix_files.h) and the structure flag (data/structure.h).
 #pragma once
 
-#include "data/records.h"
+#include "data/data_set.h"
 
 #include <string>
 #include <vector>
@@ -29,27 +29,16 @@ constexpr int HELP_TOPIC_PROPERTIES = 940;
 // Esc (0), Left or Right (their codes) or another key that ends it (its code). A negative status
 // of a command is returned at once (-1 a directory, -2 memory, or the calculation's own); -2 also
 // when the menu's buffers cannot be taken.
-int men_analysis(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
-                 const uchar* nam_fun, uchar* text_ali, const double* action,
-                 const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-                 const double* vect, std::vector<factor_code>& fun_vect, unsigned& num_fun_vect,
-                 uchar& flag_fun_vect, const int* fun_no_p, std::string& path_ali,
-                 std::string& path_ppt, std::string& path_res, std::string& path_rab,
-                 const std::string& path_prog, std::string& path_3str, uchar* motifs,
-                 int* num_motif, const int* color, const int* color_sn);
+int men_analysis(data_set& ds);
 
 // Factor editor, fragment level: the list of mark slots (split mode) or, in merge mode, straight
 // to the function level of fragment 0. Returns 0 after Esc or a refusal, the key after Left or
 // Right (or another key that ends the list), -2 when a buffer cannot be taken, or a negative
 // status of the level below.
-int m_anal_f(const markbl& m, const proper& ppt, const calc& clc, const uchar* nam_fun,
-             std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, uchar& flag_fun_vect,
-             const int* fun_no_p, const int* color);
+int m_anal_f(data_set& ds);
 // Function level for fragment curfr: the switched-on functions with "On " / "Off"; Enter toggles a
 // property-free function's code or opens the property level. Returns as m_anal_f.
-int m_anal_f_f(const markbl& m, const proper& ppt, const calc& clc, const uchar* nam_fun,
-               std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, uchar& flag_fun_vect,
-               const int* fun_no_p, int curfr, const int* color);
+int m_anal_f_f(data_set& ds, int curfr);
 // Property level for function curfun of fragment curfr: one item per loaded scale; Enter toggles
 // the code (curfr, curfun, scale). Returns as m_anal_f.
 int m_anal_f_f_p(const proper& ppt, const uchar* nam_fun, std::vector<factor_code>& fun_vect,
@@ -61,31 +50,16 @@ int m_anal_f_f_p(const proper& ppt, const uchar* nam_fun, std::vector<factor_cod
 // interrupted; -1 when a directory cannot be made current or the question box cannot be opened;
 // -2 when a buffer cannot be taken; otherwise the calculation's status or the key that closed
 // the submenu.
-int m_anal_mod(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
-               const uchar* nam_fun, uchar* text_ali, const double* action, const uchar* text_nams,
-               const uchar* text_3str, uchar flag_3str, std::vector<factor_code>& fun_vect,
-               unsigned& num_fun_vect, uchar& flag_fun_vect, const int* fun_no_p,
-               std::string& path_ali, std::string& path_ppt, std::string& path_res,
-               const std::string& path_prog, const int* color, const int* color_sn);
-int m_anal_func(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
-                const uchar* nam_fun, uchar* text_ali, const double* action, const uchar* text_nams,
-                const uchar* text_3str, uchar flag_3str, std::vector<factor_code>& fun_vect,
-                unsigned& num_fun_vect, uchar& flag_fun_vect, const int* fun_no_p,
-                std::string& path_ali, std::string& path_ppt, std::string& path_res,
-                const std::string& path_prog, const int* color, const int* color_sn);
+int m_anal_mod(data_set& ds);
+int m_anal_func(data_set& ds);
 
 // Runs analysis flg_stat (1 regression, 50 discriminant, 2 cross-group variation, 3 conservation;
 // any other code does nothing) in detail mode with the current marks, settings and factor list,
 // with the checks of the submenus but without the question box and the wait box (codes 2 and 3
 // ask for the ".MAT" file again). Never touches the result store. Returns 0 after a refusal or a
 // completed or interrupted run, -1, -2, or the calculation's negative status.
-int proc_anal_mod(redtxt1& v1, markbl& m, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
-                  const uchar* nam_fun, uchar* text_ali, const double* action,
-                  const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-                  std::vector<factor_code>& fun_vect, unsigned& num_fun_vect, uchar& flag_fun_vect,
-                  const int* fun_no_p, std::string& path_ali, std::string& path_ppt,
-                  std::string& path_res, const std::string& path_prog, const int* color,
-                  const int* color_sn, int flg_stat);
+int proc_anal_mod(data_set& ds, int flg_stat);
+
 
 // The group check of the discriminant analysis over the first nstrf line groups of m.marklin.
 // Returns 0 when the groups allow it, else writes the refusal text into msg and returns 1

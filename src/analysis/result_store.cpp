@@ -308,10 +308,13 @@ int m_anal_write_r(std::FILE* f, const res_1& res, const proper& ppt, const ucha
     return 0;
 }
 
-int m_anal_save_r(markbl& m, const proper& ppt, calc& clc, redtxt1& v1, seq_dat& sd, res_1& res,
-                  const uchar* nam_fun, const int* fun_no_p, const int* color_sn,
-                  std::string& path_res, const std::string& path_prog, const uchar* motifs) {
-    (void)m, (void)clc, (void)v1, (void)sd, (void)fun_no_p, (void)path_prog;
+int m_anal_save_r(data_set& ds) {
+    const proper& ppt = ds.ppt;
+    const res_1& res = ds.res;
+    const uchar* nam_fun = ds.nam_fun.data();
+    const int* color_sn = ds.color_sn;
+    std::string& path_res = ds.path_res;
+    const uchar* motifs = ds.motifs.data();
     const int st = setdrivdir(path_res);
     if (st != 0) return st;
 
@@ -461,13 +464,27 @@ int put_old_fun(const markbl& m, const proper& ppt, const calc& clc,
     return 0;
 }
 
-int m_anal_view(redtxt1& v1, markbl& mb, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
-                const uchar* nam_fun, uchar* text_ali, const double* action, const uchar* text_nams,
-                const uchar* text_3str, uchar flag_3str, std::vector<factor_code>& fun_vect,
-                unsigned& num_fun_vect, uchar& flag_fun_vect, const int* fun_no_p,
-                std::string& path_ali, std::string& path_ppt, std::string& path_res,
-                const std::string& path_prog, uchar* motifs, int* num_motif, const int* color,
-                const int* color_sn) {
+int m_anal_view(data_set& ds) {
+    auto& v1 = ds.v1;
+    auto& mb = ds.m;
+    const proper& ppt = ds.ppt;
+    auto& sd = ds.sd;
+    auto& clc = ds.clc;
+    auto& res = ds.res;
+    const uchar* nam_fun = ds.nam_fun.data();
+    uchar* text_ali = ds.text_ali.data();
+    const double* action = ds.action.data();
+    const uchar* text_nams = ds.text_nams.data();
+    const uchar* text_3str = ds.text_3str.data();
+    auto& fun_vect = ds.fun_vect;
+    auto& num_fun_vect = ds.num_fun_vect;
+    auto& flag_fun_vect = ds.flag_fun_vect;
+    std::string& path_res = ds.path_res;
+    const std::string& path_prog = ds.path_prog;
+    uchar* motifs = ds.motifs.data();
+    int* num_motif = ds.num_motif.data();
+    const int* color = ds.color;
+    const int* color_sn = ds.color_sn;
     const int count = std::clamp(res.r_numst, 0, static_cast<int>(res.st.size()));
     std::string f_name;
     std::vector<char> status;
@@ -607,10 +624,8 @@ int m_anal_view(redtxt1& v1, markbl& mb, const proper& ppt, seq_dat& sd, calc& c
                 }
             }
             scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
-            int st =
-                proc_anal_mod(v1, mb, ppt, sd, clc, res, nam_fun, text_ali, action, text_nams,
-                              text_3str, flag_3str, fun_vect, num_fun_vect, flag_fun_vect, fun_no_p,
-                              path_ali, path_ppt, path_res, path_prog, color, color_sn, res.n_stat);
+            int st = proc_anal_mod(ds, res.n_stat);
+
             scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
             if (st < 0) return st;
             restore_setup(saved, mb, clc);

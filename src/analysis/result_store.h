@@ -14,7 +14,7 @@
 // its detailed analysis runs in merge mode, so that it reproduces the stored hypothesis.
 #pragma once
 
-#include "data/records.h"
+#include "data/data_set.h"
 
 #include <cstdio>
 #include <string>
@@ -43,9 +43,7 @@ int put_res1(res_1& res, const calc& clc, double st, double sign, const int* fr1
 // appends the list of the stored hypotheses in the layout of res.n_stat and shows "O'K Boss !".
 // Returns 0 when done or cancelled (also after a file that cannot be opened), -1 when the
 // current directory cannot be read or made current, or the negative status of the file chooser.
-int m_anal_save_r(markbl& m, const proper& ppt, calc& clc, redtxt1& v1, seq_dat& sd, res_1& res,
-                  const uchar* nam_fun, const int* fun_no_p, const int* color_sn,
-                  std::string& path_res, const std::string& path_prog, const uchar* motifs);
+int m_anal_save_r(data_set& ds);
 
 // The report lines of the stored list, as "Save last result" appends them, written to f.
 // Returns 0.
@@ -57,13 +55,7 @@ int m_anal_write_r(std::FILE* f, const res_1& res, const proper& ppt, const ucha
 // in the alignment with set_motif) and returns the action's status; F3 analyses it again in detail and shows the list again (marks, settings and
 // factor list are put back afterwards); F1 shows help 925; any other key is returned. -2 when
 // memory runs out, or the negative status of a detailed analysis.
-int m_anal_view(redtxt1& v1, markbl& mb, const proper& ppt, seq_dat& sd, calc& clc, res_1& res,
-                const uchar* nam_fun, uchar* text_ali, const double* action, const uchar* text_nams,
-                const uchar* text_3str, uchar flag_3str, std::vector<factor_code>& fun_vect,
-                unsigned& num_fun_vect, uchar& flag_fun_vect, const int* fun_no_p,
-                std::string& path_ali, std::string& path_ppt, std::string& path_res,
-                const std::string& path_prog, uchar* motifs, int* num_motif, const int* color,
-                const int* color_sn);
+int m_anal_view(data_set& ds);
 
 // The list item of stored hypothesis k for the store's n_stat (70 characters). For 30 the motif
 // text comes from motifs (blank without them).

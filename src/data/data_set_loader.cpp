@@ -96,10 +96,18 @@ int load_ali_set(const std::string &path_ali, redtxt1 &v1, markbl &m, seq_dat &s
     }
 }
 
-int block2(const std::string &path_ali, const std::string &path_prog, redtxt1 &v1, markbl &m,
-           seq_dat &sd, proper &ppt, std::vector<double> &action, std::vector<uchar> &text_ali,
-           std::vector<uchar> &text_nams, std::vector<double> &vect, uchar &flag_ali,
-           uchar &flag_act, uchar &flag_nams, std::vector<int> &num_motif) {
+int block2(data_set &ds) {
+    const std::string &path_ali = ds.path_ali;
+    auto &v1 = ds.v1;
+    auto &m = ds.m;
+    auto &sd = ds.sd;
+    auto &action = ds.action;
+    auto &text_ali = ds.text_ali;
+    auto &text_nams = ds.text_nams;
+    auto &flag_ali = ds.flag_ali;
+    auto &flag_act = ds.flag_act;
+    auto &flag_nams = ds.flag_nams;
+    auto &num_motif = ds.num_motif;
     std::string bad;
     int r = load_ali_set(path_ali, v1, m, sd, action, text_ali, text_nams, flag_ali, flag_act,
                          flag_nams, &bad);
@@ -128,8 +136,8 @@ int block2(const std::string &path_ali, const std::string &path_prog, redtxt1 &v
         release();
         return -2;
     }
-    r = redrab2(path_prog, text_ali, v1, m, sd, ppt, expous, strct, text_nams, vect, action,
-                num_motif);
+    r = redrab2(ds, expous, strct);
+
     if (r < 0) release();
     return r;
 }

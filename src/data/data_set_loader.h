@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/records.h"
+#include "data/data_set.h"
+
 
 // The loading kernel (no screen): when none of flag_ali, flag_act, flag_nams is set, reads the
 // set named by path_ali (its ".ALI", ".ACT" and ".SEQ" files) into fresh buffers and, only when
@@ -25,10 +26,8 @@ int load_ali_set(const std::string &path_ali, redtxt1 &v1, markbl &m, seq_dat &s
 // 0 is returned with the data as before; -2 (no memory) and -1 (flags only partly set) end the
 // program as the main loop does with any negative result. A negative result of the window
 // releases the loaded set and clears the three flags.
-int block2(const std::string &path_ali, const std::string &path_prog, redtxt1 &v1, markbl &m,
-           seq_dat &sd, proper &ppt, std::vector<double> &action, std::vector<uchar> &text_ali,
-           std::vector<uchar> &text_nams, std::vector<double> &vect, uchar &flag_ali,
-           uchar &flag_act, uchar &flag_nams, std::vector<int> &num_motif);
+// The set is named by ds.path_ali; the window looks for its matrices in ds.path_prog.
+int block2(data_set &ds);
 
 // The message box text for a data file that could not be used: "ERROR", the file's name
 // (shortened to fit the box) and what is wrong with it by the reader's status (-1, -20, -79,

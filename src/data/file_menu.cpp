@@ -341,14 +341,29 @@ int item_import(file_ctx& c) {
 
 } // namespace
 
-int men_file(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc,
-             std::vector<uchar>& text_ali, std::vector<double>& action,
-             std::vector<uchar>& text_nams, std::vector<double>& vect,
-             std::vector<uchar>& /*text_3str*/, std::string& path_ali, std::string& path_ppt,
-             std::string& path_res, std::string& path_rab, const std::string& path_prog,
-             std::string& path_3str, const int* /*color_sn*/, const int* color, uchar& flag_ali,
-             uchar& flag_act, uchar& flag_nams, uchar& flag_vect, uchar& flag_seq,
-             uchar& /*flag_3str*/, uchar& flag_argc) {
+int men_file(data_set& ds) {
+    auto& v1 = ds.v1;
+    auto& m = ds.m;
+    auto& ppt = ds.ppt;
+    auto& sd = ds.sd;
+    auto& clc = ds.clc;
+    auto& text_ali = ds.text_ali;
+    auto& action = ds.action;
+    auto& text_nams = ds.text_nams;
+    auto& vect = ds.vect;
+    auto& path_ali = ds.path_ali;
+    auto& path_ppt = ds.path_ppt;
+    auto& path_res = ds.path_res;
+    auto& path_rab = ds.path_rab;
+    const std::string& path_prog = ds.path_prog;
+    auto& path_3str = ds.path_3str;
+    const int* color = ds.color;
+    auto& flag_ali = ds.flag_ali;
+    auto& flag_act = ds.flag_act;
+    auto& flag_nams = ds.flag_nams;
+    auto& flag_vect = ds.flag_vect;
+    auto& flag_seq = ds.flag_seq;
+    auto& flag_argc = ds.flag_argc;
     std::vector<std::uint8_t> screen;
     try {
         screen.assign(static_cast<std::size_t>(SCREEN_COLS) * SCREEN_ROWS * 2, 0);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/records.h"
+#include "data/data_set.h"
 
 // Help topic of the File pull-down.
 constexpr int HELP_TOPIC_FILE_MENU = 904;
@@ -19,11 +19,4 @@ constexpr int HELP_TOPIC_FILE_MENU = 904;
 // that ended the menu (F3), or a negative status that ends the program: -1 the current directory
 // cannot be read, -2 no memory. A data file that cannot be used is named in a message box and
 // everything loaded before stays as it was. The screen is restored before every return.
-int men_file(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc,
-             std::vector<uchar>& text_ali, std::vector<double>& action,
-             std::vector<uchar>& text_nams, std::vector<double>& vect,
-             std::vector<uchar>& text_3str, std::string& path_ali, std::string& path_ppt,
-             std::string& path_res, std::string& path_rab, const std::string& path_prog,
-             std::string& path_3str, const int* color_sn, const int* color, uchar& flag_ali,
-             uchar& flag_act, uchar& flag_nams, uchar& flag_vect, uchar& flag_seq, uchar& flag_3str,
-             uchar& flag_argc);
+int men_file(data_set& ds);

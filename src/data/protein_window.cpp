@@ -999,10 +999,18 @@ int chan_reg_F9(const redtxt1& s, std::vector<uchar>& text) {
     return 0;
 }
 
-int redrab2(const std::string& path_prog, std::vector<uchar>& text, redtxt1& s, markbl& mr,
-            seq_dat& sd, proper& ppt, std::vector<uchar>& exps, std::vector<uchar>& st,
-            std::vector<uchar>& text_nams, std::vector<double>& vect, std::vector<double>& action,
-            std::vector<int>& num_motif) {
+int redrab2(data_set& ds, std::vector<uchar>& exps, std::vector<uchar>& st) {
+    const std::string& path_prog = ds.path_prog;
+    auto& text = ds.text_ali;
+    auto& s = ds.v1;
+    auto& mr = ds.m;
+    auto& sd = ds.sd;
+    auto& ppt = ds.ppt;
+    auto& text_nams = ds.text_nams;
+    auto& vect = ds.vect;
+    auto& action = ds.action;
+    auto& num_motif = ds.num_motif;
+
     window_data d{path_prog, text, s, mr, sd, ppt, text_nams, vect, action, num_motif};
     window_state w;
     history = edit_history{};

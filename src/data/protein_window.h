@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/records.h"
+#include "data/data_set.h"
 
 constexpr int HELP_TOPIC_PROTEIN_WINDOW = 901;
 constexpr int HELP_TOPIC_NAME_COLUMN = 902;
@@ -62,9 +62,8 @@ int chan_reg_F8(const redtxt1& s, std::vector<uchar>& text);
 int chan_reg_F9(const redtxt1& s, std::vector<uchar>& text);
 
 // Runs the window until Esc or F10 and returns 283; a failed redraw returns its status (-2, -80)
-// at once. exps and st are the exposure and structure lines (colf characters each); path_prog is
-// the start directory where the similarity matrices are looked for.
-int redrab2(const std::string& path_prog, std::vector<uchar>& text, redtxt1& s, markbl& mr,
-            seq_dat& sd, proper& ppt, std::vector<uchar>& exps, std::vector<uchar>& st,
-            std::vector<uchar>& text_nams, std::vector<double>& vect, std::vector<double>& action,
-            std::vector<int>& num_motif);
+// at once. The window works on ds.text_ali, its names, activities, marks and motif counts; exps and
+// st are the exposure and structure lines (colf characters each); ds.path_prog is the start
+// directory where the similarity matrices are looked for.
+int redrab2(data_set& ds, std::vector<uchar>& exps, std::vector<uchar>& st);
+

@@ -243,13 +243,26 @@ int profile_to_csv(const prof_work& w, std::string& path_res, const int* color_s
 
 } // namespace
 
-int m_prof_phys(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, const seq_dat& sd,
-                const double* action, const uchar* text_ali, const uchar* nam_fun,
-                const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-                const std::vector<factor_code>& fun_vect, unsigned num_fun_vect,
-                uchar flag_fun_vect, const int* fun_no_p, const int* color, const int* color_sn,
-                std::string& path_res, const std::string& path_prog, const std::string& path_3str) {
-    (void)flag_3str;
+int m_prof_phys(data_set& ds) {
+    markbl& m = ds.m;
+    const proper& ppt = ds.ppt;
+    calc& clc = ds.clc;
+    const redtxt1& v1 = ds.v1;
+    const seq_dat& sd = ds.sd;
+    const double* action = ds.action.data();
+    const uchar* text_ali = ds.text_ali.data();
+    const uchar* nam_fun = ds.nam_fun.data();
+    const uchar* text_nams = ds.text_nams.data();
+    const uchar* text_3str = ds.text_3str.data();
+    const std::vector<factor_code>& fun_vect = ds.fun_vect;
+    unsigned num_fun_vect = ds.num_fun_vect;
+    uchar flag_fun_vect = ds.flag_fun_vect;
+    const int* fun_no_p = ds.fun_no_p;
+    const int* color = ds.color;
+    const int* color_sn = ds.color_sn;
+    std::string& path_res = ds.path_res;
+    const std::string& path_prog = ds.path_prog;
+    const std::string& path_3str = ds.path_3str;
     if (setdrivdir(path_prog) != 0) return -1;
     std::string labels;
     std::vector<char> status;
@@ -398,14 +411,26 @@ int alphab_profile(const alphab_item& it, prof_work& w, markbl& m, const proper&
 
 } // namespace
 
-int m_prof_alphab(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, const seq_dat& sd,
-                  const double* action, const uchar* text_ali, const uchar* nam_fun,
-                  const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-                  const std::vector<factor_code>& fun_vect, unsigned num_fun_vect,
-                  uchar flag_fun_vect, const int* fun_no_p, const int* color, const int* color_sn,
-                  std::string& path_res, const std::string& path_prog,
-                  const std::string& path_3str) {
-    (void)flag_3str;
+int m_prof_alphab(data_set& ds) {
+    markbl& m = ds.m;
+    const proper& ppt = ds.ppt;
+    calc& clc = ds.clc;
+    const redtxt1& v1 = ds.v1;
+    const seq_dat& sd = ds.sd;
+    const double* action = ds.action.data();
+    const uchar* text_ali = ds.text_ali.data();
+    const uchar* nam_fun = ds.nam_fun.data();
+    const uchar* text_nams = ds.text_nams.data();
+    const uchar* text_3str = ds.text_3str.data();
+    const std::vector<factor_code>& fun_vect = ds.fun_vect;
+    unsigned num_fun_vect = ds.num_fun_vect;
+    uchar flag_fun_vect = ds.flag_fun_vect;
+    const int* fun_no_p = ds.fun_no_p;
+    const int* color = ds.color;
+    const int* color_sn = ds.color_sn;
+    std::string& path_res = ds.path_res;
+    const std::string& path_prog = ds.path_prog;
+    const std::string& path_3str = ds.path_3str;
     std::string labels;
     std::vector<char> status;
     prof_work w;
@@ -461,12 +486,9 @@ int m_prof_alphab(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, co
     }
 }
 
-int m_anal_prof(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, const seq_dat& sd,
-                const double* action, const uchar* text_ali, const uchar* nam_fun,
-                const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-                const std::vector<factor_code>& fun_vect, unsigned num_fun_vect,
-                uchar flag_fun_vect, const int* fun_no_p, const int* color, const int* color_sn,
-                std::string& path_res, const std::string& path_prog, const std::string& path_3str) {
+int m_anal_prof(data_set& ds) {
+    const int* color = ds.color;
+    const std::string& path_prog = ds.path_prog;
     const char* const items[] = {"Phys - chem profiles ", "Alphabetical analysis"};
     std::string labels;
     std::vector<char> status;
@@ -494,13 +516,10 @@ int m_anal_prof(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, cons
             screen_keeper scr;
             if (!scr.ok) return -2;
             if (nkey == 0)
-                st = m_prof_phys(m, ppt, clc, v1, sd, action, text_ali, nam_fun, text_nams,
-                                 text_3str, flag_3str, fun_vect, num_fun_vect, flag_fun_vect,
-                                 fun_no_p, color, color_sn, path_res, path_prog, path_3str);
+                st = m_prof_phys(ds);
             else
-                st = m_prof_alphab(m, ppt, clc, v1, sd, action, text_ali, nam_fun, text_nams,
-                                   text_3str, flag_3str, fun_vect, num_fun_vect, flag_fun_vect,
-                                   fun_no_p, color, color_sn, path_res, path_prog, path_3str);
+                st = m_prof_alphab(ds);
+
         }
         if (st < 0 && st != -1000) return st;
         if (st == KEY_CODE_CLICK) return st; // a click on the menu bar, for the bar to take

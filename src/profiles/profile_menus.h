@@ -5,7 +5,7 @@
 // menu widgets, message boxes, field input and file chooser of the text-mode kit.
 #pragma once
 
-#include "data/records.h"
+#include "data/data_set.h"
 
 #include <string>
 #include <vector>
@@ -17,25 +17,9 @@ constexpr int HELP_TOPIC_PROFILES = 920;
 // ended the menu, -1 when the program directory cannot be made current, -2 when memory runs
 // out, or another negative status of a called part. The submenus take the same arguments and
 // return alike.
-int m_anal_prof(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, const seq_dat& sd,
-                const double* action, const uchar* text_ali, const uchar* nam_fun,
-                const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-                const std::vector<factor_code>& fun_vect, unsigned num_fun_vect,
-                uchar flag_fun_vect, const int* fun_no_p, const int* color, const int* color_sn,
-                std::string& path_res, const std::string& path_prog, const std::string& path_3str);
+int m_anal_prof(data_set& ds);
 // Average, minimum, maximum and dispersion profiles of the first factor of the list.
-int m_prof_phys(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, const seq_dat& sd,
-                const double* action, const uchar* text_ali, const uchar* nam_fun,
-                const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-                const std::vector<factor_code>& fun_vect, unsigned num_fun_vect,
-                uchar flag_fun_vect, const int* fun_no_p, const int* color, const int* color_sn,
-                std::string& path_res, const std::string& path_prog, const std::string& path_3str);
+int m_prof_phys(data_set& ds);
 // Word, class and coordinated-substitution profiles over the marked fragments, merged for the
 // time of the computation (clc.flag_fragm is put back on every way out).
-int m_prof_alphab(markbl& m, const proper& ppt, calc& clc, const redtxt1& v1, const seq_dat& sd,
-                  const double* action, const uchar* text_ali, const uchar* nam_fun,
-                  const uchar* text_nams, const uchar* text_3str, uchar flag_3str,
-                  const std::vector<factor_code>& fun_vect, unsigned num_fun_vect,
-                  uchar flag_fun_vect, const int* fun_no_p, const int* color, const int* color_sn,
-                  std::string& path_res, const std::string& path_prog,
-                  const std::string& path_3str);
+int m_prof_alphab(data_set& ds);

@@ -50,10 +50,7 @@ enum bar_item {
 
 // File menu: loads the protein set, scales, structure; may replace any buffer and flag.
 int call_men_file(main_state &s) {
-    return men_file(s.v1, s.m, s.ppt, s.sd, s.clc, s.text_ali, s.action, s.text_nams, s.vect,
-                    s.text_3str, s.path_ali, s.path_ppt, s.path_res, s.path_rab, s.path_prog,
-                    s.path_3str, s.color_sn, s.color, s.flag_ali, s.flag_act, s.flag_nams,
-                    s.flag_vect, s.flag_seq, s.flag_3str, s.flag_argc);
+    return men_file(s);
 }
 
 // Options menu: display and calculation settings; may reallocate the result store.
@@ -63,21 +60,14 @@ int call_men_option(main_state &s) {
 
 // Protein window: loads the alignment, names and activities when flag_ali is clear.
 int call_block2(main_state &s) {
-    return block2(s.path_ali, s.path_prog, s.v1, s.m, s.sd, s.ppt, s.action, s.text_ali,
-                  s.text_nams, s.vect, s.flag_ali, s.flag_act, s.flag_nams, s.num_motif);
+    return block2(s);
+
 }
 
 // Analysis menu: factor list, searches, profiles, motifs, stored results.
 int call_men_analysis(main_state &s) {
-    unsigned num_fun_vect = static_cast<unsigned>(s.num_fun_vect);
-    const int r = men_analysis(s.v1, s.m, s.ppt, s.sd, s.clc, s.res, s.nam_fun.data(),
-                               s.text_ali.data(), s.action.data(), s.text_nams.data(),
-                               s.text_3str.data(), s.flag_3str, s.vect.data(), s.fun_vect,
-                               num_fun_vect, s.flag_fun_vect, s.fun_no_p, s.path_ali, s.path_ppt,
-                               s.path_res, s.path_rab, s.path_prog, s.path_3str, s.motifs.data(),
-                               s.num_motif.data(), s.color, s.color_sn);
-    s.num_fun_vect = static_cast<int>(num_fun_vect);
-    return r;
+    return men_analysis(s);
+
 }
 
 // 3D viewer: its result is not used.

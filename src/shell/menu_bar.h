@@ -1,53 +1,20 @@
 // The program's spine: the data set the main loop owns (records, buffers, flags, paths, colours,
 // menu bar state), the start-up that fills it, the menu-bar loop that hands it to the subsystem
 // behind each bar item, and the release at the end. main() selects the front end and then runs
-// tessarin4(); every subsystem gets the pieces it needs by reference.
+// tessarin4(); every subsystem gets the data set (or the pieces it needs) by reference.
+
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "data/records.h"
+#include "data/data_set.h"
 
-// Everything the main loop owns for the life of the program.
-struct main_state {
-    redtxt1 v1;
-    seq_dat sd;
-    markbl m;
-    calc clc;
-    proper ppt;
-    res_1 res;
-
-    std::vector<uchar> text_ali;  // nstrf lines of colf bytes, plus a terminating 0
-    std::vector<uchar> text_nams; // one name record of sd.colf bytes per loaded protein
-    std::vector<double> action;   // activity per alignment line
-    std::vector<double> vect;     // activity per selected protein
-    std::vector<uchar> motifs;    // MOTIFS_SIZE bytes
-    std::vector<int> num_motif;   // NUM_MOTIF_SIZE counts
-    std::vector<uchar> nam_fun;   // NAM_FUN_SIZE bytes: the function names
-    std::vector<factor_code> fun_vect;
-    int num_fun_vect = 0;
-    uchar flag_fun_vect = 0;
-    int fun_no_p[8] = {};
-    std::vector<uchar> text_3str; // a structure-text slot nothing fills
-    uchar flag_3str = 0;
+// Everything the main loop owns for the life of the program: the data set, the saved screen and
+// the menu bar state.
+struct main_state : data_set {
     std::vector<std::uint8_t> bufscr; // one saved text screen (BUFSCR_SIZE bytes)
-
-    // Data-present flags.
-    uchar flag_ali = 0, flag_act = 0, flag_seq = 0, flag_nams = 0, flag_vect = 0;
-    uchar flag_argc = 0; // an alignment path was given on the command line
-
-    // Paths: full paths (drive, which is empty on Linux, and directory included). No length limit.
-    std::string path_prog; // start directory, ends with '/'
-    std::string path_ali;
-    std::string path_res;
-    std::string path_3str;
-    std::string path_ppt;
-    std::string path_rab;
-
-    int color[6] = {0, 7, 15, 0, 8, 7}; // menu label colours: normal, highlight, disabled
-    int color_sn[4] = {0, 7, 15, 0};    // analysis screens: normal and highlight
 
     // Menu bar state.
     int nwhite = 1; // 1-based item highlighted when the bar is shown next

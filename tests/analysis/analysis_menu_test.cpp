@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const int COLOR[6] = {0, 7, 15, 0, 8, 7};
-const int COLOR_SN[4] = {0, 7, 15, 0};
 constexpr int NORMAL = 0x70, HIGH = 0x0F, DISABLED = 0x78;
 
 factor_code code(int fr, int fun, int pr) {
@@ -110,22 +109,32 @@ void write_matrix(const fs::path& p, int n) {
 // second with a name of 70 characters), fragment 1 marked over columns 1-3.
 struct menu_set : ::testing::Test {
     scratch d;
-    redtxt1 v1;
-    markbl m;
-    proper ppt;
-    seq_dat sd;
-    calc clc;
-    res_1 res;
-    std::vector<uchar> nam_fun = std::vector<uchar>(NAM_FUN_SIZE, 0);
-    std::vector<uchar> ali, names;
-    std::vector<double> action = {1, 2, 3, 4, 0}, vect = action;
-    std::vector<factor_code> fun_vect;
-    unsigned num = 0;
-    uchar flag = 1;
-    int fun_no_p[8] = {};
-    std::string path_ali, path_ppt, path_res, path_rab, path_prog, path_3str;
-    std::vector<uchar> motifs = std::vector<uchar>(MOTIFS_SIZE, 0);
-    std::vector<int> num_motif = std::vector<int>(NUM_MOTIF_SIZE, 0);
+    data_set ds; // the menus take it whole; the names below are its members
+    redtxt1& v1 = ds.v1;
+    markbl& m = ds.m;
+    proper& ppt = ds.ppt;
+    seq_dat& sd = ds.sd;
+    calc& clc = ds.clc;
+    res_1& res = ds.res;
+    std::vector<uchar>& nam_fun = ds.nam_fun;
+    std::vector<uchar> &ali = ds.text_ali, &names = ds.text_nams;
+    std::vector<double> &action = ds.action, &vect = ds.vect;
+    std::vector<factor_code>& fun_vect = ds.fun_vect;
+    unsigned& num = ds.num_fun_vect;
+    uchar& flag = ds.flag_fun_vect;
+    int (&fun_no_p)[8] = ds.fun_no_p;
+    std::string &path_ali = ds.path_ali, &path_ppt = ds.path_ppt, &path_res = ds.path_res,
+                &path_rab = ds.path_rab, &path_prog = ds.path_prog, &path_3str = ds.path_3str;
+    std::vector<uchar>& motifs = ds.motifs;
+    std::vector<int>& num_motif = ds.num_motif;
+    menu_set() {
+        nam_fun.assign(NAM_FUN_SIZE, 0);
+        action = {1, 2, 3, 4, 0};
+        vect = action;
+        flag = 1;
+        motifs.assign(MOTIFS_SIZE, 0);
+        num_motif.assign(NUM_MOTIF_SIZE, 0);
+    }
     const std::string long_name = std::string(50, 'L') + "0123456789ABCDEFGHIJ";
 
     void SetUp() override {
@@ -212,30 +221,12 @@ struct menu_set : ::testing::Test {
         snortali_reset();
     }
 
-    int editor() {
-        return m_anal_f(m, ppt, clc, nam_fun.data(), fun_vect, num, flag, fun_no_p, COLOR);
-    }
-    int pulldown() {
-        return men_analysis(v1, m, ppt, sd, clc, res, nam_fun.data(), ali.data(), action.data(),
-                            names.data(), nullptr, 0, vect.data(), fun_vect, num, flag, fun_no_p,
-                            path_ali, path_ppt, path_res, path_rab, path_prog, path_3str,
-                            motifs.data(), num_motif.data(), COLOR, COLOR_SN);
-    }
-    int struct_act() {
-        return m_anal_mod(v1, m, ppt, sd, clc, res, nam_fun.data(), ali.data(), action.data(),
-                          names.data(), nullptr, 0, fun_vect, num, flag, fun_no_p, path_ali,
-                          path_ppt, path_res, path_prog, COLOR, COLOR_SN);
-    }
-    int func_center() {
-        return m_anal_func(v1, m, ppt, sd, clc, res, nam_fun.data(), ali.data(), action.data(),
-                           names.data(), nullptr, 0, fun_vect, num, flag, fun_no_p, path_ali,
-                           path_ppt, path_res, path_prog, COLOR, COLOR_SN);
-    }
-    int detail(int n_stat) {
-        return proc_anal_mod(v1, m, ppt, sd, clc, res, nam_fun.data(), ali.data(), action.data(),
-                             names.data(), nullptr, 0, fun_vect, num, flag, fun_no_p, path_ali,
-                             path_ppt, path_res, path_prog, COLOR, COLOR_SN, n_stat);
-    }
+    int editor() { return m_anal_f(ds); }
+    int pulldown() { return men_analysis(ds); }
+    int struct_act() { return m_anal_mod(ds); }
+    int func_center() { return m_anal_func(ds); }
+    int detail(int n_stat) { return proc_anal_mod(ds, n_stat); }
+
 };
 using men_anal = menu_set;
 
@@ -412,7 +403,8 @@ TEST_F(men_anal, editor_refusals) {
         if (c.level == 0)
             r = editor();
         else if (c.level == 1)
-            r = m_anal_f_f(m, ppt, clc, nam_fun.data(), fun_vect, num, flag, fun_no_p, 0, COLOR);
+            r = m_anal_f_f(ds, 0);
+
         else
             r = m_anal_f_f_p(ppt, nam_fun.data(), fun_vect, num, 0, 0, COLOR);
         EXPECT_EQ(r, 0) << c.what;

@@ -90,7 +90,6 @@ res_1 regression_store() {
     return res;
 }
 
-const int COLOR[6] = {0, 7, 15, 0, 8, 7};
 const int COLOR_SN[4] = {0, 7, 15, 0};
 
 } // namespace
@@ -378,24 +377,16 @@ TEST(m_anal1, put_old_fun_restores_within_the_room_of_the_marks) {
 TEST(m_anal1, save_r_appends_the_list_to_the_chosen_report) {
     keep_cwd cwd;
     scratch dir;
-    res_1 res = regression_store();
-    const proper ppt = two_scales();
-    const std::vector<uchar> nam = names();
-    markbl m;
-    calc clc;
-    redtxt1 v1;
-    seq_dat sd;
-    int fun_no_p[8] = {};
-    std::string path_res = dir.path();
+    data_set ds;
+    ds.res = regression_store();
+    ds.ppt = two_scales();
+    ds.nam_fun = names();
+    ds.path_res = ds.path_prog = dir.path();
     // A name typed on the chooser's command line takes ".RES"; the message box waits for a key.
     start("\"list.txt\" Enter Enter \"list\" Enter Enter");
-    ASSERT_EQ(m_anal_save_r(m, ppt, clc, v1, sd, res, nam.data(), fun_no_p, COLOR_SN, path_res,
-                            dir.path(), nullptr),
-              0);
-    EXPECT_EQ(path_res, dir.path() + "list.RES");
-    ASSERT_EQ(m_anal_save_r(m, ppt, clc, v1, sd, res, nam.data(), fun_no_p, COLOR_SN, path_res,
-                            dir.path(), nullptr),
-              0);
+    ASSERT_EQ(m_anal_save_r(ds), 0);
+    EXPECT_EQ(ds.path_res, dir.path() + "list.RES");
+    ASSERT_EQ(m_anal_save_r(ds), 0);
     const std::string one = read_file(TESSARIN_TEST_DATA "/result_store/LIST_REG.RES");
     EXPECT_EQ(read_file(dir.path() + "list.RES"), one + one);
 }
@@ -405,12 +396,10 @@ TEST(m_anal1, save_r_that_cannot_write_names_the_file_and_keeps_it) {
     // names the file and the reason, never "Result is saved.", and nothing changes.
     keep_cwd cwd;
     scratch dir;
-    res_1 res = regression_store();
-    markbl m;
-    calc clc;
-    redtxt1 v1;
-    seq_dat sd;
-    int fun_no_p[8] = {};
+    data_set ds;
+    ds.res = regression_store();
+    ds.nam_fun = names();
+    ds.path_prog = dir.path();
     struct fail_case {
         const char* name;
         const char* reason;
@@ -423,12 +412,10 @@ TEST(m_anal1, save_r_that_cannot_write_names_the_file_and_keeps_it) {
     }
     for (const fail_case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path_res = dir.path();
+        ds.path_res = dir.path();
         const std::string box = dir.path() + "box.txt";
         start(std::string("\"") + c.name + "\" Enter dump:" + box + " Enter");
-        EXPECT_EQ(m_anal_save_r(m, proper{}, clc, v1, sd, res, names().data(), fun_no_p, COLOR_SN,
-                                path_res, dir.path(), nullptr),
-                  0);
+        EXPECT_EQ(m_anal_save_r(ds), 0);
         const std::string shown = read_file(box);
         EXPECT_NE(shown.find("Cannot write:"), std::string::npos) << shown;
         EXPECT_NE(shown.find(std::string(c.name) + ".RES"), std::string::npos) << shown;
@@ -443,42 +430,44 @@ TEST(m_anal1, save_r_that_cannot_write_names_the_file_and_keeps_it) {
 TEST(m_anal1, save_r_cancelled_in_the_chooser_writes_nothing) {
     keep_cwd cwd;
     scratch dir;
-    res_1 res = regression_store();
-    markbl m;
-    calc clc;
-    redtxt1 v1;
-    seq_dat sd;
-    int fun_no_p[8] = {};
-    std::string path_res = dir.path();
+    data_set ds;
+    ds.res = regression_store();
+    ds.nam_fun = names();
+    ds.path_res = ds.path_prog = dir.path();
     start("Esc");
-    EXPECT_EQ(m_anal_save_r(m, proper{}, clc, v1, sd, res, names().data(), fun_no_p, COLOR_SN,
-                            path_res, dir.path(), nullptr),
-              0);
+    EXPECT_EQ(m_anal_save_r(ds), 0);
     EXPECT_TRUE(std::filesystem::is_empty(dir.dir));
     // A result directory that cannot be made current ends the command with -1.
-    std::string gone = dir.path() + "no/such/dir/";
-    EXPECT_EQ(m_anal_save_r(m, proper{}, clc, v1, sd, res, names().data(), fun_no_p, COLOR_SN, gone,
-                            dir.path(), nullptr),
-              -1);
+    ds.path_res = dir.path() + "no/such/dir/";
+    EXPECT_EQ(m_anal_save_r(ds), -1);
+
 }
 
 namespace {
 
 struct view_run {
-    redtxt1 v1;
-    markbl m;
-    proper ppt = two_scales();
-    seq_dat sd;
-    calc clc;
-    res_1 res = regression_store();
-    std::vector<uchar> nam = names();
-    std::vector<factor_code> list = {code(0, 1, 1), code(0, 2, 1)};
-    unsigned count = 2;
-    uchar flag = 1;
-    std::string path_ali, path_ppt, path_res;
-    int fun_no_p[8] = {};
+    data_set ds; // the list window takes it whole; the names below are its members
+    redtxt1& v1 = ds.v1;
+    markbl& m = ds.m;
+    proper& ppt = ds.ppt;
+    seq_dat& sd = ds.sd;
+    calc& clc = ds.clc;
+    res_1& res = ds.res;
+    std::vector<uchar>& nam = ds.nam_fun;
+    std::vector<factor_code>& list = ds.fun_vect;
+    unsigned& count = ds.num_fun_vect;
+    uchar& flag = ds.flag_fun_vect;
+    std::string &path_ali = ds.path_ali, &path_ppt = ds.path_ppt, &path_res = ds.path_res;
+    int (&fun_no_p)[8] = ds.fun_no_p;
 
     view_run() {
+        ppt = two_scales();
+        res = regression_store();
+        nam = names();
+        list = {code(0, 1, 1), code(0, 2, 1)};
+        count = 2;
+        flag = 1;
+        ds.path_prog = "./";
         v1.colf = 61;
         v1.l = 24;
         m.nmcol = 3;
@@ -488,9 +477,7 @@ struct view_run {
     }
     int run(const std::string& keys) {
         start(keys);
-        return m_anal_view(v1, m, ppt, sd, clc, res, nam.data(), nullptr, nullptr, nullptr, nullptr,
-                           0, list, count, flag, fun_no_p, path_ali, path_ppt, path_res, "./",
-                           nullptr, nullptr, COLOR, COLOR_SN);
+        return m_anal_view(ds);
     }
 };
 
@@ -584,22 +571,29 @@ namespace {
 // A small data set on which a search fills the store, for the detailed analysis (F3).
 struct search_set {
     static constexpr int N = 10, COLF = 13;
-    redtxt1 v1;
-    markbl m;
-    proper ppt;
-    seq_dat sd;
-    calc clc;
-    res_1 res;
-    std::vector<uchar> nam = names();
-    std::vector<uchar> ali, nams;
-    std::vector<double> action;
-    std::vector<factor_code> list = {code(0, 0, 0), code(1, 9, 1), code(0, 7, 1)};
-    unsigned count = 3;
-    uchar flag = 1;
-    std::string path_ali, path_ppt, path_res = "./";
-    int fun_no_p[8] = {};
+    data_set ds; // the list window takes it whole; the names below are its members
+    redtxt1& v1 = ds.v1;
+    markbl& m = ds.m;
+    proper& ppt = ds.ppt;
+    seq_dat& sd = ds.sd;
+    calc& clc = ds.clc;
+    res_1& res = ds.res;
+    std::vector<uchar>& nam = ds.nam_fun;
+    std::vector<uchar> &ali = ds.text_ali, &nams = ds.text_nams;
+    std::vector<double>& action = ds.action;
+    std::vector<factor_code>& list = ds.fun_vect;
+    unsigned& count = ds.num_fun_vect;
+    uchar& flag = ds.flag_fun_vect;
+    std::string &path_ali = ds.path_ali, &path_ppt = ds.path_ppt, &path_res = ds.path_res;
+    int (&fun_no_p)[8] = ds.fun_no_p;
 
     search_set() {
+        nam = names();
+        list = {code(0, 0, 0), code(1, 9, 1), code(0, 7, 1)};
+        count = 3;
+        flag = 1;
+        path_res = "./";
+        ds.path_prog = "./";
         const char* rows[N] = {"ACDEFGHIKLMN", "RCDEYGHIKLMN", "ACWEFGHIKLMW", "WCDEFGHIKLMN",
                                "ACDEFGHVKLMN", "ACDEFGHIKRMN", "ACDQFGHIKLMN", "ACDEFGLIKLMS",
                                "TCDEFGHIKLMN", "AKDEFGHIKLMN"};
@@ -642,9 +636,8 @@ struct search_set {
     }
     int view(const std::string& keys) {
         start(keys);
-        return m_anal_view(v1, m, ppt, sd, clc, res, nam.data(), ali.data(), action.data(),
-                           nams.data(), nullptr, 0, list, count, flag, fun_no_p, path_ali, path_ppt,
-                           path_res, "./", nullptr, nullptr, COLOR, COLOR_SN);
+        return m_anal_view(ds);
+
     }
 };
 

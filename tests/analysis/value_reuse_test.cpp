@@ -36,7 +36,7 @@ struct search_case {
     std::vector<factor_code> list;
 };
 
-struct data_set {
+struct protein_data {
     std::vector<uchar> ali, names;
     std::vector<double> action, prop_rel = std::vector<double>(442, 0.0);
     std::vector<uchar> nam_fun = std::vector<uchar>(NAM_FUN_SIZE, 0);
@@ -45,7 +45,7 @@ struct data_set {
     proper ppt;
     markbl m;
     seq_dat sd;
-    data_set() {
+    protein_data() {
         ali.resize(static_cast<std::size_t>(NSTR) * NCOL);
         names.assign(static_cast<std::size_t>(NSTR) * 8, ' ');
         action.resize(NSTR);
@@ -78,7 +78,7 @@ struct data_set {
 };
 
 // Runs the whole search of analysis n_stat for one case into res.
-void run(const search_case& sc, data_set& d, res_1& res, bool reuse, int n_stat) {
+void run(const search_case& sc, protein_data& d, res_1& res, bool reuse, int n_stat) {
     calc clc;
     clc.flag_fragm = 1;
     clc.flag_gaps = sc.flag_gaps;
@@ -97,7 +97,7 @@ void run(const search_case& sc, data_set& d, res_1& res, bool reuse, int n_stat)
 }
 
 // Searches every case with and without reuse and compares the stored hypotheses.
-void compare_searches(int n_stat, data_set& d) {
+void compare_searches(int n_stat, protein_data& d) {
     const search_case cases[] = {
         {"two fragments, gaps excluded", 0, 2, 4, 2, 2, {code(0, 0, 0), code(1, 9, 1)}},
         {"two fragments, gaps ignored", 1, 2, 4, 2, 2, {code(0, 0, 0), code(1, 9, 1)}},
@@ -146,13 +146,13 @@ void compare_searches(int n_stat, data_set& d) {
 
 TEST(var_fr_reuse, regression_search_stores_what_the_search_without_reuse_stores) {
     headless_start("");
-    data_set d;
+    protein_data d;
     compare_searches(N_STAT_REGRESSION, d);
 }
 
 TEST(var_fr_reuse, discriminant_search_stores_what_the_search_without_reuse_stores) {
     headless_start("");
-    data_set d;
+    protein_data d;
     // The discriminant analysis takes the groups as runs of proteins: three runs, a few
     // proteins without a group among them.
     for (int p = 0; p < NSTR; ++p)

@@ -20,8 +20,8 @@ namespace {
 constexpr int NSTR = 45;
 
 // NSTR proteins in three sorted groups of 15 (every ninth protein outside the groups).
-struct data_set : search_data {
-    data_set()
+struct protein_data : search_data {
+    protein_data()
         : search_data(
               NSTR, 7, [](int p) { return p % 9 == 4 ? 0 : 1 + p / 15; },
               [](int i) { return std::cos(0.7 * i) + 0.3 * std::sin(2.3 * i); }) {
@@ -38,7 +38,7 @@ struct data_set : search_data {
 
 TEST(discr_mem, search_mode_analyses_allocate_nothing) {
     headless_start("");
-    data_set d;
+    protein_data d;
     constexpr int K = 3;
     std::vector<double> mat(K * NSTR);
     std::vector<uchar> gap(NSTR, 0);
@@ -68,7 +68,7 @@ TEST(discr_mem, search_mode_analyses_allocate_nothing) {
 
 TEST(discr_mem, a_search_allocates_the_same_for_11_and_121_hypotheses) {
     headless_start("");
-    data_set d;
+    protein_data d;
     // Warm up every buffer with both shapes.
     d.search({code(0, 0, 0), code(0, 9, 1)});
     d.search({code(0, 0, 0), code(1, 9, 1)});

@@ -19,8 +19,8 @@ namespace {
 constexpr int NSTR = 60;
 
 // NSTR proteins in two alternating groups, every seventh protein without a group.
-struct data_set : search_data {
-    data_set()
+struct protein_data : search_data {
+    protein_data()
         : search_data(
               NSTR, 99, [](int p) { return p % 7 == 0 ? 0 : 1 + p % 2; },
               [](int i) { return std::cos(0.7 * i); }) {
@@ -36,7 +36,7 @@ struct data_set : search_data {
 
 TEST(mult_reg_mem, search_mode_fits_allocate_nothing) {
     headless_start("");
-    data_set d;
+    protein_data d;
     std::vector<double> mat(2 * NSTR);
     for (int i = 0; i < 2 * NSTR; ++i)
         mat[i] = std::cos(1.1 * i) + (i % 5);
@@ -61,7 +61,7 @@ TEST(mult_reg_mem, search_mode_fits_allocate_nothing) {
 
 TEST(mult_reg_mem, a_search_allocates_the_same_for_11_and_121_hypotheses) {
     headless_start("");
-    data_set d;
+    protein_data d;
     d.search({code(0, 0, 0), code(0, 9, 1)}); // warm up every buffer
     long start = new_calls();
     // Two factors on one fragment: 11 windows of 5 columns.

@@ -50,9 +50,29 @@ struct loaded {
                             flag_nams, bad);
     }
     int run_block2(const std::string& path) {
-        return block2(path, "", v1, m, sd, ppt, action, text_ali, text_nams, vect, flag_ali,
-                      flag_act, flag_nams, num_motif);
+        data_set ds;
+        trade(ds);
+        ds.path_ali = path;
+        const int r = block2(ds);
+        trade(ds);
+        return r;
     }
+    // Swaps these records with those of a data set, either way.
+    void trade(data_set& ds) {
+        std::swap(ds.v1, v1);
+        std::swap(ds.m, m);
+        std::swap(ds.sd, sd);
+        std::swap(ds.ppt, ppt);
+        ds.action.swap(action);
+        ds.text_ali.swap(text_ali);
+        ds.text_nams.swap(text_nams);
+        ds.vect.swap(vect);
+        std::swap(ds.flag_ali, flag_ali);
+        std::swap(ds.flag_act, flag_act);
+        std::swap(ds.flag_nams, flag_nams);
+        ds.num_motif.swap(num_motif);
+    }
+
     void expect_untouched() const {
         EXPECT_EQ(flag_ali + flag_act + flag_nams, 0);
         EXPECT_EQ(v1.colf, 77);

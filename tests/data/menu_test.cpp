@@ -56,10 +56,7 @@ struct world {
             dir.write(base + ext, read_all(fixture(std::string("set6/SIX") + ext)));
     }
     int run() {
-        return men_file(s.v1, s.m, s.ppt, s.sd, s.clc, s.text_ali, s.action, s.text_nams, s.vect,
-                        s.text_3str, s.path_ali, s.path_ppt, s.path_res, s.path_rab, s.path_prog,
-                        s.path_3str, s.color_sn, s.color, s.flag_ali, s.flag_act, s.flag_nams,
-                        s.flag_vect, s.flag_seq, s.flag_3str, s.flag_argc);
+        return men_file(s);
     }
     // A script item that writes the screen text (or attributes) to a file of the scratch dir.
     std::string dump(const std::string& name) const { return " dump:" + dir.path(name) + " "; }

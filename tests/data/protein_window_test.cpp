@@ -75,8 +75,33 @@ struct win {
     int run(const std::string& keys) {
         headless_set_throw_on_out_of_keys(true);
         headless_start(keys + " Esc");
-        return redrab2(path_prog, text, v1, m, sd, ppt, exps, strct, nams, vect, action, num_motif);
+        return window();
     }
+    // The window on the keys already started; the records come back also when it throws.
+    int window() {
+        data_set ds;
+        trade(ds);
+        struct back {
+            win& w;
+            data_set& ds;
+            ~back() { w.trade(ds); }
+        } give_back{*this, ds};
+        return redrab2(ds, exps, strct);
+    }
+    // Swaps the records of the window with those of a data set, either way.
+    void trade(data_set& ds) {
+        std::swap(ds.v1, v1);
+        std::swap(ds.m, m);
+        std::swap(ds.sd, sd);
+        std::swap(ds.ppt, ppt);
+        ds.text_ali.swap(text);
+        ds.text_nams.swap(nams);
+        ds.vect.swap(vect);
+        ds.action.swap(action);
+        ds.num_motif.swap(num_motif);
+        ds.path_prog.swap(path_prog);
+    }
+
     int draw() {
         headless_start("");
         return prred2(v1, text, m, exps, strct, sd, nams, vect);
@@ -975,9 +1000,8 @@ TEST(block2_win, clicks_put_the_cursor_on_the_residue_or_row) {
         SCOPED_TRACE(c.keys);
         headless_set_throw_on_out_of_keys(true);
         headless_start(c.keys);
-        EXPECT_THROW(redrab2(w.path_prog, w.text, w.v1, w.m, w.sd, w.ppt, w.exps, w.strct, w.nams,
-                             w.vect, w.action, w.num_motif),
-                     HeadlessOutOfKeys);
+        EXPECT_THROW(w.window(), HeadlessOutOfKeys);
+
         EXPECT_EQ(scr_cursor_col(), c.col);
         EXPECT_EQ(scr_cursor_row(), c.row);
         w.sd.flag_curs = 0;

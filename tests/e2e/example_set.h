@@ -102,23 +102,31 @@ void expect_by_tie_class(const res_1& res, const Ref* ref, int n, Same same, Eac
 // load_marked; results and the program directory are a scratch directory.
 struct analysis_set : ::testing::Test {
     scratch d;
-    redtxt1 v1;
-    markbl m;
-    proper ppt;
-    seq_dat sd;
-    calc clc;
-    res_1 res;
-    std::vector<uchar> nam_fun = std::vector<uchar>(NAM_FUN_SIZE, 0);
-    std::vector<uchar> ali, names;
-    std::vector<double> action, vect;
-    std::vector<factor_code> fun_vect;
-    unsigned num = 0;
-    uchar flag = 0, flag_ali = 0, flag_act = 0, flag_nams = 0;
-    int fun_no_p[8] = {};
-    std::string path_ali = EXAMPLES + "HIVPR.ALI", path_ppt, path_res, path_rab, path_prog,
-                path_3str;
-    std::vector<uchar> motifs = std::vector<uchar>(MOTIFS_SIZE, 0);
-    std::vector<int> num_motif = std::vector<int>(NUM_MOTIF_SIZE, 0);
+    data_set ds; // the pull-down takes it whole; the names below are its members
+    redtxt1& v1 = ds.v1;
+    markbl& m = ds.m;
+    proper& ppt = ds.ppt;
+    seq_dat& sd = ds.sd;
+    calc& clc = ds.clc;
+    res_1& res = ds.res;
+    std::vector<uchar>& nam_fun = ds.nam_fun;
+    std::vector<uchar> &ali = ds.text_ali, &names = ds.text_nams;
+    std::vector<double> &action = ds.action, &vect = ds.vect;
+    std::vector<factor_code>& fun_vect = ds.fun_vect;
+    unsigned& num = ds.num_fun_vect;
+    uchar &flag = ds.flag_fun_vect, &flag_ali = ds.flag_ali, &flag_act = ds.flag_act,
+          &flag_nams = ds.flag_nams;
+    int (&fun_no_p)[8] = ds.fun_no_p;
+    std::string &path_ali = ds.path_ali, &path_ppt = ds.path_ppt, &path_res = ds.path_res,
+                &path_rab = ds.path_rab, &path_prog = ds.path_prog, &path_3str = ds.path_3str;
+    std::vector<uchar>& motifs = ds.motifs;
+    std::vector<int>& num_motif = ds.num_motif;
+    analysis_set() {
+        nam_fun.assign(NAM_FUN_SIZE, 0);
+        path_ali = EXAMPLES + "HIVPR.ALI";
+        motifs.assign(MOTIFS_SIZE, 0);
+        num_motif.assign(NUM_MOTIF_SIZE, 0);
+    }
 
     // Every protein in the group of its class: S 1, I 2, R 3.
     void group_by_class() {
@@ -157,15 +165,11 @@ struct analysis_set : ::testing::Test {
 
     // Runs the Analysis pull-down on the loaded set with the key script; its status.
     int pulldown(const std::string& script) {
-        static const int color[6] = {0, 7, 15, 0, 8, 7};
-        static const int color_sn[4] = {0, 7, 15, 0};
         headless_set_throw_on_out_of_keys(true);
         headless_start(script);
         snortali_reset();
-        return men_analysis(v1, m, ppt, sd, clc, res, nam_fun.data(), ali.data(), action.data(),
-                            names.data(), nullptr, 0, vect.data(), fun_vect, num, flag, fun_no_p,
-                            path_ali, path_ppt, path_res, path_rab, path_prog, path_3str,
-                            motifs.data(), num_motif.data(), color, color_sn);
+        return men_analysis(ds);
+
     }
 };
 

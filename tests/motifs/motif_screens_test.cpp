@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const int COLOR[6] = {0, 7, 15, 0, 8, 7};
 const int COLOR_SN[4] = {0, 7, 15, 0};
 
 void write_matrix(const fs::path& p, int n) {
@@ -51,22 +50,32 @@ std::string slurp(const fs::path& p) {
 struct motif_screens : ::testing::Test {
     fs::path dir;
     std::string old = fs::current_path().string();
-    redtxt1 v1;
-    markbl m;
-    proper ppt;
-    seq_dat sd;
-    calc clc;
-    res_1 res;
-    std::vector<uchar> nam_fun = std::vector<uchar>(NAM_FUN_SIZE, 0);
-    std::vector<uchar> ali, names = std::vector<uchar>(32, 0);
-    std::vector<double> action = {1, 2, 3, 4}, vect = action;
-    std::vector<factor_code> fun_vect;
-    unsigned num = 0;
-    uchar flag = 0;
-    int fun_no_p[8] = {};
-    std::string path_ali, path_ppt, path_res, path_rab, path_prog, path_3str;
-    std::vector<uchar> motifs = std::vector<uchar>(MOTIFS_SIZE, 0);
-    std::vector<int> num_motif = std::vector<int>(NUM_MOTIF_SIZE, 0);
+    data_set ds; // the menus take it whole; the names below are its members
+    redtxt1& v1 = ds.v1;
+    markbl& m = ds.m;
+    proper& ppt = ds.ppt;
+    seq_dat& sd = ds.sd;
+    calc& clc = ds.clc;
+    res_1& res = ds.res;
+    std::vector<uchar>& nam_fun = ds.nam_fun;
+    std::vector<uchar> &ali = ds.text_ali, &names = ds.text_nams;
+    std::vector<double> &action = ds.action, &vect = ds.vect;
+    std::vector<factor_code>& fun_vect = ds.fun_vect;
+    unsigned& num = ds.num_fun_vect;
+    uchar& flag = ds.flag_fun_vect;
+    int (&fun_no_p)[8] = ds.fun_no_p;
+    std::string &path_ali = ds.path_ali, &path_ppt = ds.path_ppt, &path_res = ds.path_res,
+                &path_rab = ds.path_rab, &path_prog = ds.path_prog, &path_3str = ds.path_3str;
+    std::vector<uchar>& motifs = ds.motifs;
+    std::vector<int>& num_motif = ds.num_motif;
+    motif_screens() {
+        nam_fun.assign(NAM_FUN_SIZE, 0);
+        names.assign(32, 0);
+        action = {1, 2, 3, 4};
+        vect = action;
+        motifs.assign(MOTIFS_SIZE, 0);
+        num_motif.assign(NUM_MOTIF_SIZE, 0);
+    }
 
     void SetUp() override {
         std::string t = (fs::temp_directory_path() / "tessarin-motif-XXXXXX").string();
@@ -108,10 +117,7 @@ struct motif_screens : ::testing::Test {
         return m_anal_motif(v1, m, clc, res, ali.data(), path_prog, motifs.data(), COLOR_SN);
     }
     int view() {
-        return m_anal_view(v1, m, ppt, sd, clc, res, nam_fun.data(), ali.data(), action.data(),
-                           names.data(), nullptr, 0, fun_vect, num, flag, fun_no_p, path_ali,
-                           path_ppt, path_res, path_prog, motifs.data(), num_motif.data(), COLOR,
-                           COLOR_SN);
+        return m_anal_view(ds);
     }
     std::string row(int p) const {
         return std::string(ali.begin() + p * 6, ali.begin() + p * 6 + 5);
@@ -156,11 +162,8 @@ TEST_F(motif_screens, limit_box_and_a_search_from_the_analysis_menu) {
     mark_saved(UNSAVED_RESULTS);
     // "Motifs search" is the fifth slot: Down thrice past the separator.
     start("Down Down Down Enter End Enter" + dump("limit.txt") + "\"0\" Enter Esc");
-    EXPECT_EQ(men_analysis(v1, m, ppt, sd, clc, res, nam_fun.data(), ali.data(), action.data(),
-                           names.data(), nullptr, 0, vect.data(), fun_vect, num, flag, fun_no_p,
-                           path_ali, path_ppt, path_res, path_rab, path_prog, path_3str,
-                           motifs.data(), num_motif.data(), COLOR, COLOR_SN),
-              0);
+    EXPECT_EQ(men_analysis(ds), 0);
+
     // Rows 9 to 11: the frame, and the prompt right after the frame's side at column 18.
     std::istringstream in(slurp(dir / "limit.txt"));
     std::vector<std::string> rows(1);

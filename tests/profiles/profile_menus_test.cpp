@@ -28,8 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const int COLOR[6] = {0, 7, 15, 0, 8, 7};
-const int COLOR_SN[4] = {0, 7, 15, 0};
 constexpr int NORMAL = 0x70, DISABLED = 0x78;
 
 factor_code code(int fr, int fun, int pr) {
@@ -112,22 +110,34 @@ void write_matrix(const fs::path& p, int n) {
 // Four proteins of 6 residues in groups 1, 1, 2, 2, one scale, fragment 1 over columns 1-5.
 struct profile_menus : ::testing::Test {
     scratch d;
-    redtxt1 v1;
-    markbl m;
-    proper ppt;
-    seq_dat sd;
-    calc clc;
-    res_1 res;
-    std::vector<uchar> nam_fun = std::vector<uchar>(NAM_FUN_SIZE, 0);
-    std::vector<uchar> ali, names;
-    std::vector<double> action = {1, 2, 3, 4, 0}, vect = action;
-    std::vector<factor_code> fun_vect = {code(0, 0, 0)};
-    unsigned num = 1;
-    uchar flag = 1;
-    int fun_no_p[8] = {};
-    std::string path_ali, path_ppt, path_res, path_rab, path_prog, path_3str;
-    std::vector<uchar> motifs = std::vector<uchar>(MOTIFS_SIZE, 0);
-    std::vector<int> num_motif = std::vector<int>(NUM_MOTIF_SIZE, 0);
+    data_set ds; // the menus take it whole; the names below are its members
+    redtxt1& v1 = ds.v1;
+    markbl& m = ds.m;
+    proper& ppt = ds.ppt;
+    seq_dat& sd = ds.sd;
+    calc& clc = ds.clc;
+    res_1& res = ds.res;
+    std::vector<uchar>& nam_fun = ds.nam_fun;
+    std::vector<uchar> &ali = ds.text_ali, &names = ds.text_nams;
+    std::vector<double> &action = ds.action, &vect = ds.vect;
+    std::vector<factor_code>& fun_vect = ds.fun_vect;
+    unsigned& num = ds.num_fun_vect;
+    uchar& flag = ds.flag_fun_vect;
+    int (&fun_no_p)[8] = ds.fun_no_p;
+    std::string &path_ali = ds.path_ali, &path_ppt = ds.path_ppt, &path_res = ds.path_res,
+                &path_rab = ds.path_rab, &path_prog = ds.path_prog, &path_3str = ds.path_3str;
+    std::vector<uchar>& motifs = ds.motifs;
+    std::vector<int>& num_motif = ds.num_motif;
+    profile_menus() {
+        nam_fun.assign(NAM_FUN_SIZE, 0);
+        action = {1, 2, 3, 4, 0};
+        vect = action;
+        fun_vect = {code(0, 0, 0)};
+        num = 1;
+        flag = 1;
+        motifs.assign(MOTIFS_SIZE, 0);
+        num_motif.assign(NUM_MOTIF_SIZE, 0);
+    }
 
     void SetUp() override {
         def_nam_fun(nam_fun.data(), fun_no_p);
@@ -183,21 +193,9 @@ struct profile_menus : ::testing::Test {
         headless_start(script);
         snortali_reset();
     }
-    int kind() {
-        return m_anal_prof(m, ppt, clc, v1, sd, action.data(), ali.data(), nam_fun.data(),
-                           names.data(), nullptr, 0, fun_vect, num, flag, fun_no_p, COLOR, COLOR_SN,
-                           path_res, path_prog, path_3str);
-    }
-    int phys() {
-        return m_prof_phys(m, ppt, clc, v1, sd, action.data(), ali.data(), nam_fun.data(),
-                           names.data(), nullptr, 0, fun_vect, num, flag, fun_no_p, COLOR, COLOR_SN,
-                           path_res, path_prog, path_3str);
-    }
-    int alphab() {
-        return m_prof_alphab(m, ppt, clc, v1, sd, action.data(), ali.data(), nam_fun.data(),
-                             names.data(), nullptr, 0, fun_vect, num, flag, fun_no_p, COLOR,
-                             COLOR_SN, path_res, path_prog, path_3str);
-    }
+    int kind() { return m_anal_prof(ds); }
+    int phys() { return m_prof_phys(ds); }
+    int alphab() { return m_prof_alphab(ds); }
 };
 
 TEST_F(profile_menus, kind_menu_items_help_and_keys) {
@@ -359,11 +357,8 @@ TEST_F(profile_menus, correlation_cutoff) {
 TEST_F(profile_menus, analysis_menu_opens_the_profile_menus) {
     // "Profile analysis" is the fifth selectable item of the Analysis pull-down.
     start("Down Down Down Down Enter" + dump(0) + "Esc Esc");
-    EXPECT_EQ(men_analysis(v1, m, ppt, sd, clc, res, nam_fun.data(), ali.data(), action.data(),
-                           names.data(), nullptr, 0, vect.data(), fun_vect, num, flag, fun_no_p,
-                           path_ali, path_ppt, path_res, path_rab, path_prog, path_3str,
-                           motifs.data(), num_motif.data(), COLOR, COLOR_SN),
-              0);
+    EXPECT_EQ(men_analysis(ds), 0);
+
     EXPECT_TRUE(shows(0, "Phys - chem profiles "));
     EXPECT_TRUE(shows(0, "Alphabetical analysis"));
 }
