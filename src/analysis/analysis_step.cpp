@@ -1,25 +1,13 @@
-// The analysis step of the factor searches (see analysis_step.h): the interrupt poll and the dispatch on
-// the analysis code. The analyses themselves live in their own modules; run_analysis is the only
-// place that names them.
+// The analysis step of the factor searches (see analysis_step.h): the dispatch on the analysis
+// code and the hand-over to the enumeration. The analyses themselves live in their own modules;
+// run_analysis is the only place that names them.
 #include "analysis/analysis_step.h"
 
 #include "analysis/word_analyses.h"
 #include "analysis/discriminant.h"
 #include "analysis/regression_search.h"
+#include "analysis/search_engine.h"
 #include "factors/word_functions.h"
-
-#include "platform/keyboard.h"
-#include "ui/message_boxes.h"
-#include "ui/keys.h"
-
-int stat_poll_interrupt() {
-    if (!kbd_hit()) return 0;
-    int key = kbd_getkey();
-    if (key != KEY_ESC) return 0; // any other key typed during a search is dropped
-    int ans = prterr_1(" Interrupt ?", "  YES", "   NO");
-    // "   NO" (2) and Esc (283) go on; "  YES" (1) or a box that could not be shown stops.
-    return ans == 1 || ans < 0 ? 1 : 0;
-}
 
 // Runs analysis n_stat on one hypothesis and returns its status: the regression (1), the word
 // analyses (2: word values, then the cross-group analysis, unless the word values failed; 3: the
@@ -72,4 +60,21 @@ int stat_(double* mat_val, const double* action, double* prop_rel, int nstr, int
     return run_analysis(mat_val, action, prop_rel, nstr, ncolf, nam_fun, text_3str, markcl1,
                         markcl2, v_fact, n_fact, ind_fr, n_actfr, flg_gap, n_stat, flag_calc,
                         color_sn, path_res, path_prog, ppt, m, clc, res, sd, text_nams, text_ali);
+}
+
+int stat_whole_search(int n_stat, int flag_calc, const double* action, const factor_code* cand,
+                      int ncand, const uchar* text_ali, const uchar* text_3str, int nstr, int ncol,
+                      const proper& ppt, const markbl& m, const calc& clc, res_1& res,
+                      std::uint64_t* count) {
+    if (n_stat == N_STAT_REGRESSION && flag_calc == 1 && search_engine_enabled())
+        return search_engine_regression(action, cand, ncand, text_ali, text_3str, nstr, ncol, ppt,
+                                        m, clc, res, count);
+    return 1;
+}
+
+void install_analysis_step() {
+    search_steps steps;
+    steps.step = &stat_;
+    steps.whole = &stat_whole_search;
+    set_search_steps(steps);
 }

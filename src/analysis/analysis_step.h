@@ -1,21 +1,16 @@
 // The analysis step of the factor searches: called by the enumeration (factors/enumeration.h) once
 // for every window variant of every factor combination. It lets the user interrupt the search
 // (Esc, then " Interrupt ?") and hands the value matrix to the analysis chosen by n_stat.
-// This is the one place where a search touches the keyboard and the screen.
+// This is the one place where a search touches the keyboard and the screen. The enumeration
+// sits a layer below and reaches stat_ through the steps install_analysis_step hands it (the
+// analysis codes and the interrupt poll are in factors/search_step.h).
 #pragma once
 
 #include "data/records.h"
+#include "factors/search_step.h"
 
+#include <cstdint>
 #include <string>
-
-// Status that ends a search because the user asked to stop (a normal end for the menus).
-constexpr int STAT_INTERRUPTED = -1000;
-
-// Analysis codes.
-constexpr int N_STAT_REGRESSION = 1;    // multiple regression
-constexpr int N_STAT_CROSS_GROUPS = 2;  // cross-group variation of the words
-constexpr int N_STAT_CONSERVATION = 3;  // amino-acid conservation in the current group
-constexpr int N_STAT_DISCRIMINANT = 50; // discriminant analysis
 
 // One hypothesis: mat_val holds n_fact blocks of nstr values (factor i of protein p at
 // i * nstr + p), flg_gap the combined gap flags (the analysis may rewrite them), markcl1/markcl2
@@ -30,5 +25,14 @@ int stat_(double* mat_val, const double* action, double* prop_rel, int nstr, int
           const proper& ppt, markbl& m, calc& clc, res_1& res, seq_dat& sd, const uchar* text_nams,
           const uchar* text_ali);
 
-// The interrupt poll alone: 1 when the user has just confirmed " Interrupt ?", else 0.
-int stat_poll_interrupt();
+// The search taken whole: a search-mode regression search goes to the search engine
+// (search_engine_regression) while it is enabled; every other search returns 1, left to the
+// enumeration. Otherwise the engine's status, with the hypotheses evaluated in *count.
+int stat_whole_search(int n_stat, int flag_calc, const double* action, const factor_code* cand,
+                      int ncand, const uchar* text_ali, const uchar* text_3str, int nstr, int ncol,
+                      const proper& ppt, const markbl& m, const calc& clc, res_1& res,
+                      std::uint64_t* count);
+
+// Hands stat_ and stat_whole_search to the enumeration (set_search_steps). Every program does
+// it at start: analysis_step_setup.cpp, linked into each of them, calls it before main.
+void install_analysis_step();

@@ -4,7 +4,7 @@
 #include "analysis/equivalent_models.h"
 
 #include "analysis/cross_validation.h"
-#include "analysis/hypothesis_validation.h"
+#include "analysis/cross_validation_screen.h"
 #include "factors/factor_codes.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // to rounding are one model (a one-column window, for instance, on which the mean, the sum, the
 // extremes and the moment are the same number). The compact view of "View last result" (Alt+M)
 // shows each model once, with the number of its entries and the factors they use by name.
-// Leans on the factor values of hypothesis_validation.h and the fits of cross_validation.h.
+// Leans on the factor values of cross_validation_screen.h and the fits of cross_validation.h.
 #pragma once
 
 #include "data/records.h"

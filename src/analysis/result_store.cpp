@@ -5,7 +5,7 @@
 #include "analysis/result_store.h"
 
 #include "analysis/equivalent_models.h"
-#include "analysis/hypothesis_validation.h"
+#include "analysis/cross_validation_screen.h"
 #include "analysis/y_randomisation.h"
 
 #include "analysis/analysis_menu.h"

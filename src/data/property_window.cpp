@@ -1,7 +1,7 @@
 // The property window. Borrows the protein window record and the protein marks for the list
-// widget of the names editor (block1) and gives them back on every return; the scales are read
-// into a fresh record and put in place only when every marked scale was read. Calls the shell's
-// initdata3 to reset the borrowed window.
+// widget of the names editor (names_editor) and gives them back on every return; the scales are
+// read into a fresh record and put in place only when every marked scale was read. Calls
+// initdata3 (record_defaults) to reset the borrowed window.
 #include "data/property_window.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include "data/names_editor.h"
 #include "data/property_files.h"
 #include "platform/screen.h"
-#include "shell/defaults.h"
+#include "data/record_defaults.h"
 #include "ui/message_boxes.h"
 
 namespace {

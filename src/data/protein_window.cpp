@@ -1,7 +1,7 @@
 // The protein window: drawing (prred2, printbar2, the key-hint lines), the three key modes of
 // redrab2 (sequence, name column, activity column), residue edits, fragments and groups, the word
 // search of F7 and the case operations. Everything works in place on the shared records and
-// buffers; nothing is written to disk here. Calls across folders: analysis/protein_sorts.h (Alt+S).
+// buffers; nothing is written to disk here. Calls across folders: data/protein_sorts.h (Alt+S).
 #include "data/protein_window.h"
 #include "data/edit_history.h"
 
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <new>
 
-#include "analysis/protein_sorts.h"
+#include "data/protein_sorts.h"
 #include "data/matrix_files.h"
 #include "data/unsaved_changes.h"
 #include "platform/frontend.h"

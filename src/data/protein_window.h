@@ -3,7 +3,7 @@
 // edits residues, names and activities, marks up to 8 fragments and puts proteins into 8 groups,
 // searches a short word with a residue similarity matrix and switches residue case (a lower-case
 // residue is "marked"). Also the residue index `n_amino` that every computation uses.
-// Calls across folders: the protein sort menu (analysis/protein_sorts.h) on Alt+S, the file chooser
+// Calls across folders: the protein sort menu (data/protein_sorts.h) on Alt+S, the file chooser
 // (ui/file_chooser.h) and the matrix reader (data/matrix_files.h) for the word search.
 #pragma once
 

@@ -1,4 +1,5 @@
-// The factor value matrix and the enumeration (see enumeration.h).
+// The enumeration of combinations and windows (see enumeration.h); the factor values it fills
+// the matrix with are computed in factor_values.cpp.
 //
 // Speed: the search calls calc_mat_val for every window variant of every combination, so the
 // work buffers (value matrix, gap flags, merge-mode piece) are module statics that keep their
@@ -16,11 +17,8 @@
 // and mode computes every factor on every variant.
 #include "factors/enumeration.h"
 
-#include "analysis/search_engine.h"
-#include "analysis/analysis_step.h"
-#include "factors/fragment_functions.h"
 #include "factors/factor_codes.h"
-#include "factors/site_functions.h"
+#include "factors/search_step.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,9 +27,7 @@
 
 static std::vector<double> s_mat;                              // value matrix, 2 x n_fact x nstr
 static std::vector<uchar> s_gap;                               // combined gap flags, nstr + 10
-static std::vector<uchar> s_fl;                                // per-factor gap flags, nstr + 10
 static std::vector<uchar> s_ffl;                               // kept flags, n_fact x nstr
-static std::vector<uchar> s_piece;                             // merge-mode piece, ncol + 10
 static std::vector<factor_code> s_cand;                        // candidate codes of the search
 static int s_markcl1[MAX_FRAGMENTS], s_markcl2[MAX_FRAGMENTS]; // current windows
 static int s_ind_fr[MAX_FRAGMENTS];
@@ -189,120 +185,13 @@ int win_next(win_walk& w, int* markcl1, int* markcl2) {
     return 0;
 }
 
-// ---- one factor ----
-
-// Columns a..b of a window clipped to the row 1..ncol; the count is 0 or more.
-static inline int clip_window(int a, int b, int ncol, int* start) {
-    a = std::max(a, 1);
-    b = std::min(b, ncol);
-    *start = a - 1;
-    return b >= a ? b - a + 1 : 0;
-}
-
-static void all_unusable(int nstr, double* out_value, uchar* flg_gap) {
-    for (int k = 0; k < nstr; ++k) {
-        out_value[k] = 0.0;
-        flg_gap[k] = 2;
-    }
-}
-
-int calc_fact_val(factor_code fact, const uchar* text_ali, const uchar* text_3str, int nstr,
-                  int ncol, const int* markcl1, const int* markcl2, int numfr, const int* ind_fr,
-                  const proper& ppt, const markbl& mb, const calc& clc, double* out_value,
-                  uchar* flg_gap) {
-    (void)mb;
-    int fr, fun, pr;
-    calc_ffp(fact, &fr, &fun, &pr);
-    fun_kind kind = fun_kind_of(fun);
-    if (kind == FUN_KIND_NONE || nstr <= 0) return 0;
-
-    bool merge = clc.flag_fragm == 0;
-    // A property the record does not hold, or a fragment slot beyond the marks, has no value.
-    if (fun_takes_property(fun) && (pr >= PR_NONE || pr >= ppt.nsprt ||
-                                    ppt.vprt.size() < (static_cast<std::size_t>(pr) + 1) * 20)) {
-        all_unusable(nstr, out_value, flg_gap);
-        return 0;
-    }
-    if (!merge && fr >= MAX_FRAGMENTS) {
-        all_unusable(nstr, out_value, flg_gap);
-        return 0;
-    }
-    if (merge) numfr = std::clamp(numfr, 0, MAX_FRAGMENTS);
-
-    if (kind != FUN_KIND_FRAGMENT)
-        return calc_fact_site(fun, fr, pr, text_ali, text_3str, nstr, ncol, markcl1, markcl2, numfr,
-                              ind_fr, ppt, clc, out_value, flg_gap);
-
-    if (!merge) {
-        int start;
-        int n = clip_window(markcl1[fr], markcl2[fr], ncol, &start);
-        return calc_fun_rows(fun, text_ali + start, nstr, ncol, n, pr, ppt, out_value, flg_gap);
-    }
-
-    // Merge mode: the windows of the active fragments joined, cut before the first window that
-    // would make the piece longer than the row.
-    int seg_start[MAX_FRAGMENTS], seg_len[MAX_FRAGMENTS];
-    int nseg = 0, total = 0;
-    for (int j = 0; j < numfr; ++j) {
-        int f = ind_fr[j];
-        if (f < 0 || f >= MAX_FRAGMENTS) continue;
-        int start;
-        int n = clip_window(markcl1[f], markcl2[f], ncol, &start);
-        if (total + n > ncol) break;
-        seg_start[nseg] = start;
-        seg_len[nseg++] = n;
-        total += n;
-    }
-    if (nseg <= 1) // one window (or none): read it in place
-        return calc_fun_rows(fun, text_ali + (nseg ? seg_start[0] : 0), nstr, ncol,
-                             nseg ? seg_len[0] : 0, pr, ppt, out_value, flg_gap);
-    if (!ensure(s_piece, static_cast<std::size_t>(std::max(ncol, 0)) + 10)) return -2;
-    uchar* piece = s_piece.data();
-    const uchar* row = text_ali;
-    for (int k = 0; k < nstr; ++k, row += ncol) {
-        int n = 0;
-        for (int j = 0; j < nseg; ++j) {
-            std::memcpy(piece + n, row + seg_start[j], static_cast<std::size_t>(seg_len[j]));
-            n += seg_len[j];
-        }
-        calc_fun_rows(fun, piece, 1, 0, n, pr, ppt, &out_value[k], &flg_gap[k]);
-    }
-    return 0;
-}
-
-// ---- the matrix ----
-
-int calc_mat_val(const factor_code* v_fact, int n_fact, const uchar* text_ali,
-                 const uchar* text_3str, int nstr, int ncol, const int* markcl1, const int* markcl2,
-                 int numfr, const int* ind_fr, const proper& ppt, const markbl& mb, const calc& clc,
-                 double* mat_value, uchar* flg_gap) {
-    if (nstr <= 0) return 0;
-    std::memset(flg_gap, 0, static_cast<std::size_t>(nstr));
-    if (!ensure(s_fl, static_cast<std::size_t>(nstr) + 10)) return -2;
-    uchar* fl = s_fl.data();
-    for (int i = 0; i < n_fact; ++i) {
-        int fr, fun, pr;
-        calc_ffp(v_fact[i], &fr, &fun, &pr);
-        // A function that computes nothing leaves its flags 0, which raise no combined flag.
-        if (fun_kind_of(fun) == FUN_KIND_NONE) continue;
-        std::memset(fl, 0, static_cast<std::size_t>(nstr));
-        int st =
-            calc_fact_val(v_fact[i], text_ali, text_3str, nstr, ncol, markcl1, markcl2, numfr,
-                          ind_fr, ppt, mb, clc, mat_value + static_cast<std::size_t>(i) * nstr, fl);
-        if (st < 0) return st;
-        for (int k = 0; k < nstr; ++k)
-            if (fl[k] > flg_gap[k]) flg_gap[k] = fl[k];
-    }
-    return 0;
-}
-
 // ---- the enumeration ----
 
 // Takes the buffers of a combination of n_fact factors; false when memory runs out.
 static bool take_buffers(int n_fact, int nstr) {
     std::size_t cells = 2 * static_cast<std::size_t>(n_fact) * static_cast<std::size_t>(nstr);
     return ensure(s_mat, cells) && ensure(s_gap, static_cast<std::size_t>(nstr) + 10) &&
-           ensure(s_fl, static_cast<std::size_t>(nstr) + 10) &&
+           mat_val_reserve(nstr) &&
            ensure(s_ffl, static_cast<std::size_t>(std::min(n_fact, MAX_FACT_COMB)) * nstr);
 }
 
@@ -379,6 +268,8 @@ int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fac
                        flag_calc == 1 && n_fact <= MAX_FACT_COMB;
     std::fill_n(s_kept, MAX_FACT_COMB, false);
 
+    // The analysis step, handed over by the analysis layer at start (factors/search_step.h).
+    const search_step_fn step = current_search_steps().step;
     win_walk w;
     if (!win_start(w, s_ind_fr, s_n_actfr, m, clc, s_markcl1, s_markcl2)) return 0;
     do {
@@ -391,9 +282,10 @@ int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fac
         if (st < 0) return st;
         if (s_limit != 0 && s_count >= s_limit) return STAT_INTERRUPTED;
         ++s_count;
-        st = stat_(s_mat.data(), action, prop_rel, nstr, ncol, nam_fun, text_3str, s_markcl1,
-                   s_markcl2, vf, n_fact, s_ind_fr, s_n_actfr, s_gap.data(), n_stat, flag_calc,
-                   color_sn, path_res, path_prog, ppt, m, clc, res, sd, text_nams, text_ali);
+        if (step == nullptr) continue;
+        st = step(s_mat.data(), action, prop_rel, nstr, ncol, nam_fun, text_3str, s_markcl1,
+                  s_markcl2, vf, n_fact, s_ind_fr, s_n_actfr, s_gap.data(), n_stat, flag_calc,
+                  color_sn, path_res, path_prog, ppt, m, clc, res, sd, text_nams, text_ali);
         if (st < 0) return st;
     } while (win_next(w, s_markcl1, s_markcl2));
     return 0;
@@ -419,11 +311,12 @@ int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    // The search-mode regression search goes to the engine, which leaves the same store.
-    if (n_stat == N_STAT_REGRESSION && flag_calc == 1 && search_engine_enabled()) {
+    // The analysis layer may take the whole search (the search engine takes the search-mode
+    // regression search and leaves the same store); 1 leaves it to the walk below.
+    if (const whole_search_fn whole = current_search_steps().whole) {
         std::uint64_t done = 0;
-        int st = search_engine_regression(action, s_cand.data(), static_cast<int>(s_cand.size()),
-                                          text_ali, text_3str, nstr, ncol, ppt, m, clc, res, &done);
+        int st = whole(n_stat, flag_calc, action, s_cand.data(), static_cast<int>(s_cand.size()),
+                       text_ali, text_3str, nstr, ncol, ppt, m, clc, res, &done);
         if (st != 1) {
             s_count = done;
             return st;
@@ -434,8 +327,7 @@ int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun
     if (static_cast<long long>(largest) * std::max(nstr, 0) * 16 <= MAX_MAT_BYTES &&
         !take_buffers(largest, std::max(nstr, 0)))
         return -2;
-    if (clc.flag_fragm == 0 && !ensure(s_piece, static_cast<std::size_t>(std::max(ncol, 0)) + 10))
-        return -2;
+    if (clc.flag_fragm == 0 && !merge_piece_reserve(ncol)) return -2;
 
     comb_walk cw;
     comb_start(cw, static_cast<int>(s_cand.size()), clc.min_n_fact, clc.max_n_fact);

@@ -1,8 +1,9 @@
-// The factor value matrix and the enumeration behind every factor search. calc_var_fact walks
-// every combination of factors of the list, calc_var_fr every placement of windows inside the
-// fragments of one combination; for each variant calc_mat_val fills the matrix (one block of
-// nstr values per factor, plus a combined gap flag per protein) and the analysis step stat_
-// (analysis/analysis_step.h) gets it. calc_fact_val computes one factor for all proteins.
+// The enumeration behind every factor search. calc_var_fact walks every combination of factors
+// of the list, calc_var_fr every placement of windows inside the fragments of one combination;
+// for each variant calc_mat_val (factor_values.h) fills the value matrix and the analysis step
+// gets it. The step is the one call that goes up a layer: the analysis layer hands it over at
+// start (factors/search_step.h, set by analysis/analysis_step.h), together with the search it
+// may take whole (the search engine).
 //
 // Kernel layer: no screen or keyboard I/O here (the analysis step polls the keyboard). The window
 // arrays, the active fragment list and the work buffers are module statics, kept between calls so
@@ -13,6 +14,7 @@
 #pragma once
 
 #include "data/records.h"
+#include "factors/factor_values.h"
 
 #include <cstdint>
 #include <string>
@@ -41,25 +43,6 @@ int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fac
                 const uchar* nam_fun, int nstr, int ncol, int n_stat, int flag_calc,
                 const int* color_sn, std::string& path_res, const std::string& path_prog,
                 const proper& ppt, markbl& m, calc& clc, res_1& res, seq_dat& sd);
-
-// Fills block i (mat_value[i * nstr .. i * nstr + nstr - 1]) with factor v_fact[i] for the
-// current windows markcl1/markcl2 (one entry per mark slot) and the active fragments
-// ind_fr[0..numfr-1], and flg_gap[0..nstr-1] with the largest gap flag over all factors.
-// Returns 0, or the first negative status of calc_fact_val.
-int calc_mat_val(const factor_code* v_fact, int n_fact, const uchar* text_ali,
-                 const uchar* text_3str, int nstr, int ncol, const int* markcl1, const int* markcl2,
-                 int numfr, const int* ind_fr, const proper& ppt, const markbl& mb, const calc& clc,
-                 double* mat_value, uchar* flg_gap);
-
-// Computes factor `fact` for all proteins into out_value[0..nstr-1] and flg_gap[0..nstr-1]:
-// fragment functions 0-9 over the window of its fragment (split) or all active windows joined
-// (merge), site functions 12-17 and energies 18-22 over the spatial site; 10, 11, 23 and larger
-// numbers compute nothing and leave both arrays as they were. A property function whose property
-// is not loaded gives every protein value 0 and flag 2. Returns 0, or -2 when memory runs out.
-int calc_fact_val(factor_code fact, const uchar* text_ali, const uchar* text_3str, int nstr,
-                  int ncol, const int* markcl1, const int* markcl2, int numfr, const int* ind_fr,
-                  const proper& ppt, const markbl& mb, const calc& clc, double* out_value,
-                  uchar* flg_gap);
 
 // The active fragment list of a combination: split mode (flag_fragm 1) the distinct fragments of
 // the codes, ascending; merge mode every slot i < nmcol with a non-empty range and cmcolm set,

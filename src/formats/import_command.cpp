@@ -12,7 +12,7 @@
 #include "formats/scale_import.h"
 #include "formats/structure_import.h"
 #include "formats/table_import.h"
-#include "shell/program_version.h"
+#include "platform/program_version.h"
 
 std::string import_usage() {
     return "Usage: tessarin-import KIND [OPTIONS] INPUT... OUTPUT\n"

@@ -12,7 +12,7 @@
 #include "help/help_view.h"
 #include "platform/frontend.h"
 #include "platform/frontend_args.h"
-#include "shell/program_version.h"
+#include "platform/program_version.h"
 
 namespace {
 

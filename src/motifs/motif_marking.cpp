@@ -1,11 +1,9 @@
-// Motif marking and the sort by motif counts (see motif_marking.h).
+// Motif marking (see motif_marking.h).
 #include "motifs/motif_marking.h"
 
-#include "analysis/protein_sorts.h"
 #include "motifs/motif_menu.h"
 #include "motifs/motif_search.h"
 #include "ui/message_boxes.h"
-#include "ui/selection_sorts.h"
 
 #include <algorithm>
 #include <new>
@@ -56,22 +54,4 @@ int set_motif(const redtxt1& v1, const markbl& m, uchar* text, const std::string
     pr_wait("  WAIT !!! \n\r Calculation.");
     mark_motif(mat.data(), v1, m, text, word, len_word, num_motif);
     return 0;
-}
-
-int sort_motif(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali,
-               std::vector<double>& action, std::vector<uchar>& text_nams,
-               std::vector<double>& vect, std::vector<int>& num_motif) {
-    const int n = v1.nstrf;
-    if (n < 2 || num_motif.size() < static_cast<std::size_t>(n)) return 0;
-    try {
-        std::vector<int> key(num_motif.begin(), num_motif.begin() + n);
-        std::vector<int> p(static_cast<std::size_t>(n));
-        if (sd.flag_sort_de != 0)
-            sort2_int(key.data(), n, p.data());
-        else
-            sort1_int(key.data(), n, p.data());
-        return sort_apply_order(v1, m, sd, text_ali, action, text_nams, vect, num_motif, p, 0);
-    } catch (const std::bad_alloc&) {
-        return -2;
-    }
 }

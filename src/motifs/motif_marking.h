@@ -1,12 +1,11 @@
 // Marking a found motif in the alignment (its occurrences turned to small letters and counted
-// per protein) and sorting the proteins by those counts. Leans on the matrix choice of the motif
-// dialogue (motifs/motif_menu.h) and the protein sorts (analysis/protein_sorts.h).
+// per protein; the sort by those counts is in data/protein_sorts.h). Leans on the matrix choice
+// of the motif dialogue (motifs/motif_menu.h).
 #pragma once
 
 #include "data/records.h"
 
 #include <string>
-#include <vector>
 
 // Marks the occurrences of word (len_word characters, "-" a wildcard) in the rows of the current
 // group, starting in the columns of fragment 1 and ending inside it. A position is compared when
@@ -22,10 +21,3 @@ int mark_motif(const double* prop_rel, const redtxt1& v1, const markbl& m, uchar
 // Nothing changes when no matrix is chosen or it cannot be read. Returns 0.
 int set_motif(const redtxt1& v1, const markbl& m, uchar* text, const std::string& path_prog,
               const char* word, int len_word, int* num_motif, const int* color_sn);
-
-// "Sort by motifs": reorders the proteins by their motif counts, decreasing when
-// sd.flag_sort_de is set, else increasing, carrying every per-protein array along. Returns 0, or
-// -2 when memory runs out (nothing changed).
-int sort_motif(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali,
-               std::vector<double>& action, std::vector<uchar>& text_nams,
-               std::vector<double>& vect, std::vector<int>& num_motif);

@@ -2,7 +2,7 @@
 // the matrix choice that the motif marking shares.
 #include "motifs/motif_menu.h"
 
-#include "analysis/analysis_step.h"
+#include "factors/search_step.h"
 #include "data/data_set_loader.h"
 #include "data/fragment_flag_keeper.h"
 #include "data/matrix_files.h"

@@ -3,7 +3,7 @@
 // interrupt poll are the only screen and keyboard use.
 #include "motifs/motif_search.h"
 
-#include "analysis/analysis_step.h"
+#include "factors/search_step.h"
 #include "ui/message_boxes.h"
 
 #include <algorithm>

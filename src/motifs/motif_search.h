@@ -1,7 +1,7 @@
 // The motif search over the first marked fragment of the current group: candidates taken from
 // each protein are compared with the pieces of the later proteins, new motifs are counted in the
 // whole group and kept in the result store ranked by frequency, then length. Leans on the
-// records (data/records.h) and the interrupt poll of the searches (analysis/analysis_step.h).
+// records (data/records.h) and the interrupt poll of the searches (factors/search_step.h).
 #pragma once
 
 #include "data/records.h"

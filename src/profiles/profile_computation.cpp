@@ -3,7 +3,7 @@
 // profile allocates nothing per window.
 #include "profiles/profile_computation.h"
 
-#include "analysis/analysis_step.h"
+#include "factors/search_step.h"
 #include "factors/factor_codes.h"
 #include "factors/site_functions.h"
 #include "factors/enumeration.h"

@@ -4,7 +4,7 @@
 // header and hands the curves to graf_profile. Leans on the factor value matrix and window walk
 // (factors/enumeration.h), the word, class and coordinated-substitution routines (factors/word_functions.h,
 // factors/site_functions.h), the per-window statistics (profiles/profile_statistics.h), the interrupt
-// poll (analysis/analysis_step.h) and the graph (profiles/graphs.h).
+// poll (factors/search_step.h) and the graph (profiles/graphs.h).
 //
 // Profile codes n_stat: 1 average, 4 minimum, 5 maximum, 80 dispersion of the first factor;
 // 2 cross-group and 3 current-group word variation, 10 class analysis of the activity (1D);

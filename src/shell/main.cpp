@@ -11,7 +11,7 @@
 
 #include "platform/frontend.h"
 #include "platform/frontend_args.h"
-#include "shell/program_version.h"
+#include "platform/program_version.h"
 #include "shell/menu_bar.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // process I and merges the shares in process 0, which writes what one process would write.
 #include "platform/headless.h"
 #include "shell/batch_run.h"
-#include "shell/program_version.h"
+#include "platform/program_version.h"
 
 #include <algorithm>
 #include <cstdio>

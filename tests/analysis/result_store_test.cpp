@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "analysis/equivalent_models.h"
-#include "analysis/hypothesis_validation.h"
+#include "analysis/cross_validation_screen.h"
 #include "analysis/y_randomisation.h"
 #include "factors/factor_codes.h"
 #include "factors/enumeration.h"

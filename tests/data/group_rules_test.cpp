@@ -17,7 +17,7 @@
 
 #include "data/names_editor.h"
 #include "platform/headless.h"
-#include "shell/defaults.h"
+#include "data/record_defaults.h"
 #include "ui/file_chooser.h"
 
 namespace {

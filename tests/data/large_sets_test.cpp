@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/protein_sorts.h"
+#include "data/protein_sorts.h"
 #include "data/data_test_util.h"
 #include "motifs/motif_search.h"
 

@@ -13,7 +13,7 @@
 #include "data/data_test_util.h"
 #include "data/text_files.h"
 #include "platform/headless.h"
-#include "shell/defaults.h"
+#include "data/record_defaults.h"
 #include "support/screen_assert.h"
 #include "ui/keys.h"
 

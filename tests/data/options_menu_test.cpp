@@ -12,7 +12,7 @@
 
 #include "data_test_util.h"
 #include "platform/headless.h"
-#include "shell/defaults.h"
+#include "data/record_defaults.h"
 #include "support/screen_assert.h"
 #include "ui/keys.h"
 

@@ -19,7 +19,7 @@
 #include "platform/os_services.h"
 #include "platform/screen.h"
 #include "platform/terminal_keys.h"
-#include "shell/defaults.h"
+#include "data/record_defaults.h"
 #include "support/screen_assert.h"
 #include "ui/keys.h"
 #include "ui/file_chooser.h"

@@ -2,6 +2,7 @@
 // letters without a code, wildcards), which letters turn small, how the counts accumulate, and
 // the sort by those counts.
 #include "motifs/motif_marking.h"
+#include "data/protein_sorts.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,8 @@
 #include "data/data_test_util.h"
 #include "platform/headless.h"
 #include "platform/os_services.h"
-#include "shell/defaults.h"
+#include "data/record_defaults.h"
+#include "shell/title_screen.h"
 #include "support/screen_assert.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Record defaults and the protein window geometry rule.
-#include "shell/defaults.h"
+#include "data/record_defaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-# Reference values of tests/e2e/discr_search_test.cpp, computed with numpy and scipy.linalg.eigh
+# Reference values of tests/e2e/discriminant_search_test.cpp, computed with numpy and scipy.linalg.eigh
 # (the generalized problem B v = l W v) straight from the example data set, independently of the
 # program. Run from the project root:
-#   /usr/bin/python3 tests/e2e/discr_search_reference.py
+#   /usr/bin/python3 tests/e2e/discriminant_search_reference.py
 # The proteins loaded: of the first 120 of examples/HIVPR, the lopinavir-susceptible ones (S)
 # among proteins 1-40 as group 1, the resistant ones (R) among 41-80 as group 2, the
 # intermediate ones (I) among 81-120 as group 3, in file order, so that each group is one run.

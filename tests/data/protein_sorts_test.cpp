@@ -2,14 +2,13 @@
 // lines, names, both activity arrays, groups, motif counts) still describes the same protein, and
 // the order is the one worked out by hand from the selection-sort rule (first occurrence of the
 // smallest or largest remaining key swapped forward).
-#include "analysis/protein_sorts.h"
+#include "data/protein_sorts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "motifs/motif_marking.h"
 #include "platform/headless.h"
 #include "ui/keys.h"
 

@@ -4,7 +4,7 @@
 // do the rest, headless: "Structure-activity" / "Discriminant analysis" / " Automatic" keeps the
 // hypotheses with the smallest Wilks lambda first; " Hand" shows a report per variant and Esc
 // ends the run. The list is compared with a computation of every hypothesis made outside the
-// program: tests/e2e/discr_search_reference.py (scipy.linalg.eigh on B v = l W v), whose table is
+// program: tests/e2e/discriminant_search_reference.py (scipy.linalg.eigh on B v = l W v), whose table is
 // copied below.
 //
 // A window that also covers a column where every loaded protein has the same residue gives an
@@ -29,7 +29,7 @@ struct ref_hyp {
     std::vector<std::pair<int, int>> windows;
 };
 
-// tests/e2e/discr_search_reference.py: the 14 smallest Wilks lambdas of the 48 hypotheses.
+// tests/e2e/discriminant_search_reference.py: the 14 smallest Wilks lambdas of the 48 hypotheses.
 const ref_hyp REF[] = {
     {0.4927493360949724, {0, 1}, {{82, 85}, {46, 48}}},
     {0.4927493360949724, {0, 1}, {{82, 85}, {46, 49}}},
@@ -54,7 +54,7 @@ bool same_fit(const ref_hyp& a, const ref_hyp& b) {
 
 // Two factors defined on the loaded set, 32 proteins of three groups, with the two fragments
 // marked and two scales loaded.
-struct discr_search : e2e::analysis_set {
+struct discriminant_search : e2e::analysis_set {
     void SetUp() override {
         fun_vect = {code(0, 0, 0), code(1, 0, 1)};
         num = 2;
@@ -77,7 +77,7 @@ struct discr_search : e2e::analysis_set {
 
 } // namespace
 
-TEST_F(discr_search, automatic_keeps_the_smallest_wilks_lambda_first) {
+TEST_F(discriminant_search, automatic_keeps_the_smallest_wilks_lambda_first) {
     // Structure-activity, Discriminant analysis, " Automatic"; Esc leaves the menu.
     ASSERT_EQ(pulldown("Down Enter Down Enter Enter Esc"), 0);
     ASSERT_EQ(res.n_stat, 50);
@@ -91,7 +91,7 @@ TEST_F(discr_search, automatic_keeps_the_smallest_wilks_lambda_first) {
     });
 }
 
-TEST_F(discr_search, hand_shows_a_report_per_variant_and_esc_ends_the_run) {
+TEST_F(discriminant_search, hand_shows_a_report_per_variant_and_esc_ends_the_run) {
     // " Hand": each variant's report waits for a key. A dump item runs at the next poll of the
     // search, so the one after the first Enter shows the first variant (fragment 1 alone,
     // window 82-84) and the one after the second Enter the second (83-85); Esc on the third
@@ -101,7 +101,7 @@ TEST_F(discr_search, hand_shows_a_report_per_variant_and_esc_ends_the_run) {
                        " Esc Esc"),
               0);
     EXPECT_EQ(res.r_numst, 0);
-    // tests/e2e/discr_search_reference.py, one factor over three groups of 18, 9 and 5: for
+    // tests/e2e/discriminant_search_reference.py, one factor over three groups of 18, 9 and 5: for
     // 82-84 group means 1.662963, 0.922222, 1.546667, eigenvalue 0.8024804678, Wilks lambda
     // 0.5547910326, chi-square 29 x -ln(lambda) = 17.0857488649, df 2; for 83-85 lambda
     // 0.7735368957, chi-square 7.4466754034.

@@ -1,7 +1,7 @@
-// Cross-validation of the stored hypotheses and its screen (see hypothesis_validation.h). The
+// Cross-validation of the stored hypotheses and its screen (see cross_validation_screen.h). The
 // factor values are computed again through calc_mat_val with the stored windows; the screen is
 // text on rows 1 to 24 with its key hints on row 25, like the report screens of the analyses.
-#include "analysis/hypothesis_validation.h"
+#include "analysis/cross_validation_screen.h"
 
 #include "analysis/report_file.h"
 #include "factors/factor_codes.h"

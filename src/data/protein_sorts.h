@@ -39,3 +39,10 @@ int sort_apply_order(const redtxt1& v1, markbl& m, const seq_dat& sd, std::vecto
                      std::vector<double>& action, std::vector<uchar>& text_nams,
                      std::vector<double>& vect, std::vector<int>& num_motif,
                      const std::vector<int>& p, int from);
+
+// "Sort by motifs": reorders the proteins by their motif counts, decreasing when
+// sd.flag_sort_de is set, else increasing, carrying every per-protein array along. Returns 0, or
+// -2 when memory runs out (nothing changed).
+int sort_motif(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali,
+               std::vector<double>& action, std::vector<uchar>& text_nams,
+               std::vector<double>& vect, std::vector<int>& num_motif);

@@ -1,14 +1,15 @@
-// The File pull-down. Calls across folders: the file chooser and the help viewer (ui/snortali),
-// the names editor (block1) and property window (block3), the readers and "Save protein"
-// (ali_files), the structure loader (structure), the shell's window resets (initdata1,
-// initdata2) and the wording of a data file that cannot be used (block2).
+// The File pull-down. Leans on the file chooser (ui/file_chooser), the names editor and the
+// property window (data/names_editor, data/property_window), the readers and "Save protein"
+// (data/protein_set_files), the structure loader (data/structure), the window resets
+// (data/record_defaults), the data-set loader (data/data_set_loader) and the importers of
+// formats/import_command.
 //
 // A file that cannot be opened or read as its format requires never ends the program: its name
 // and fault are shown in a message box and everything loaded before stays as it was. For that
 // the names editor works on copies of the marks and the window, and the activities of the new
 // selection are read before the old protein set is released. Only an unreadable current
 // directory and a lack of memory end the program.
-#include "data/file_menu.h"
+#include "shell/file_menu.h"
 
 #include <cstdio>
 #include <new>
@@ -23,7 +24,7 @@
 #include "formats/import_command.h"
 #include "platform/os_services.h"
 #include "platform/screen.h"
-#include "shell/defaults.h"
+#include "data/record_defaults.h"
 #include "ui/message_boxes.h"
 #include "ui/field_editors.h"
 #include "ui/keys.h"

@@ -2,7 +2,7 @@
 // hypothesis's windows and codes (split and merge mode), the figures against
 // tests/analysis/cross_validation_reference.py (numpy refits, scikit-learn KFold), and the
 // screen with its report section through the headless front end.
-#include "analysis/hypothesis_validation.h"
+#include "analysis/cross_validation_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ void store_split(example44& e, int n_stat) {
             {code(0, 0, 0), code(1, 9, 1), code(2, 7, 0)});
 }
 
-TEST(hypothesis_validation, stored_hypotheses_match_the_reference) {
+TEST(cross_validation_screen, stored_hypotheses_match_the_reference) {
     {
         example44 e;
         store_split(e, 1);
@@ -141,7 +141,7 @@ TEST(hypothesis_validation, stored_hypotheses_match_the_reference) {
     }
 }
 
-TEST(hypothesis_validation, hypotheses_that_cannot_be_checked) {
+TEST(cross_validation_screen, hypotheses_that_cannot_be_checked) {
     example44 e;
     // A factor constant over the proteins (the gap-free column 1 is 'P' in every protein).
     e.store(1, 1, 2.0, {{1, 1}}, {code(0, 0, 0)});
@@ -161,7 +161,7 @@ TEST(hypothesis_validation, hypotheses_that_cannot_be_checked) {
               1);
 }
 
-TEST(hypothesis_validation, screen_shows_the_table_and_writes_its_report_section) {
+TEST(cross_validation_screen, screen_shows_the_table_and_writes_its_report_section) {
     keep_cwd cwd;
     scratch dir;
     example44 e;

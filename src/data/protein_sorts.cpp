@@ -1,14 +1,13 @@
 // The protein sort menu and the protein sorts. The sort key is sorted on a copy with the shared
 // selection sorts (so equal keys end in the order those give), and the permutation it yields is
 // then applied to every per-protein array from copies taken beforehand.
-#include "analysis/protein_sorts.h"
+#include "data/protein_sorts.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
 
-#include "motifs/motif_marking.h"
 #include "ui/keys.h"
 #include "ui/menus.h"
 #include "ui/selection_sorts.h"
@@ -175,5 +174,23 @@ int m_anal_sort(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_al
             return sort_marklin(v1, m, sd, text_ali, action, text_nams, vect, num_motif);
         default:
             return sort_motif(v1, m, sd, text_ali, action, text_nams, vect, num_motif);
+    }
+}
+
+int sort_motif(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali,
+               std::vector<double>& action, std::vector<uchar>& text_nams,
+               std::vector<double>& vect, std::vector<int>& num_motif) {
+    const int n = v1.nstrf;
+    if (n < 2 || num_motif.size() < static_cast<std::size_t>(n)) return 0;
+    try {
+        std::vector<int> key(num_motif.begin(), num_motif.begin() + n);
+        std::vector<int> p(static_cast<std::size_t>(n));
+        if (sd.flag_sort_de != 0)
+            sort2_int(key.data(), n, p.data());
+        else
+            sort1_int(key.data(), n, p.data());
+        return sort_apply_order(v1, m, sd, text_ali, action, text_nams, vect, num_motif, p, 0);
+    } catch (const std::bad_alloc&) {
+        return -2;
     }
 }

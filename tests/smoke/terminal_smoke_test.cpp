@@ -83,7 +83,7 @@ struct TmuxSession {
 
 } // namespace
 
-TEST(term_smoke, title_screen_menu_bar_resize_and_quit) {
+TEST(terminal_smoke, title_screen_menu_bar_resize_and_quit) {
     if (std::system("tmux -V >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "tmux is not installed";
     if (access(program.c_str(), X_OK) != 0)
@@ -122,7 +122,7 @@ TEST(term_smoke, title_screen_menu_bar_resize_and_quit) {
 
 // Terminals that cannot show the screen end the program at once, before anything is drawn, with
 // a message naming the two other front ends and exit status 2.
-TEST(term_smoke, unusable_terminals_end_with_a_message) {
+TEST(terminal_smoke, unusable_terminals_end_with_a_message) {
     if (std::system("tmux -V >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "tmux is not installed";
     if (access(program.c_str(), X_OK) != 0)
@@ -159,7 +159,7 @@ TEST(term_smoke, unusable_terminals_end_with_a_message) {
 
 // A command typed in the commander runs on the terminal itself, and its output stays there with
 // a hint until a key is pressed; then the program's screen comes back.
-TEST(term_smoke, commander_output_stays_until_a_key) {
+TEST(terminal_smoke, commander_output_stays_until_a_key) {
     if (std::system("tmux -V >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "tmux is not installed";
     if (access(program.c_str(), X_OK) != 0)

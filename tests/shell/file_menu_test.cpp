@@ -3,7 +3,7 @@
 // the chooser, the names editor and the readers behind it, the start from a command-line
 // alignment, and the message box that names a file that cannot be used while everything loaded
 // before stays.
-#include "data/file_menu.h"
+#include "shell/file_menu.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,6 +1,5 @@
-// Defaults of the shared records and the protein window geometry, plus the two fixed pieces of
-// the main screen (the title text and the key-hint line of the menu bar). Called by the main loop
-// at start-up and after the Options menu, and by the screens that reset the protein window.
+// Defaults of the shared records and the protein window geometry. Called by the main loop at
+// start-up and after the Options menu, and by the screens that reset the protein window.
 #pragma once
 
 #include "data/records.h"
@@ -22,8 +21,3 @@ int rd_data2(redtxt1 &v1, const seq_dat &sd);
 int init_seq_dat(seq_dat &sd);
 // Recomputes ls, rs, ld, rd and the three attributes only (after the Options menu). Returns 0.
 int rd_seq_dat(seq_dat &sd);
-
-// Draws the four title lines of the main screen (rows 3 to 6, white on blue). Returns 0.
-int print_zast();
-// Draws the key-hint line of the menu bar on row 25. Returns 0.
-int printbar001();

@@ -1,0 +1,63 @@
+# Checks that every file of src/ includes only headers of its own folder and of the folders in
+# the layers below it. Run as a script:
+#   cmake -DSOURCE_DIR=<dir holding the folders> -DLAYERS=<layers> -P check_layers.cmake
+# LAYERS lists the layers from the bottom up, separated by semicolons (or "|", which survives a
+# command line); the folders of one layer are separated by commas. Every upward or sideways
+# include is printed with its file and line, and the script fails when there is one; a folder
+# that the table does not name fails too.
+if(NOT DEFINED SOURCE_DIR OR NOT DEFINED LAYERS)
+    message(FATAL_ERROR "check_layers.cmake needs -DSOURCE_DIR=... and -DLAYERS=...")
+endif()
+string(REPLACE "|" ";" layer_list "${LAYERS}")
+
+# The rank of each folder: its layer's place from the bottom.
+set(rank 0)
+set(known_folders)
+foreach(layer IN LISTS layer_list)
+    string(REPLACE "," ";" folders "${layer}")
+    foreach(folder IN LISTS folders)
+        set(rank_of_${folder} ${rank})
+        list(APPEND known_folders ${folder})
+    endforeach()
+    math(EXPR rank "${rank} + 1")
+endforeach()
+
+set(faults 0)
+file(GLOB folder_paths LIST_DIRECTORIES true "${SOURCE_DIR}/*")
+foreach(folder_path IN LISTS folder_paths)
+    if(NOT IS_DIRECTORY "${folder_path}")
+        continue()
+    endif()
+    get_filename_component(folder "${folder_path}" NAME)
+    file(GLOB sources "${folder_path}/*.cpp" "${folder_path}/*.h")
+    if(NOT sources)
+        continue()
+    endif()
+    if(NOT DEFINED rank_of_${folder})
+        message(SEND_ERROR "src/${folder}: a folder that the layer table does not name")
+        math(EXPR faults "${faults} + 1")
+        continue()
+    endif()
+    foreach(source IN LISTS sources)
+        get_filename_component(name "${source}" NAME)
+        file(STRINGS "${source}" lines)
+        set(line_no 0)
+        foreach(line IN LISTS lines)
+            math(EXPR line_no "${line_no} + 1")
+            if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z0-9_]+)/[^\"]*\"")
+                set(used "${CMAKE_MATCH_1}")
+                if(used STREQUAL folder OR NOT DEFINED rank_of_${used})
+                    continue()
+                endif()
+                if(NOT rank_of_${used} LESS rank_of_${folder})
+                    message(SEND_ERROR
+                        "src/${folder}/${name}:${line_no}: includes ${used}/, which is not in a layer below ${folder}/")
+                    math(EXPR faults "${faults} + 1")
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+if(faults GREATER 0)
+    message(FATAL_ERROR "${faults} include(s) across the layers")
+endif()
