@@ -9,7 +9,7 @@
 // the program path, so the detail report reads the titles of the very file that was chosen.
 #include "analysis/analysis_menu.h"
 
-#include "analysis/result_store.h"
+#include "analysis/result_list.h"
 #include "analysis/search_engine.h"
 #include "analysis/analysis_step.h"
 #include "data/data_set_loader.h"

@@ -4,12 +4,12 @@
 #include "analysis/cross_validation_screen.h"
 
 #include "analysis/report_file.h"
+#include "analysis/validation_number_entry.h"
 #include "factors/factor_codes.h"
 #include "factors/enumeration.h"
 #include "platform/os_services.h"
 #include "platform/screen.h"
 #include "ui/message_boxes.h"
-#include "ui/field_editors.h"
 #include "ui/keys.h"
 #include "ui/file_chooser.h"
 
@@ -266,18 +266,6 @@ void draw(const res_1& res, const screen_state& s) {
     draw_hints();
 }
 
-// Asks for a number in a field on row 2; returns false when the user leaves with Esc or types
-// something that is not a number.
-bool ask_number(const char* prompt, std::string& text) {
-    fulwind(1, 2, SCREEN_COLS, 2, ' ', 15, 0);
-    puttextlin(1, SCREEN_COLS, 2, 15, 0, prompt);
-    const int lf = static_cast<int>(std::strlen(prompt)) + 2;
-    const int len = inpts(lf, 2, lf + 20, 21, 15, 1, text);
-    if (len <= 0) return false;
-    text.resize(static_cast<std::size_t>(len));
-    return !text.empty() && text.find_first_not_of("0123456789 ") == std::string::npos;
-}
-
 int write_report(const res_1& res, const screen_state& s, std::string& path_res,
                  const int* color_sn) {
     int st = setdrivdir(path_res);
@@ -334,23 +322,9 @@ int res_validation_screen(const res_1& res, const double* action, const uchar* t
             case KEY_F6: {
                 if (!is_regression(res.n_stat)) break;
                 validation_settings& set = validation_setup();
-                std::string text = key == KEY_F5 ? std::to_string(set.folds)
-                                                 : std::to_string(set.seed);
-                if (!ask_number(key == KEY_F5 ? " Folds:" : " Seed:", text)) break;
-                try {
-                    if (key == KEY_F5) {
-                        const long v = std::stol(text);
-                        if (v < 2 || v > 400) {
-                            prterr("Folds: from 2 to the number of proteins");
-                            break;
-                        }
-                        set.folds = static_cast<int>(v);
-                    } else {
-                        set.seed = std::stoull(text);
-                    }
-                } catch (const std::exception&) {
-                    break;
-                }
+                static constexpr count_entry folds{2, "0123456789 ", " Folds:", 2, 400,
+                                                   "Folds: from 2 to the number of proteins"};
+                if (!enter_count_or_seed(key, folds, set.folds, set.seed)) break;
                 st = compute_all(res, action, text_ali, text_3str, nstr, ncol, ppt, mb, clc, s);
                 if (st < 0) return st;
                 break;

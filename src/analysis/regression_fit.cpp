@@ -160,8 +160,18 @@ static double lgamma_ratio(double a, double b) {
            (stirling_del(a + b) - stirling_del(b));
 }
 
-// x^a y^b / B(a, b), y = 1 - x, 0 < x < 1.
-static double power_terms(double a, double b, double x, double y) {
+// The pieces of x^a y^b / B(a, b), y = 1 - x, 0 < x < 1, that power_terms and ln_power_terms
+// share. For a, b >= 8 (large): x0 of the expansion about the mean, s = a u + b v and the
+// Stirling correction bcorr, the value being (2 pi)^-1/2 sqrt(b x0) e^-s e^-bcorr; otherwise
+// ln_value, the logarithm a ln x + b ln y - ln B(a, b) itself.
+struct power_parts {
+    bool large = false;
+    double x0 = 0.0, s = 0.0, bcorr = 0.0;
+    double ln_value = 0.0;
+};
+
+static power_parts power_terms_parts(double a, double b, double x, double y) {
+    power_parts p;
     if (a >= 8.0 && b >= 8.0) {
         double x0, y0, lambda;
         if (a > b) {
@@ -181,10 +191,11 @@ static double power_terms(double a, double b, double x, double y) {
         const double u = std::fabs(e) > 0.6 ? e - std::log(x / x0) : e - std::log1p(e);
         e = lambda / b;
         const double v = std::fabs(e) > 0.6 ? e - std::log(y / y0) : e - std::log1p(e);
-        const double z = std::exp(-(a * u + b * v));
-        const double bcorr = stirling_del(a) + stirling_del(b) - stirling_del(a + b);
-        const double inv_sqrt_2pi = 0.398942280401432677939946059934;
-        return inv_sqrt_2pi * std::sqrt(b * x0) * z * std::exp(-bcorr);
+        p.large = true;
+        p.x0 = x0;
+        p.s = a * u + b * v;
+        p.bcorr = stirling_del(a) + stirling_del(b) - stirling_del(a + b);
+        return p;
     }
     // Take the logarithm of the smaller of x and y directly, of the larger through log1p.
     const double lx = x <= y ? std::log(x) : std::log1p(-y);
@@ -196,7 +207,18 @@ static double power_terms(double a, double b, double x, double y) {
         lrb = lgamma_ratio(a, b) - std::lgamma(a);
     else
         lrb = lgamma_ratio(b, a) - std::lgamma(b);
-    return std::exp(a * lx + b * ly + lrb);
+    p.ln_value = a * lx + b * ly + lrb;
+    return p;
+}
+
+// x^a y^b / B(a, b), y = 1 - x, 0 < x < 1.
+static double power_terms(double a, double b, double x, double y) {
+    const power_parts p = power_terms_parts(a, b, x, y);
+    if (p.large) {
+        const double inv_sqrt_2pi = 0.398942280401432677939946059934;
+        return inv_sqrt_2pi * std::sqrt(b * p.x0) * std::exp(-p.s) * std::exp(-p.bcorr);
+    }
+    return std::exp(p.ln_value);
 }
 
 // Continued fraction of I_x(a, b) (without the leading factor / a) by the modified Lentz method.
@@ -288,37 +310,12 @@ int beta_inc_c(double a, double b, double x, double* Ic) {
 
 // ln(x^a y^b / B(a, b)): the logarithm of power_terms, finite where the power itself underflows.
 static double ln_power_terms(double a, double b, double x, double y) {
-    if (a >= 8.0 && b >= 8.0) {
-        double x0, y0, lambda;
-        if (a > b) {
-            const double h = b / a;
-            x0 = 1.0 / (1.0 + h);
-            y0 = h / (1.0 + h);
-            lambda = (a + b) * y - b;
-        } else {
-            const double h = a / b;
-            x0 = h / (1.0 + h);
-            y0 = 1.0 / (1.0 + h);
-            lambda = a - (a + b) * x;
-        }
-        double e = -lambda / a;
-        const double u = std::fabs(e) > 0.6 ? e - std::log(x / x0) : e - std::log1p(e);
-        e = lambda / b;
-        const double v = std::fabs(e) > 0.6 ? e - std::log(y / y0) : e - std::log1p(e);
-        const double bcorr = stirling_del(a) + stirling_del(b) - stirling_del(a + b);
+    const power_parts p = power_terms_parts(a, b, x, y);
+    if (p.large) {
         const double ln_inv_sqrt_2pi = -0.918938533204672741780329736406;
-        return ln_inv_sqrt_2pi + 0.5 * std::log(b * x0) - (a * u + b * v) - bcorr;
+        return ln_inv_sqrt_2pi + 0.5 * std::log(b * p.x0) - p.s - p.bcorr;
     }
-    const double lx = x <= y ? std::log(x) : std::log1p(-y);
-    const double ly = x <= y ? std::log1p(-x) : std::log(y);
-    double lrb;
-    if (a < 8.0 && b < 8.0)
-        lrb = std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b);
-    else if (a < 8.0)
-        lrb = lgamma_ratio(a, b) - std::lgamma(a);
-    else
-        lrb = lgamma_ratio(b, a) - std::lgamma(b);
-    return a * lx + b * ly + lrb;
+    return p.ln_value;
 }
 
 int beta_inc_ln(double a, double b, double x, double y, double* lnI) {

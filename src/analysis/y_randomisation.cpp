@@ -7,6 +7,7 @@
 #include "analysis/cross_validation.h"
 #include "analysis/regression_fit.h"
 #include "analysis/report_file.h"
+#include "analysis/validation_number_entry.h"
 #include "analysis/analysis_step.h"
 #include "factors/enumeration.h"
 #include "platform/graphics.h"
@@ -14,7 +15,6 @@
 #include "platform/os_services.h"
 #include "platform/screen.h"
 #include "ui/message_boxes.h"
-#include "ui/field_editors.h"
 #include "ui/keys.h"
 #include "ui/file_chooser.h"
 
@@ -293,16 +293,6 @@ void draw(const yrand_result& r) {
     draw_hints();
 }
 
-bool ask_number(const char* prompt, std::string& text) {
-    fulwind(1, 23, SCREEN_COLS, 23, ' ', 15, 0);
-    puttextlin(1, SCREEN_COLS, 23, 15, 0, prompt);
-    const int lf = static_cast<int>(std::strlen(prompt)) + 2;
-    const int len = inpts(lf, 23, lf + 20, 21, 15, 1, text);
-    if (len <= 0) return false;
-    text.resize(static_cast<std::size_t>(len));
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
 int write_report(const yrand_result& r, std::string& path_res, const int* color_sn) {
     int st = setdrivdir(path_res);
     if (st != 0) return st;
@@ -384,23 +374,9 @@ int yrand_screen(const res_1& res, const double* action, const factor_code* fun_
             case KEY_F5:
             case KEY_F6: {
                 yrand_settings& s = yrand_setup();
-                std::string text = key == KEY_F5 ? std::to_string(s.permutations)
-                                                 : std::to_string(s.seed);
-                if (!ask_number(key == KEY_F5 ? " Permutations:" : " Seed:", text)) break;
-                try {
-                    if (key == KEY_F5) {
-                        const long v = std::stol(text);
-                        if (v < 1 || v > 100000) {
-                            prterr("Permutations: from 1 to 100000");
-                            break;
-                        }
-                        s.permutations = static_cast<int>(v);
-                    } else {
-                        s.seed = std::stoull(text);
-                    }
-                } catch (const std::exception&) {
-                    break;
-                }
+                static constexpr count_entry permutations{23, "0123456789", " Permutations:", 1,
+                                                          100000, "Permutations: from 1 to 100000"};
+                if (!enter_count_or_seed(key, permutations, s.permutations, s.seed)) break;
                 st = run();
                 if (st < 0) return st;
                 break;

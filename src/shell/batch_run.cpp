@@ -4,7 +4,7 @@
 
 #include "analysis/y_randomisation.h"
 
-#include "analysis/result_store.h"
+#include "analysis/result_list.h"
 #include "analysis/search_engine.h"
 #include "analysis/analysis_step.h"
 #include "data/protein_set_files.h"

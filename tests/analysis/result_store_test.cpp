@@ -3,6 +3,7 @@
 // rules, the list items, the screen position of a window, applying a hypothesis to the marks and
 // the factor list, the factor-list rebuilders, and the list window through the headless front
 // end.
+#include "analysis/result_list.h"
 #include "analysis/result_store.h"
 #include "formats/result_csv.h"
 

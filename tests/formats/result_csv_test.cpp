@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "analysis/regression_search.h"
+#include "analysis/result_list.h"
 #include "analysis/result_store.h"
 #include "factors/factor_codes.h"
 #include "formats/result_csv.h"

@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/result_store.h"
+#include "analysis/result_list.h"
 #include "analysis/analysis_menu.h"
 #include "data/unsaved_changes.h"
 #include "motifs/motif_search.h"
 #include "platform/headless.h"
+#include "support/menu_test_support.h"
 #include "support/screen_assert.h"
 #include "ui/file_chooser.h"
 
@@ -25,49 +26,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace menu_support;
+
 const int COLOR_SN[4] = {0, 7, 15, 0};
-
-void write_matrix(const fs::path& p, int n) {
-    std::ofstream f(p);
-    f << "Identity title\nSecond title\n";
-    for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c)
-            f << (c ? " " : "") << (r == c && r < 20 ? 1 : 0);
-        f << "\n";
-    }
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Three proteins of group 1 (motifs CDE in all, ACD and DEF in two) and one of group 2, fragment
 // 1 over all five columns, length 3; the matrices ID.MAT (21 x 21) and BAD.MAT (20 x 20) in a
 // scratch directory that is the program directory.
-struct motif_screens : ::testing::Test {
+struct motif_screens : ::testing::Test, data_set_names {
     fs::path dir;
     std::string old = fs::current_path().string();
-    data_set ds; // the menus take it whole; the names below are its members
-    redtxt1& v1 = ds.v1;
-    markbl& m = ds.m;
-    proper& ppt = ds.ppt;
-    seq_dat& sd = ds.sd;
-    calc& clc = ds.clc;
-    res_1& res = ds.res;
-    std::vector<uchar>& nam_fun = ds.nam_fun;
-    std::vector<uchar> &ali = ds.text_ali, &names = ds.text_nams;
-    std::vector<double> &action = ds.action, &vect = ds.vect;
-    std::vector<factor_code>& fun_vect = ds.fun_vect;
-    unsigned& num = ds.num_fun_vect;
-    uchar& flag = ds.flag_fun_vect;
-    int (&fun_no_p)[8] = ds.fun_no_p;
-    std::string &path_ali = ds.path_ali, &path_ppt = ds.path_ppt, &path_res = ds.path_res,
-                &path_rab = ds.path_rab, &path_prog = ds.path_prog, &path_3str = ds.path_3str;
-    std::vector<uchar>& motifs = ds.motifs;
-    std::vector<int>& num_motif = ds.num_motif;
     motif_screens() {
         nam_fun.assign(NAM_FUN_SIZE, 0);
         names.assign(32, 0);
@@ -105,11 +73,7 @@ struct motif_screens : ::testing::Test {
         fs::current_path(old, ec);
         fs::remove_all(dir, ec);
     }
-    void start(const std::string& script) {
-        headless_set_throw_on_out_of_keys(true);
-        headless_start(script);
-        snortali_reset();
-    }
+    void start(const std::string& script) { start_menu_script(script); }
     std::string dump(const std::string& name) const {
         return " dump:" + (dir / name).string() + " ";
     }

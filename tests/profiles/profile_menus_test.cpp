@@ -21,12 +21,15 @@
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/quit_request.h"
+#include "support/menu_test_support.h"
 #include "ui/keys.h"
 #include "ui/file_chooser.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using namespace menu_support;
 
 constexpr int NORMAL = 0x70, DISABLED = 0x78;
 
@@ -45,90 +48,11 @@ std::string downs(int n) {
     return s;
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// A screen dump (UTF-8) back in code page 437 bytes, one string of 80 per row (index 1..25).
-std::vector<std::string> decode_dump(const std::string& text) {
-    std::vector<std::string> rows(1);
-    std::string row;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        char32_t u;
-        int len = 1;
-        if (c < 0x80)
-            u = c;
-        else if ((c >> 5) == 6)
-            u = c & 0x1F, len = 2;
-        else if ((c >> 4) == 14)
-            u = c & 0x0F, len = 3;
-        else
-            u = c & 0x07, len = 4;
-        for (int k = 1; k < len; ++k)
-            u = (u << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += len;
-        if (u == '\n') {
-            rows.push_back(row);
-            row.clear();
-        } else {
-            const int b = unicode_to_cp437(u);
-            row += static_cast<char>(b < 0 ? '?' : b);
-        }
-    }
-    return rows;
-}
-
-struct scratch {
-    fs::path dir;
-    std::string old = fs::current_path().string();
-    scratch() {
-        std::string tmpl = (fs::temp_directory_path() / "tessarin-pmenu-XXXXXX").string();
-        if (char* p = mkdtemp(tmpl.data())) dir = fs::canonical(p);
-    }
-    ~scratch() {
-        std::error_code ec;
-        fs::current_path(old, ec);
-        fs::remove_all(dir, ec);
-    }
-    std::string path() const { return dir.string() + "/"; }
-};
-
-void write_matrix(const fs::path& p, int n) {
-    std::ofstream f(p);
-    f << "Identity title\nSecond title\n";
-    for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c)
-            f << (c ? " " : "") << (r == c && r < 20 ? 1 : 0);
-        f << "\n";
-    }
-}
-
 // Four proteins of 6 residues in groups 1, 1, 2, 2, one scale, fragment 1 over columns 1-5.
-struct profile_menus : ::testing::Test {
-    scratch d;
-    data_set ds; // the menus take it whole; the names below are its members
-    redtxt1& v1 = ds.v1;
-    markbl& m = ds.m;
-    proper& ppt = ds.ppt;
-    seq_dat& sd = ds.sd;
-    calc& clc = ds.clc;
-    res_1& res = ds.res;
-    std::vector<uchar>& nam_fun = ds.nam_fun;
-    std::vector<uchar> &ali = ds.text_ali, &names = ds.text_nams;
-    std::vector<double> &action = ds.action, &vect = ds.vect;
-    std::vector<factor_code>& fun_vect = ds.fun_vect;
-    unsigned& num = ds.num_fun_vect;
-    uchar& flag = ds.flag_fun_vect;
-    int (&fun_no_p)[8] = ds.fun_no_p;
-    std::string &path_ali = ds.path_ali, &path_ppt = ds.path_ppt, &path_res = ds.path_res,
-                &path_rab = ds.path_rab, &path_prog = ds.path_prog, &path_3str = ds.path_3str;
-    std::vector<uchar>& motifs = ds.motifs;
-    std::vector<int>& num_motif = ds.num_motif;
+struct profile_menus : ::testing::Test, data_set_names, screen_dumps {
+    scratch d{"tessarin-pmenu"};
     profile_menus() {
+        dir = d.path();
         nam_fun.assign(NAM_FUN_SIZE, 0);
         action = {1, 2, 3, 4, 0};
         vect = action;
@@ -171,28 +95,7 @@ struct profile_menus : ::testing::Test {
     }
     void TearDown() override { free_3d_str(); }
 
-    std::string base(int i) const { return d.path() + "dump" + std::to_string(i); }
-    std::string dump(int i) const {
-        return " dump:" + base(i) + ".txt attrs:" + base(i) + ".attr ";
-    }
-    std::vector<std::string> screen(int i) const { return decode_dump(slurp(base(i) + ".txt")); }
-    bool shows(int i, const std::string& text) const {
-        for (const auto& r : screen(i))
-            if (r.find(text) != std::string::npos) return true;
-        return false;
-    }
-    int attr(int i, int col, int row) const {
-        std::istringstream in(slurp(base(i) + ".attr"));
-        std::string line;
-        for (int r = 1; r <= row; ++r)
-            std::getline(in, line);
-        return std::stoi(line.substr(static_cast<std::size_t>(col - 1) * 3, 2), nullptr, 16);
-    }
-    void start(const std::string& script) {
-        headless_set_throw_on_out_of_keys(true);
-        headless_start(script);
-        snortali_reset();
-    }
+    void start(const std::string& script) { start_menu_script(script); }
     int kind() { return m_anal_prof(ds); }
     int phys() { return m_prof_phys(ds); }
     int alphab() { return m_prof_alphab(ds); }

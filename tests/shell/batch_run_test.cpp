@@ -3,7 +3,7 @@
 // the plain enumeration, and whose JSON holds the same hypotheses.
 #include "shell/batch_run.h"
 
-#include "analysis/result_store.h"
+#include "analysis/result_list.h"
 #include "analysis/search_engine.h"
 #include "data/protein_set_files.h"
 #include "data/property_files.h"

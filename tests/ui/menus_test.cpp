@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/result_store.h"
+#include "analysis/result_list.h"
 #include "data/records.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
