@@ -19,6 +19,8 @@ DATA_DIR holds the source files, laid out as follows (each is converted, never e
 Files written to OUT_DIR, in the program's own formats:
   HIVPR.ALI .SEQ .ACT .EXP  the first 400 isolates with a lopinavir (LPV) value and a fully
                             defined sequence; activity log10(LPV fold change)
+  HIVNFV.ALI .SEQ .ACT .EXP every isolate with a nelfinavir (NFV) value (the large example);
+                            activity log10(NFV fold change), unknown residues as X
   1HPV.PDB                  a copy of 1hpv.pdb
   SCALES.PPT                a selection of AAindex scales
   IDENTITY.MAT BLOSUM62.MAT PAM250.MAT
@@ -141,6 +143,43 @@ def exposure_lines(pdb_path, width):
             exp.append("1" if near < EXPOSED_BELOW else "0")
         sec.append("H" if res in helix else ("E" if res in strand else " "))
     return "".join(exp), "".join(sec)
+
+
+def hiv_drug_isolates(path, drug):
+    """(SeqID, fold change, sequence) of every isolate with a value for drug, in file order.
+
+    A residue that was not sequenced ('.'), a mixture ("DV") or an 'X' of the table is written
+    X, the program's unknown residue; an isolate with a stop ('*') is left out."""
+    out = []
+    with open(path, newline="") as f:
+        rows = csv.reader(f, delimiter="\t")
+        header = next(rows)
+        col = header.index(drug)
+        p1 = header.index("P1")
+        for row in rows:
+            if row[col] == "NA" or float(row[col]) <= 0:
+                continue
+            cells = row[p1:p1 + 99]
+            if len(cells) != 99 or any("*" in c for c in cells):
+                continue
+            seq = "".join(CONSENSUS[i] if c == "-" else (c if len(c) == 1 and c in ALPHABET
+                                                         else "X")
+                          for i, c in enumerate(cells))
+            out.append((row[0], float(row[col]), seq))
+    return out
+
+
+def make_hiv_drug_set(data, out, drug, base):
+    isolates = hiv_drug_isolates(os.path.join(data, "hivpr", "PI_DataSet.txt"), drug)
+    write_text(os.path.join(out, base + ".ALI"), ["Seq.file 99"] + [s for _, _, s in isolates])
+    seq = []
+    for seqid, fold, _ in isolates:
+        seq += seq_entry("%-6s %s %5.1f" % (seqid, drug, fold))
+    write_text(os.path.join(out, base + ".SEQ"), seq)
+    write_text(os.path.join(out, base + ".ACT"), ["%.4f" % math.log10(f) for _, f, _ in isolates])
+    pdb = os.path.join(data, "hivpr", "1hpv.pdb")
+    write_text(os.path.join(out, base + ".EXP"), list(exposure_lines(pdb, 99)))
+    return len(isolates)
 
 
 def make_hivpr(data, out):
@@ -277,10 +316,12 @@ def main(argv):
     data, out = argv[1], argv[2]
     os.makedirs(out, exist_ok=True)
     n = make_hivpr(data, out)
+    big = make_hiv_drug_set(data, out, "NFV", "HIVNFV")
     k = make_scales(data, out)
     make_matrices(data, out)
     a = make_ace(data, out)
-    print("HIVPR: %d proteins; SCALES.PPT: %d scales; 3 matrices; ACE: %d peptides" % (n, k, a))
+    print("HIVPR: %d proteins; HIVNFV: %d proteins; SCALES.PPT: %d scales; 3 matrices; "
+          "ACE: %d peptides" % (n, big, k, a))
     return 0
 
 

@@ -240,13 +240,16 @@ anal_args anal_args_of(data_set& ds) {
 // Whether the last run_calc was interrupted by the user.
 bool last_run_interrupted = false;
 
-// The enumeration with code n_stat; -1000 (interrupted) counts as a normal end.
+// The enumeration with code n_stat; -1000 (interrupted) counts as a normal end, and so does a
+// value matrix too large for the memory, after a message that gives its size.
 int run_calc(const anal_args& a, double* prop_rel, const factor_code* list, unsigned num,
              int n_stat, int flag_calc, const std::string& path_run) {
     const int st = calc_var_fact(a.action, prop_rel, list, num, a.text_ali, a.text_nams,
                                  a.text_3str, a.nam_fun, a.v1.nstrf, a.v1.colf, n_stat, flag_calc,
                                  a.color_sn, a.path_res, path_run, a.ppt, a.m, a.clc, a.res, a.sd);
     last_run_interrupted = st == STAT_INTERRUPTED;
+    if (st == -2 && !search_size_refusal().empty())
+        return prterr(" ERROR ! \n\r" + box_lines(search_size_refusal())) < 0 ? -2 : 0;
     return st == STAT_INTERRUPTED ? 0 : st;
 }
 

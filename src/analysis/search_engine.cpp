@@ -859,10 +859,10 @@ int search_engine_regression(const double* action, const factor_code* cand, int 
     g_stats = search_engine_stats();
     g_kept.clear();
     if (!g_enabled || nstr <= 0 || ncand <= 0) return 1;
-    // A combination whose value matrix would be too large ends the plain enumeration with -2
-    // where it comes; that path keeps it.
+    // A combination whose value matrix would be above the limit ends the plain enumeration with
+    // -2 where it comes, naming its size; that path keeps it.
     const int largest = std::clamp(clc.max_n_fact, 1, MAXK);
-    if (static_cast<long long>(largest) * nstr * 16 > MAX_MAT_BYTES) return 1;
+    if (factor_matrix_bytes(largest, nstr) > factor_matrix_limit()) return 1;
 
     search s;
     s.action = action;

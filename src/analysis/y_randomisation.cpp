@@ -119,7 +119,7 @@ int y_randomise(const double* action, const factor_code* fun_vect, unsigned num_
     c.amount = 1;
     res_1 store;
     try {
-        for (int p = 0; p < nstr && p < MAX_PROTEINS; ++p)
+        for (int p = 0; p < nstr && p < static_cast<int>(m.marklin.size()); ++p)
             if (m.marklin[p] != 0) grouped.push_back(p);
         act.assign(action, action + nstr);
         prop_rel.assign(442, 0.0);

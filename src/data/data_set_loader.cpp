@@ -21,7 +21,7 @@ std::string file_name_of(const std::string &path) {
 
 } // namespace
 
-std::string data_error_text(int status, const std::string &path) {
+std::string data_error_text(int status, const std::string &path, int marked) {
     std::string what;
     switch (status) {
         case -1: {
@@ -35,7 +35,11 @@ std::string data_error_text(int status, const std::string &path) {
             break;
         }
         case -20:
-            what = " At most 49 scales can be loaded at a time.";
+            if (marked > 0)
+                what = " " + std::to_string(marked) + " scales are marked; at most 49 can be\n\r" +
+                       " loaded at a time.";
+            else
+                what = " At most 49 scales can be loaded at a time.";
             break;
         case -79:
             what = " The alignment does not match its header\n\r or its number of lines.";

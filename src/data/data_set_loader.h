@@ -31,5 +31,5 @@ int block2(data_set &ds);
 
 // The message box text for a data file that could not be used: "ERROR", the file's name
 // (shortened to fit the box) and what is wrong with it by the reader's status (-1, -20, -79,
-// -80, -100).
-std::string data_error_text(int status, const std::string &path);
+// -80, -100). marked: for -20, the number of scales that were marked (0: not given).
+std::string data_error_text(int status, const std::string &path, int marked = 0);

@@ -281,27 +281,32 @@ int printbar_bl1() {
 }
 
 int printbar_list(const redtxt1& v1, const markbl& mr, int flag, bool with_group) {
-    if (v1.l + (with_group ? 40 : 25) > SCREEN_COLS) return 0;
+    // The line field holds 5 digits; a longer list widens it and moves the rest to the right.
+    int wl = 1;
+    for (int n = std::max(v1.nstrf, 1); n >= 10; n /= 10)
+        ++wl;
+    const int d = std::max(wl, 5) - 5;
+    if (v1.l + (with_group ? 40 : 25) + d > SCREEN_COLS) return 0;
     const int l = v1.l;
     const int row = v1.bar;
     const std::string line = std::to_string(v1.line + v1.poscry);
     const std::string col = std::to_string(v1.col + v1.poscrx);
     const std::string grp = std::to_string(mr.curmlin);
     if (flag == 'l') {
-        puttextlin(l + 11, l + 15, row, 0, v1.cbk, line);
+        puttextlin(l + 11, l + 15 + d, row, 0, v1.cbk, line);
     } else if (flag == 'c') {
-        puttextlin(l + 21, l + 25, row, 0, v1.cbk, col);
+        puttextlin(l + 21 + d, l + 25 + d, row, 0, v1.cbk, col);
     } else if (flag == 'g' && with_group) {
-        puttextlin(l + 31, l + 40, row, 4, v1.cbk, grp);
+        puttextlin(l + 31 + d, l + 40 + d, row, 4, v1.cbk, grp);
     } else {
         fulwind(l, row, v1.r, row, ' ', 0, v1.cbk);
         puttextlin(l + 6, l + 9, row, 0, v1.cbk, "Line");
-        puttextlin(l + 11, l + 15, row, 0, v1.cbk, line);
-        puttextlin(l + 17, l + 19, row, 0, v1.cbk, "Col");
-        puttextlin(l + 21, l + 25, row, 0, v1.cbk, col);
+        puttextlin(l + 11, l + 15 + d, row, 0, v1.cbk, line);
+        puttextlin(l + 17 + d, l + 19 + d, row, 0, v1.cbk, "Col");
+        puttextlin(l + 21 + d, l + 25 + d, row, 0, v1.cbk, col);
         if (with_group) {
-            puttextlin(l + 26, l + 28, row, 4, v1.cbk, "Grp");
-            puttextlin(l + 31, l + 40, row, 4, v1.cbk, grp);
+            puttextlin(l + 26 + d, l + 28 + d, row, 4, v1.cbk, "Grp");
+            puttextlin(l + 31 + d, l + 40 + d, row, 4, v1.cbk, grp);
         }
     }
     return 0;

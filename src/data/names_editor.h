@@ -24,8 +24,8 @@ constexpr int HELP_TOPIC_SCALES = 914;
 int block1(const std::string& path, redtxt1& v1, markbl& mr);
 
 // The list editor over text (s.size characters, s.nstrf entries, each ending in a line feed but
-// the last) with the page table point (s.tp + 1 offsets). Returns 283 when left with Esc, or a
-// negative drawing result.
+// the last) with the page table point (s.tp + 1 offsets); a click on an entry puts the cursor
+// there. Returns 283 when left with Esc, or a negative drawing result.
 int redrab1(std::vector<unsigned>& point, const std::vector<uchar>& text, redtxt1& s, markbl& mr,
             int kind = LIST_NAMES);
 
@@ -56,8 +56,9 @@ int printbar_list_keys();
 
 // The position bar of the list widget on row v1.bar: 'l' line number only, 'c' column number
 // only, 'g' current group only (with_group), any other value the whole bar ("Line", "Col" and,
-// with_group, "Grp"). Nothing is drawn when v1.l + 40 (with_group) or v1.l + 25 passes 80.
-// Returns 0.
+// with_group, "Grp"). The line field is as wide as the list's largest line number needs (at
+// least 5 cells), the rest moving right by as much. Nothing is drawn when v1.l + 40
+// (with_group) or v1.l + 25, plus that widening, passes 80. Returns 0.
 int printbar_list(const redtxt1& v1, const markbl& mr, int flag, bool with_group);
 
 // The position bar on row v1.bar: 'l' line number only, 'c' column number only, 'g' current

@@ -16,6 +16,8 @@
 
 namespace {
 
+int last_marked = 0;
+
 int run_window(redtxt1& v1, markbl& mr, proper& ppt, const std::string& path) {
     std::vector<uchar> text;
     int r = readprt(v1, path, text);
@@ -27,6 +29,7 @@ int run_window(redtxt1& v1, markbl& mr, proper& ppt, const std::string& path) {
     int count = 0;
     for (int j = 0; j < v1.nstrf && static_cast<std::size_t>(j) < mr.marklin1.size(); ++j)
         if (mr.marklin1[j] != 0) ++count;
+    last_marked = count;
     if (count == 0) return 0;
     if (count > MAX_SCALES) {
         std::vector<char>().swap(ppt.nprt);
@@ -48,7 +51,12 @@ int run_window(redtxt1& v1, markbl& mr, proper& ppt, const std::string& path) {
 
 } // namespace
 
+int block3_marked() {
+    return last_marked;
+}
+
 int block3(redtxt1& v1, markbl& mr, proper& ppt, const std::string& path) {
+    last_marked = 0;
     std::vector<int> marks;
     try {
         marks = mr.marklin1;

@@ -18,6 +18,9 @@ constexpr int MAX_SCALES = 49;
 // result of the list editor. On -1, -2 and -100 the scales loaded before stay as they were.
 int block3(redtxt1& v1, markbl& mr, proper& ppt, const std::string& path);
 
+// The number of scales marked when the last property window was left (the figure of its -20).
+int block3_marked();
+
 // Key-hint line of the property window on row 25. Returns 0.
 int printbar_bl3();
 

@@ -1,6 +1,7 @@
 // The protein window: the loaded alignment one protein per row, with the group digit, the name and
-// activity columns, the exposure and structure line and the position bar. In it the user scrolls,
-// edits residues, names and activities, marks up to 8 fragments and puts proteins into 8 groups,
+// activity columns, the exposure and structure line and the position bar. In it the user scrolls
+// (also with the mouse wheel), puts the cursor on a residue or a row with a click, edits
+// residues, names and activities, marks up to 8 fragments and puts proteins into 8 groups,
 // searches a short word with a residue similarity matrix and switches residue case (a lower-case
 // residue is "marked"). Also the residue index `n_amino` that every computation uses.
 // Calls across folders: the protein sort menu (data/protein_sorts.h) on Alt+S, the file chooser
@@ -36,8 +37,9 @@ int prred2(const redtxt1& s, const std::vector<uchar>& text, const markbl& mr,
            const std::vector<uchar>& text_nams, const std::vector<double>& vect);
 
 // The position bar on row v1.bar: flag 'A' updates only the numbers and the scale value, any other
-// value draws the whole bar. Left out when it does not fit or no alignment is under the cursor.
-// Returns 0.
+// value draws the whole bar. The line and column fields are as wide as the set's largest line
+// and column numbers need (at least 3 and 4 cells). Left out when it does not fit or no
+// alignment is under the cursor. Returns 0.
 int printbar2(const redtxt1& v1, const markbl& mr, const proper& ppt,
               const std::vector<uchar>& text, int flag);
 

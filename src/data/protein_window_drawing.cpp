@@ -4,7 +4,9 @@
 #include "data/protein_window.h"
 #include "data/protein_window_geometry.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -216,23 +218,36 @@ int prred2(const redtxt1& s, const std::vector<uchar>& text, const markbl& mr,
     return 0;
 }
 
+// Digits of v (at least 1).
+static int digits_of(long v) {
+    int n = 1;
+    for (; v >= 10; v /= 10)
+        ++n;
+    return n;
+}
+
 int printbar2(const redtxt1& v1, const markbl& mr, const proper& ppt,
               const std::vector<uchar>& text, int flag) {
-    if (v1.l + 45 > SCREEN_COLS || !cursor_on_text(v1, text)) return 0;
+    // The line field holds 3 digits and the column field 4; a larger set widens them and moves
+    // the rest of the bar to the right.
+    const int wl = std::max(3, digits_of(std::max(v1.nstrf, 1)));
+    const int wc = std::max(4, digits_of(std::max(v1.colf, 1)));
+    const int dl = wl - 3, d = dl + wc - 4;
+    if (v1.l + 45 + d > SCREEN_COLS || !cursor_on_text(v1, text)) return 0;
     const int a = n_amino(text[static_cast<std::size_t>(cursor_byte(v1))]);
     const int l = v1.l, row = v1.bar, bg = v1.cbk;
     if (flag != 'A') {
         fulwind(l, row, v1.r, row, ' ', BAR_BLACK, bg);
         puttextlin(l + 2, l + 5, row, BAR_BLACK, bg, "Line");
-        puttextlin(l + 11, l + 13, row, BAR_BLACK, bg, "Col");
-        puttextlin(l + 20, l + 22, row, BAR_RED, bg, "Grp");
-        puttextlin(l + 29, l + 31, row, BAR_RED, bg, "Frg");
-        puttextlin(l + 36, l + 38, row, BAR_RED, bg, "Ppt");
+        puttextlin(l + 11 + dl, l + 13 + dl, row, BAR_BLACK, bg, "Col");
+        puttextlin(l + 20 + d, l + 22 + d, row, BAR_RED, bg, "Grp");
+        puttextlin(l + 29 + d, l + 31 + d, row, BAR_RED, bg, "Frg");
+        puttextlin(l + 36 + d, l + 38 + d, row, BAR_RED, bg, "Ppt");
     }
-    bar_number(l + 24, l + 27, row, BAR_RED, bg, mr.curmlin);
-    bar_number(l + 33, l + 34, row, BAR_RED, bg, mr.curmcol);
-    bar_number(l + 7, l + 9, row, BAR_BLACK, bg, v1.line + v1.poscry);
-    bar_number(l + 15, l + 18, row, BAR_BLACK, bg, v1.col + v1.poscrx);
+    bar_number(l + 24 + d, l + 27 + d, row, BAR_RED, bg, mr.curmlin);
+    bar_number(l + 33 + d, l + 34 + d, row, BAR_RED, bg, mr.curmcol);
+    bar_number(l + 7, l + 9 + dl, row, BAR_BLACK, bg, v1.line + v1.poscry);
+    bar_number(l + 15 + dl, l + 18 + d, row, BAR_BLACK, bg, v1.col + v1.poscrx);
     std::string value;
     const long at = static_cast<long>(ppt.vppt - 1) * 20 + a;
     if (a >= 0 && ppt.nsprt > 0 && ppt.vppt >= 1 && ppt.vppt <= ppt.nsprt &&
@@ -241,7 +256,7 @@ int printbar2(const redtxt1& v1, const markbl& mr, const proper& ppt,
         std::snprintf(num, sizeof num, "%6.3f", ppt.vprt[static_cast<std::size_t>(at)]);
         value = num;
     }
-    puttextlin(l + 40, l + 45, row, BAR_RED, bg, value);
+    puttextlin(l + 40 + d, l + 45 + d, row, BAR_RED, bg, value);
     return 0;
 }
 

@@ -25,6 +25,8 @@
 #include <new>
 #include <vector>
 
+#include <unistd.h>
+
 static std::vector<double> s_mat;                              // value matrix, 2 x n_fact x nstr
 static std::vector<uchar> s_gap;                               // combined gap flags, nstr + 10
 static std::vector<uchar> s_ffl;                               // kept flags, n_fact x nstr
@@ -40,6 +42,63 @@ static std::uint64_t s_limit = 0;
 // only while s_kept[i] is set (one combination's walk).
 static int s_kept1[MAX_FACT_COMB], s_kept2[MAX_FACT_COMB];
 static bool s_kept[MAX_FACT_COMB];
+
+// ---- the size of the value matrix ----
+
+static std::uint64_t s_matrix_limit = 0; // 0: the physical memory
+static std::string s_matrix_refusal;
+
+std::uint64_t factor_matrix_bytes(int n_fact, int nstr) {
+    const std::uint64_t f = static_cast<std::uint64_t>(std::max(n_fact, 0));
+    const std::uint64_t n = static_cast<std::uint64_t>(std::max(nstr, 0));
+    // Two blocks of doubles, the kept flags of up to 8 factors, the combined and the per-factor
+    // gap flags.
+    return 16 * f * n + std::min<std::uint64_t>(f, MAX_FACT_COMB) * n + 2 * (n + 10);
+}
+
+std::uint64_t factor_matrix_limit() {
+    if (s_matrix_limit != 0) return s_matrix_limit;
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page <= 0) return UINT64_MAX; // unknown: only the allocation can tell
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page);
+}
+
+void factor_matrix_set_limit(std::uint64_t bytes) {
+    s_matrix_limit = bytes;
+}
+
+// Whole megabytes (of 1,048,576 bytes), rounded up.
+static std::uint64_t megabytes(std::uint64_t bytes) {
+    return bytes / 1048576 + (bytes % 1048576 != 0 ? 1 : 0);
+}
+
+static void refuse_matrix(int n_fact, int nstr, const std::string& tail) {
+    s_matrix_refusal = "The factor values of " + std::to_string(n_fact) +
+                       (n_fact == 1 ? " factor x " : " factors x ") + std::to_string(nstr) +
+                       (nstr == 1 ? " protein need " : " proteins need ") +
+                       std::to_string(megabytes(factor_matrix_bytes(n_fact, nstr))) + " MB; " +
+                       tail;
+}
+
+bool factor_matrix_fits(int n_fact, int nstr) {
+    const std::uint64_t limit = factor_matrix_limit();
+    if (factor_matrix_bytes(n_fact, nstr) <= limit) return true;
+    refuse_matrix(n_fact, nstr,
+                  "at most " + std::to_string(limit / 1048576) + " MB can be used.");
+    return false;
+}
+
+void search_size_clear_refusal() {
+    s_matrix_refusal.clear();
+}
+
+void factor_matrix_no_memory(int n_fact, int nstr) {
+    refuse_matrix(n_fact, nstr, "there is not enough free memory.");
+}
+
+const std::string& search_size_refusal() {
+    return s_matrix_refusal;
+}
 
 void var_fr_set_reuse(bool on) {
     s_reuse = on;
@@ -237,9 +296,13 @@ int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fac
                 const proper& ppt, markbl& m, calc& clc, res_1& res, seq_dat& sd) {
     if (n_fact <= 0) return 0;
     s_n_actfr = act_fragm(v_fact, n_fact, m, clc, s_ind_fr);
-    if (static_cast<long long>(n_fact) * std::max(nstr, 0) * 16 > MAX_MAT_BYTES) return -2;
     if (nstr < 0) nstr = 0;
-    if (!take_buffers(n_fact, nstr)) return -2;
+    search_size_clear_refusal();
+    if (!factor_matrix_fits(n_fact, nstr)) return -2;
+    if (!take_buffers(n_fact, nstr)) {
+        factor_matrix_no_memory(n_fact, nstr);
+        return -2;
+    }
     // Blocks of functions that compute nothing stay as prepared here: zero.
     std::fill_n(s_mat.begin(), 2 * static_cast<std::size_t>(n_fact) * nstr, 0.0);
     std::copy(m.markcol1, m.markcol1 + MAX_FRAGMENTS, s_markcl1);
@@ -298,8 +361,13 @@ int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun
                   const std::string& path_prog, const proper& ppt, markbl& m, calc& clc, res_1& res,
                   seq_dat& sd) {
     s_count = 0;
+    search_size_clear_refusal();
     if (num_fun_vect == 0) return 0;
-    if (num_fun_vect > MAX_FACT_LIST) return -2;
+    if (num_fun_vect > MAX_FACT_LIST) {
+        s_matrix_refusal = "The factor list holds " + std::to_string(num_fun_vect) +
+                           " codes; a search takes at most " + std::to_string(MAX_FACT_LIST) + ".";
+        return -2;
+    }
     try {
         s_cand.clear();
         s_cand.reserve(num_fun_vect);
@@ -324,9 +392,13 @@ int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun
     }
     // Take the buffers of the largest combination now, so the walk allocates nothing.
     int largest = std::clamp(clc.max_n_fact, 1, MAX_FACT_COMB);
-    if (static_cast<long long>(largest) * std::max(nstr, 0) * 16 <= MAX_MAT_BYTES &&
-        !take_buffers(largest, std::max(nstr, 0)))
+    // (A largest combination above the limit is refused where it comes in the walk, after the
+    // smaller ones.)
+    if (factor_matrix_bytes(largest, nstr) <= factor_matrix_limit() &&
+        !take_buffers(largest, std::max(nstr, 0))) {
+        factor_matrix_no_memory(largest, std::max(nstr, 0));
         return -2;
+    }
     if (clc.flag_fragm == 0 && !merge_piece_reserve(ncol)) return -2;
 
     comb_walk cw;

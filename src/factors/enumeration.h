@@ -21,12 +21,36 @@
 
 constexpr int MAX_FACT_COMB = 8;          // factors per combination
 constexpr unsigned MAX_FACT_LIST = 15000; // longest factor list the enumeration takes
-constexpr long MAX_MAT_BYTES = 60000;     // n_fact x nstr x 16 may not exceed this
+
+// The factor value matrix of a combination of n_fact factors over nstr proteins, with its work
+// buffers, takes factor_matrix_bytes(n_fact, nstr) bytes; the most it may take is the machine's
+// physical memory (factor_matrix_limit). A search or profile whose matrix is larger, or whose
+// matrix cannot be allocated, ends with -2 and search_size_refusal() says what it needed.
+std::uint64_t factor_matrix_bytes(int n_fact, int nstr);
+
+// The most bytes a factor value matrix may take: the physical memory, or the figure given to
+// factor_matrix_set_limit (0 goes back to the physical memory).
+std::uint64_t factor_matrix_limit();
+void factor_matrix_set_limit(std::uint64_t bytes);
+
+// True when the matrix of n_fact x nstr stays within the limit; false after recording the
+// refusal text. search_size_clear_refusal() empties it (each search and profile does so first).
+bool factor_matrix_fits(int n_fact, int nstr);
+void search_size_clear_refusal();
+
+// Records that the matrix of n_fact x nstr (within the limit) could not be allocated.
+void factor_matrix_no_memory(int n_fact, int nstr);
+
+// The last refusal of a search or profile for its size, naming the figure and the limit, e.g.
+// "The factor values of 8 factors x 100000 proteins need 14 MB; at most 12 MB can be used.", or
+// empty when the last one was not refused so.
+const std::string& search_size_refusal();
 
 // Runs the whole search: every combination of min_n_fact..max_n_fact codes of the list (in merge
 // mode only the codes of fragment 0), depth first in index order, each through calc_var_fr.
 // Returns 0 when the whole enumeration ran, -2 when memory ran out or the list holds more than
-// 15000 codes, or the first negative status of the analysis step (-1000: the user interrupted).
+// 15000 codes (search_size_refusal then names the size), or the first negative status of the
+// analysis step (-1000: the user interrupted).
 int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun_vect,
                   unsigned num_fun_vect, const uchar* text_ali, const uchar* text_nams,
                   const uchar* text_3str, const uchar* nam_fun, int nstr, int ncol, int n_stat,
@@ -37,7 +61,7 @@ int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun
 // Runs the window enumeration of one combination v_fact[0..n_fact-1]: window lengths
 // min(min_fr, L)..min(max_fr, L) ascending, then offsets ascending, the first active fragment
 // outermost; calc_mat_val then stat_ for every complete assignment. Returns 0, -2 (no memory, or
-// a matrix above 60000 bytes), or the first negative status of either call.
+// a matrix above factor_matrix_limit), or the first negative status of either call.
 int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fact, int n_fact,
                 const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
                 const uchar* nam_fun, int nstr, int ncol, int n_stat, int flag_calc,

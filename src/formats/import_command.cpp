@@ -174,11 +174,6 @@ int run_kind(const options &o, std::string &out, std::string &err) {
         if (read_input_file(o.files[0], text, f) || read_aaindex(o.files[0], text, all, f) ||
             choose_entries(o.files[0], all, keys, chosen, f))
             return refused(f, err);
-        if (chosen.size() > 400) {
-            refuse(f, o.files[0], 0, "the keys choose " + std::to_string(chosen.size()) +
-                                         " entries; a scale file holds at most 400");
-            return refused(f, err);
-        }
         files = {{o.files.back(), scale_file(chosen)}};
         for (const auto &e : chosen) out += e.accession + " " + e.description + "\n";
     } else if (o.kind == "matrix") {

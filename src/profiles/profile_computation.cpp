@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr long MAX_PROF_CELLS = MAX_MAT_BYTES / 16; // n_fact x nstr at most
-
 std::vector<double> s_mat;
 std::vector<uchar> s_gap;
 int s_markcl1[MAX_FRAGMENTS + 5];
@@ -260,8 +258,12 @@ int var_fr_prof(double* vect_prof, prof_count* norm, const double* action, doubl
     if (n_fact <= 0) return 0;
     if (nstr < 0) nstr = 0;
     const int n_actfr = act_fragm(v_fact, n_fact, m, clc, s_ind_fr);
-    if (static_cast<long long>(n_fact) * nstr > MAX_PROF_CELLS) return -2;
-    if (!take_buffers(n_fact, nstr)) return -2;
+    search_size_clear_refusal();
+    if (!factor_matrix_fits(n_fact, nstr)) return -2;
+    if (!take_buffers(n_fact, nstr)) {
+        factor_matrix_no_memory(n_fact, nstr);
+        return -2;
+    }
     std::fill_n(s_mat.begin(), 2 * static_cast<std::size_t>(n_fact) * nstr, 0.0);
     std::fill_n(s_markcl1, MAX_FRAGMENTS + 5, 0);
     std::fill_n(s_markcl2, MAX_FRAGMENTS + 5, 0);

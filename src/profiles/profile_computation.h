@@ -31,7 +31,7 @@ constexpr int PROF_NORM_CROSS_3D = 53, PROF_COORD_3D = 64, PROF_COORD_COUNT_3D =
 // The window loop of profile n_stat: every placement of windows in the active fragments of the
 // n_fact codes v_fact (the first fragment outermost), the value matrix (calc_mat_val) and then
 // stat_prof for each. Allocates only when a profile starts. Returns 0, -2 (no memory, or
-// n_fact x nstr above 3750), -1000 when the user interrupted, or the first negative status of a
+// a value matrix above factor_matrix_limit; search_size_refusal names it), -1000 when the user interrupted, or the first negative status of a
 // called routine.
 int var_fr_prof(double* vect_prof, prof_count* norm, const double* action, double* prop_rel,
                 const factor_code* v_fact, int n_fact, const uchar* text_ali,

@@ -4,6 +4,7 @@
 
 #include "data/data_set_loader.h"
 #include "data/fragment_flag_keeper.h"
+#include "factors/enumeration.h"
 #include "data/matrix_files.h"
 #include "data/structure.h"
 #include "data/unsaved_changes.h"
@@ -316,6 +317,8 @@ int m_prof_phys(data_set& ds) {
                                color_sn, path_res, path_prog, ppt, m, clc, nam_fun, &w.graph);
             }
             profile_drawn(w);
+            if (st == -2 && !search_size_refusal().empty())
+                st = prterr(" ERROR ! \n\r" + box_lines(search_size_refusal())) < 0 ? -2 : 0;
             if (st < 0 && st != -1000) return st;
         } else if (nkey == 5) {
             const int st = view_profile_3d(w, v1, clc, path_prog, path_3str);
@@ -405,6 +408,8 @@ int alphab_profile(const alphab_item& it, prof_work& w, markbl& m, const proper&
                        path_prog, ppt, m, clc, nam_fun, &w.graph);
     }
     profile_drawn(w);
+    if (st == -2 && !search_size_refusal().empty())
+        st = prterr(" ERROR ! \n\r" + box_lines(search_size_refusal())) < 0 ? -2 : 0;
     if (st < 0 && st != -1000) return st;
     return 0;
 }

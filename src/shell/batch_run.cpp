@@ -191,7 +191,7 @@ int batch_read_settings(const std::string& path, batch_settings& s, std::string&
                 std::vector<int> l;
                 if (!read_list(w[i], &l)) return fail("bad scale numbers \"" + w[i] + "\"");
                 for (int v : l) {
-                    if (v < 1 || v > MAX_PROTEINS) return fail("scale number out of range");
+                    if (v < 1) return fail("scale number out of range");
                     s.scale_numbers.push_back(v);
                 }
             }
@@ -306,12 +306,19 @@ namespace {
 int load_scales(const batch_settings& s, proper& ppt, std::string& error) {
     if (s.scales.empty()) return 0;
     markbl pm;
-    if (s.scale_numbers.empty())
-        for (int j = 0; j < MAX_PROTEINS; ++j)
-            pm.marklin1[j] = 1;
-    for (int j : s.scale_numbers)
-        pm.marklin1[j - 1] = 1;
     const std::string path = join(s.dir, s.scales);
+    // Every entry of the file, or the numbered ones (a number past the file's end loads nothing).
+    redtxt1 list;
+    std::vector<uchar> names;
+    const int entries = readprt(list, path, names) == 0 ? list.nstrf : 0;
+    if (size_groups(pm, entries) != 0) {
+        error = "not enough memory for the scale marks";
+        return 1;
+    }
+    if (s.scale_numbers.empty())
+        std::fill(pm.marklin1.begin(), pm.marklin1.end(), 1);
+    for (int j : s.scale_numbers)
+        if (static_cast<std::size_t>(j) <= pm.marklin1.size()) pm.marklin1[j - 1] = 1;
     const int st = readprtnv(pm, ppt, path);
     if (st != 0) {
         error = path + ": cannot be read (status " + std::to_string(st) + ")";
@@ -467,8 +474,11 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
     }
     markbl m;
     const int first = s.proteins.first > 0 ? s.proteins.first : 1;
-    const int last =
-        std::min({s.proteins.first > 0 ? s.proteins.second : lines, lines, MAX_PROTEINS});
+    const int last = std::min(s.proteins.first > 0 ? s.proteins.second : lines, lines);
+    if (size_groups(m, lines) != 0) {
+        error = "not enough memory for the protein marks";
+        return 1;
+    }
     for (int j = first; j <= last; ++j) {
         int g = s.groups.empty() ? 1 : 0;
         for (const auto& gr : s.groups)
@@ -492,7 +502,7 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
     }
     // Groups as set, 0 included (read as selected, listed outside every group).
     int p = 0;
-    for (int j = first; j <= last && p < MAX_PROTEINS; ++j, ++p) {
+    for (int j = first; j <= last && p < static_cast<int>(m.marklin.size()); ++j, ++p) {
         int g = s.groups.empty() ? 1 : 0;
         for (const auto& gr : s.groups)
             if (gr.first.first <= j && j <= gr.first.second) g = gr.second;
@@ -534,7 +544,9 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
     search_engine_set_shard(0, 1);
     if (progress) std::fputs("\n", stderr);
     if (st < 0 && st != STAT_INTERRUPTED) {
-        error = "the search stopped with status " + std::to_string(st);
+        error = st == -2 && !search_size_refusal().empty()
+                    ? search_size_refusal()
+                    : "the search stopped with status " + std::to_string(st);
         return st;
     }
     std::uint64_t hypotheses = var_fr_count();

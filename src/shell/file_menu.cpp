@@ -183,7 +183,7 @@ int item_property(file_ctx& c) {
         notice_post(std::to_string(c.ppt.nsprt) + (c.ppt.nsprt == 1 ? " property scale" : " property scales") +
                     " loaded from " + file_part(c.path_ppt));
     if (r == -1 || r == -20 || r == -100) {
-        r = tell_file(r, c.path_ppt);
+        r = tell(data_error_text(r, c.path_ppt, r == -20 ? block3_marked() : 0));
         if (r < 0) return r;
     }
     return CHOSEN;

@@ -503,10 +503,10 @@ int fdirnam2(const std::string& path, std::vector<std::string>& f_name, int& k1)
             k1 = 2;
             return -1;
         }
-        // Directories first, then the files, so that a full listing keeps every directory.
+        // Directories first, then the files.
         for (int pass = 0; pass < 2; ++pass) {
             rewinddir(d);
-            while (static_cast<int>(dirs.size() + files.size()) < SN_MAX_ENTRIES) {
+            for (;;) {
                 const dirent* e = readdir(d);
                 if (e == nullptr) break;
                 const std::string name = e->d_name;
@@ -746,7 +746,7 @@ int snortali(const std::uint8_t* scrnl, std::string& path_ali, int& flgs, std::s
         return -2;
     };
     try {
-        f_name.reserve(SN_MAX_ENTRIES + 1);
+        f_name.reserve(512); // room for a usual directory; a larger one grows the list
     } catch (const std::bad_alloc&) {
         return no_memory();
     }

@@ -18,9 +18,6 @@
 // 4 similarity matrix, 5 structure (".PDB" and ".CB").
 constexpr int SN_COMMANDER = 0, SN_ALI = 1, SN_PPT = 2, SN_RES = 3, SN_MAT = 4, SN_PDB = 5;
 
-// Most entries one listing holds; the rest of a directory is not listed.
-constexpr int SN_MAX_ENTRIES = 500;
-
 // Help topic of the chooser and commander.
 constexpr int HELP_TOPIC_CHOOSER = 912;
 
@@ -45,8 +42,8 @@ int load1(const std::string& path, std::string& keyword, std::vector<std::string
 
 // The listing of the directory and mask of path ("dir/" + name mask + extension, e.g.
 // "/data/*.ALI"): every subdirectory (with a trailing '/'), then the files matching the mask,
-// extensions compared without regard to case (a ".PDB" mask also takes ".CB"); at most 500
-// entries, each group in character order. Returns 0; -1 when the directory cannot be read (the
+// extensions compared without regard to case (a ".PDB" mask also takes ".CB"); every entry,
+// each group in character order. Returns 0; -1 when the directory cannot be read (the
 // listing then holds "./" and "../" so the user can walk away); -2 no memory.
 int fdirnam2(const std::string& path, std::vector<std::string>& f_name, int& k1);
 

@@ -16,9 +16,11 @@
 // 0-based highlighted label (0 in the draw-only modes) and keyword holds the label's text after
 // Enter, F3, Left and Right.
 
-// Grid menu in columns lf..rt, rows tp..dn. Returns 283 (Esc), 7181 (Enter), 0x3B00 (F1), 0x3D00
-// (F3), 0x4B00 (Left past the first column), 0x4D00 (Right past the last column); 0 in the
-// draw-only modes or when the rectangle holds no label; -2 when its buffer cannot be allocated.
+// Grid menu in columns lf..rt, rows tp..dn. Returns 283 (Esc), 7181 (Enter, also for a click on
+// an enabled label), 0x3B00 (F1), 0x3D00 (F3), 0x4B00 (Left past the first column), 0x4D00
+// (Right past the last column), KEY_CODE_CLICK (a click on the menu bar, menu_set_bar_area); 0
+// in the draw-only modes or when the rectangle holds no label; -2 when its buffer cannot be
+// allocated.
 // A key of extra_keys also ends the menu and is returned, with nkey on the highlighted label.
 int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
          const char *status, int lf, int tp, int rt, int dn, const int *color,
@@ -29,8 +31,8 @@ int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int 
 // changes nothing (Home at the top, PgUp or PgDn or Down with no more to show).
 bool grid_move(int key, int n, int nky, int page, int &cur, int &key0);
 // Framed vertical list: labels in columns lf..lf+lkeyw-1, rows tp..tp+k1-1, the frame one cell
-// outside in foreground colram. Returns 283, 7181, 0x3B00, 0x4B00, 0x4D00; 0 in the draw-only
-// modes; -2 when its buffer cannot be allocated.
+// outside in foreground colram. Returns 283, 7181, 0x3B00, 0x4B00, 0x4D00 and KEY_CODE_CLICK as
+// menu does; 0 in the draw-only modes; -2 when its buffer cannot be allocated.
 // extra_keys end it too, as in menu.
 int menu_v1(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
             const char *status, int lf, int tp, const int *color, int colram,

@@ -72,6 +72,28 @@ int prterr(std::string_view str) {
     return key < 0 ? key : 0;
 }
 
+std::string box_lines(std::string_view text, std::size_t width) {
+    std::string out, line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+        std::size_t end = text.find(' ', at);
+        if (end == std::string_view::npos) end = text.size();
+        if (end == at) break;
+        const std::string_view word = text.substr(at, end - at);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += (out.empty() ? " " : "\n\r ") + line;
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ");
+        line += word;
+        at = end;
+    }
+    if (!line.empty()) out += (out.empty() ? " " : "\n\r ") + line;
+    return out;
+}
+
 int prterr_w(std::string_view str) {
     message_box(str);
     ok_button();

@@ -21,6 +21,10 @@ int notice_show();
 // an "  OK  " button, waits for any key (blackskr), restores the area. Returns 0, or -2 when the
 // save area cannot be allocated (nothing shown) or the key wait fails.
 int prterr(std::string_view str);
+// text broken at blanks into lines of at most width characters (a longer word stays whole), each
+// line after a blank, joined by "\n\r": a message that fits prterr's box of 50 columns with
+// width 48.
+std::string box_lines(std::string_view text, std::size_t width = 48);
 // The same box and button left on the screen: no save, no wait, no restore. Returns 0.
 int prterr_w(std::string_view str);
 // The same box with "Esc to quit" in place of the button; returns at once. Returns 0.

@@ -500,6 +500,21 @@ TEST_F(men_anal, regression_automatic_shows_its_progress_in_the_wait_box) {
     EXPECT_NE(row_text(11).find(" left"), std::string::npos);
 }
 
+TEST_F(men_anal, a_search_too_large_for_the_memory_says_what_it_needs_and_goes_on) {
+    list({code(0, 0, 0)});
+    // 1 factor x 4 proteins take 16 x 4 + 4 + 2 x 14 = 96 bytes; let 50 be all there is.
+    factor_matrix_set_limit(50);
+    start("Enter Enter" + dump(0) + "Enter");
+    EXPECT_EQ(struct_act(), 0); // back in the menu, the data set kept
+    factor_matrix_set_limit(0);
+    // The box (rows 10 on, text from column 15), its lines broken at blanks.
+    const auto s = screen(0);
+    EXPECT_EQ(s[9].substr(14, 50), padded(" ERROR ! ", 50));
+    EXPECT_EQ(s[10].substr(14, 50), padded(" The factor values of 1 factor x 4 proteins need", 50));
+    EXPECT_EQ(s[11].substr(14, 50), padded(" 1 MB; at most 0 MB can be used.", 50));
+    EXPECT_EQ(res.r_numst, 0);
+}
+
 TEST_F(men_anal, conservation_automatic_and_interrupted_run) {
     write_matrix(d.dir / "ID.MAT", 21);
     m.curmlin = 1;

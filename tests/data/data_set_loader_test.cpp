@@ -158,8 +158,10 @@ TEST(block2, names_the_bad_file_in_a_message_box_and_returns_to_the_menu) {
 
 TEST(block2, error_texts_fit_the_message_box) {
     std::string long_name = "/x/" + std::string(70, 'n') + ".ALI";
-    for (int status : {-1, -20, -79, -80, -100, -5}) {
-        std::string t = data_error_text(status, long_name);
+    for (int status : {-1, -20, -79, -80, -100, -5, 20}) {
+        // 20 stands for -20 with its figure: 1000 scales marked.
+        std::string t = status == 20 ? data_error_text(-20, long_name, 1000)
+                                     : data_error_text(status, long_name);
         std::size_t start = 0;
         while (start <= t.size()) {
             std::size_t end = t.find('\n', start);
@@ -170,6 +172,9 @@ TEST(block2, error_texts_fit_the_message_box) {
         EXPECT_EQ(t.rfind("ERROR \n\r File ", 0), 0u);
     }
     EXPECT_NE(data_error_text(-1, "/a/b/SET.SEQ").find("File SET.SEQ\n\r"), std::string::npos);
+    EXPECT_EQ(data_error_text(-20, "/a/S.PPT", 60),
+              "ERROR \n\r File S.PPT\n\r 60 scales are marked; at most 49 can be\n\r loaded at a "
+              "time.");
 }
 
 TEST(block2, save_protein_reports_in_a_message_box) {

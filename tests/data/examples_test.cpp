@@ -167,3 +167,36 @@ TEST(examples, ace_tripeptides_load) {
     EXPECT_EQ(list.nstrf, 150);
     EXPECT_EQ(std::string(names.begin(), names.begin() + 5), " AAP\n");
 }
+
+TEST(examples, the_large_nelfinavir_set_loads_whole) {
+    // 1,898 isolates of PI_DataSet.txt have an NFV value and no stop (counted from the source
+    // table with a script of its own); SeqID 12861 (7.1-fold) is the first, 187123 (1.0) the last.
+    constexpr int N = 1898;
+    markbl m;
+    ASSERT_EQ(size_groups(m, N), 0);
+    for (int j = 0; j < N; ++j)
+        m.marklin1[j] = 1;
+    redtxt1 s;
+    ASSERT_EQ(sizali(s, m, example("HIVNFV.ALI")), 0);
+    EXPECT_EQ(s.colf, 100);
+    EXPECT_EQ(s.nstrf, N);
+    std::vector<uchar> text;
+    ASSERT_EQ(readali(s, m, text, example("HIVNFV.ALI")), 0);
+    int unknown = 0;
+    for (int i = 0; i < N; ++i)
+        for (int c = 0; c < 99; ++c) {
+            const char r = static_cast<char>(text[static_cast<std::size_t>(i) * 100 + c]);
+            unknown += r == 'X';
+            ASSERT_TRUE(r == 'X' || idx(r) >= 0) << i << " " << c;
+        }
+    EXPECT_EQ(unknown, 3694); // 794 unsequenced, 2,816 mixtures, 84 X in the source table
+    std::vector<double> action;
+    ASSERT_EQ(readact(s, m, action, example("HIVNFV.ACT")), 0);
+    EXPECT_NEAR(action[0], std::log10(7.1), 5e-5);
+    EXPECT_NEAR(action[N - 1], 0.0, 5e-5);
+    redtxt1 list;
+    std::vector<uchar> names;
+    ASSERT_EQ(readseq(list, names, example("HIVNFV.SEQ")), 0);
+    EXPECT_EQ(list.nstrf, N);
+    EXPECT_EQ(std::string(names.begin(), names.begin() + 18), " 12861  NFV   7.1\n");
+}

@@ -1,14 +1,18 @@
 // Data sets far past the sizes of a PC: 5,000 proteins of 300 columns, made here, loaded in
-// groups, sorted, saved and loaded again, and searched for a motif that only proteins past the
-// old 400 lines carry.
+// groups, sorted, saved and loaded again, searched for a motif that only proteins past the old
+// 400 lines carry, and edited, saved and searched for a factor planted in them.
 #include "data/protein_set_files.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_step.h"
+#include "analysis/search_engine.h"
 #include "data/protein_sorts.h"
+#include "factors/enumeration.h"
 #include "data/data_test_util.h"
 #include "motifs/motif_search.h"
 
@@ -154,4 +158,95 @@ TEST(large_sets, a_motif_only_rows_past_the_old_limit_carry) {
     view_pep(0, res, motifs.data(), t);
     EXPECT_EQ(t, "WWWWW");
     EXPECT_EQ(res.r_numfr[0], 2);
+}
+
+TEST(large_sets, edited_saved_and_searched) {
+    large_set s;
+    loaded a;
+    a.load(s.ali_path, 1);
+    // The edit: columns 101-103 of every row get residues that follow the row number, and the
+    // activities follow their mean on a scale under a larger wobble (so that the significance
+    // of the best window stays within double precision); then the set is saved.
+    const double scale[20] = {1.8, -2.5, -3.5, -3.5, 2.8, -0.4, -3.2, 4.5, -3.9, 3.8,
+                              1.9, -3.5, -1.6, -3.5, -4.5, -0.8, -0.7, 4.2, -0.9, -1.3};
+    std::vector<double> mean(N);
+    for (int p = 0; p < N; ++p) {
+        double sum = 0;
+        for (int c = 100; c < 103; ++c) {
+            const int r = (p * 5 + c * 11 + p / 7) % 20;
+            a.text[static_cast<std::size_t>(p) * (W + 1) + c] = static_cast<uchar>(AMINO_ALPHABET[r]);
+            sum += scale[r];
+        }
+        mean[p] = sum / 3;
+        a.vect[p] = mean[p] + 7 * std::sin(0.37 * p);
+    }
+    const std::string out = s.d.path("EDIT.ALI");
+    ASSERT_EQ(save_ali_files(a.m, a.v1, a.sd, out, s.ali_path, a.text, a.names, a.vect), 0);
+    loaded b;
+    b.load(out, 1);
+    ASSERT_EQ(b.v1.nstrf, N);
+    EXPECT_EQ(b.text, a.text);
+
+    // r of the planted factor and the activities as read back, from the formula; the one-factor
+    // F is (n - 2) r^2 / (1 - r^2).
+    double mx = 0, my = 0;
+    for (int p = 0; p < N; ++p)
+        mx += mean[p] / N, my += b.vect[p] / N;
+    double sxy = 0, sxx = 0, syy = 0;
+    for (int p = 0; p < N; ++p) {
+        sxy += (mean[p] - mx) * (b.vect[p] - my);
+        sxx += (mean[p] - mx) * (mean[p] - mx);
+        syy += (b.vect[p] - my) * (b.vect[p] - my);
+    }
+    const double r2 = sxy * sxy / (sxx * syy);
+    const double want_f = (N - 2) * r2 / (1 - r2);
+
+    // The search: fragment 95-110, windows of 3 columns, one factor (the mean on the scale), by
+    // the engine and by the plain walk; 5,000 proteins need a value matrix above the old limit.
+    proper ppt;
+    ppt.nsprt = 1;
+    ppt.nprt.assign(SCALE_NAME_SIZE, 0);
+    ppt.vprt.assign(scale, scale + 20);
+    b.m.nmcol = 1;
+    b.m.cmcolm[0] = 1;
+    b.m.markcol1[0] = 95;
+    b.m.markcol2[0] = 110;
+    std::vector<double> action(b.vect);
+    action.resize(N + 5);
+    std::vector<uchar> nam_fun(NAM_FUN_SIZE, 0);
+    int fun_no_p[8];
+    def_nam_fun(nam_fun.data(), fun_no_p);
+    std::vector<double> prop_rel(442, 0.0);
+    int color_sn[4] = {0, 7, 15, 0};
+    std::string path_res = s.d.path(""), path_prog = path_res;
+    const factor_code mean_code = 0; // fragment 1, function 0 (mean), scale 1
+    res_1 got[2];
+    for (int engine = 0; engine < 2; ++engine) {
+        calc clc;
+        clc.amount = 20;
+        clc.min_fr = clc.max_fr = 3;
+        clc.min_n_fact = clc.max_n_fact = 1;
+        ASSERT_EQ(alloc_res1(got[engine], clc), 0);
+        got[engine].n_stat = N_STAT_REGRESSION;
+        search_engine_set_enabled(engine == 1);
+        ASSERT_EQ(calc_var_fact(action.data(), prop_rel.data(), &mean_code, 1, b.text.data(),
+                                b.names.data(), nullptr, nam_fun.data(), N, W + 1,
+                                N_STAT_REGRESSION, 1, color_sn, path_res, path_prog, ppt, b.m, clc,
+                                got[engine], b.sd),
+                  0);
+        EXPECT_EQ(var_fr_count(), 14u); // windows 95-97 .. 108-110
+    }
+    search_engine_set_enabled(true);
+    const res_1& r = got[1];
+    ASSERT_GE(r.r_numst, 1);
+    EXPECT_EQ(r.r_fr1[0], 101);
+    EXPECT_EQ(r.r_fr2[0], 103);
+    EXPECT_NEAR(r.st[0] / want_f, 1.0, 1e-9);
+    // The engine stores what the plain walk stores, figure for figure.
+    ASSERT_EQ(got[0].r_numst, r.r_numst);
+    for (int i = 0; i < r.r_numst; ++i) {
+        EXPECT_EQ(got[0].st[i], r.st[i]) << i;
+        EXPECT_EQ(got[0].sign[i], r.sign[i]) << i;
+        EXPECT_EQ(got[0].r_fr1[8 * i], r.r_fr1[8 * i]) << i;
+    }
 }

@@ -389,6 +389,19 @@ TEST(block1, hint_line_and_position_bar) {
     v1.line = 0;
     printbar1(v1, m, 'a');
     EXPECT_EQ(cells_text(15, 3, 3), "102");
+
+    // A list of 100,000 entries needs 6 digits: the line field grows by one cell and the rest of
+    // the bar moves right by one.
+    v1.l = 4;
+    v1.nstrf = 100000;
+    v1.line = 99998;
+    v1.poscry = 2;
+    printbar1(v1, m, 'a');
+    EXPECT_EQ(cells_text(4, 3, 42), "      Line 100000 Col 8    Grp  7         ");
+    EXPECT_TRUE(attrs_are(31, 3, 3, 0x34));
+    v1.l = 40; // 40 + 40 + 1 passes 80
+    printbar1(v1, m, 'a');
+    EXPECT_EQ(cells_text(40, 3, 4), "    ");
 }
 
 // A click on an entry puts the cursor on the clicked character, at most on the last one Right

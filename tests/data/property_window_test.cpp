@@ -208,6 +208,7 @@ TEST(block3, at_most_49_scales) {
     proper ppt = loaded_one();
     window_run w = run_window(path, "Alt+I Esc", ppt);
     EXPECT_EQ(w.ret, -20);
+    EXPECT_EQ(block3_marked(), 60); // the figure of the message
     EXPECT_EQ(ppt.nsprt, 0);
     expect_given_back(w.was, w.v1, w.m);
     // 49 marked one by one (the list scrolls under the cursor): all 49 loaded.
@@ -225,6 +226,7 @@ TEST(block3, at_most_49_scales) {
     ppt = loaded_one();
     w = run_window(path, keys + "Enter Esc", ppt);
     EXPECT_EQ(w.ret, -20);
+    EXPECT_EQ(block3_marked(), 50);
     EXPECT_EQ(ppt.nsprt, 0);
 }
 

@@ -371,6 +371,31 @@ TEST(block2_win, position_bar_and_hint_lines) {
     w.v1.poscrx = 6; // the gap: no value
     printbar2(w.v1, w.m, w.ppt, w.text, 'A');
     EXPECT_EQ(cells_text(L + 40, 3, 6), "      ");
+    // 100,000 lines need a line field of 6 cells, 12,345 columns a column field of 5: the rest
+    // of the bar moves right by as much.
+    struct wide_case {
+        int lines, width, line, col, poscry;
+        const char* bar;
+    };
+    const wide_case wide[] = {
+        {100000, 5, 99990, 0, 10, "  Line 100000 Col 1    Grp 3    Frg 2  Ppt  1.800"},
+        {2, 12345, 0, 12000, 2, "  Line 2   Col 12001 Grp 3    Frg 2  Ppt  1.800"},
+    };
+    for (const wide_case& c : wide) {
+        win big(std::vector<std::string>(static_cast<std::size_t>(c.lines),
+                                         std::string(static_cast<std::size_t>(c.width), 'A')));
+        big.ppt = w.ppt;
+        big.m.curmlin = 3;
+        big.m.curmcol = 2;
+        big.m.nmcol = 2;
+        big.v1.line = c.line;
+        big.v1.col = c.col;
+        big.v1.poscry = c.poscry;
+        big.v1.poscrx = 1;
+        headless_start("");
+        printbar2(big.v1, big.m, big.ppt, big.text, 0);
+        EXPECT_EQ(cells_text(L, 3, static_cast<int>(std::strlen(c.bar))), c.bar);
+    }
     // Wide name and activity columns leave no room for the bar.
     headless_start("");
     w.v1.l = 36;

@@ -331,12 +331,23 @@ TEST_F(var_fr_search, size_limits) {
     search s(400, 10);
     mark(s.m, 0, 2, 2);
     s.clc.min_fr = s.clc.max_fr = 1;
-    std::vector<factor_code> eight(8, code(0, 0, 0));
-    // 400 proteins x 8 factors x 16 = 51200 bytes: allowed.
-    EXPECT_EQ(s.run_fr(eight), 0);
-    // 20 proteins x 8 factors need 2560 bytes; 400 x 10 = 64000 do not fit.
+    // No fixed cap on the value matrix: 400 proteins x 10 factors (64000 bytes of values) run.
     std::vector<factor_code> ten(10, code(0, 0, 0));
+    EXPECT_EQ(s.run_fr(ten), 0);
+    EXPECT_EQ(search_size_refusal(), "");
+    // Its size: two blocks of doubles, the kept flags of at most 8 factors, two rows of flags of
+    // nstr + 10.
+    EXPECT_EQ(factor_matrix_bytes(10, 400), 16u * 10 * 400 + 8 * 400 + 2 * 410);
+    EXPECT_EQ(factor_matrix_bytes(1, 3751), 16u * 3751 + 3751 + 2 * 3761);
+    // Past the limit the walk ends with -2 before it computes anything, and says so.
+    factor_matrix_set_limit(factor_matrix_bytes(10, 400) - 1);
     EXPECT_EQ(s.run_fr(ten), -2);
+    EXPECT_EQ(search_size_refusal(),
+              "The factor values of 10 factors x 400 proteins need 1 MB; at most 0 MB can be used.");
+    factor_matrix_set_limit(factor_matrix_bytes(10, 400));
+    EXPECT_EQ(s.run_fr(ten), 0);
+    EXPECT_EQ(search_size_refusal(), "");
+    factor_matrix_set_limit(0);
     EXPECT_EQ(s.run_fr({}), 0);
     // A list of more than 15000 codes is refused before anything is computed.
     search small(2, 4);
@@ -345,10 +356,31 @@ TEST_F(var_fr_search, size_limits) {
     std::vector<factor_code> huge(15001, code(0, 11, 0));
     EXPECT_EQ(small.run(huge), -2);
     EXPECT_EQ(var_fr_count(), 0u);
+    EXPECT_EQ(search_size_refusal(), "The factor list holds 15001 codes; a search takes at most 15000.");
     huge.pop_back();
     small.clc.min_n_fact = small.clc.max_n_fact = 1;
     EXPECT_EQ(small.run(huge), 0);
     EXPECT_EQ(var_fr_count(), 15000u);
+}
+
+TEST_F(var_fr_search, a_search_too_large_for_the_memory_names_its_size) {
+    // 8 factors x 100000 proteins: 16 x 8 x 100000 + 8 x 100000 + 2 x 100010 = 13,800,020
+    // bytes, 13.2 MB (of 1,048,576 bytes), shown rounded up; the limit of 12 MB is exact.
+    search s(100000, 4);
+    mark(s.m, 0, 2, 3);
+    s.clc.min_fr = s.clc.max_fr = 1;
+    s.clc.min_n_fact = s.clc.max_n_fact = 8;
+    factor_matrix_set_limit(12u * 1048576);
+    const std::vector<factor_code> eight(8, code(0, 0, 0));
+    for (int n_stat : {0, N_STAT_REGRESSION}) {
+        SCOPED_TRACE(n_stat);
+        EXPECT_EQ(s.run(eight, n_stat), -2);
+        EXPECT_EQ(search_size_refusal(), "The factor values of 8 factors x 100000 proteins need "
+                                           "14 MB; at most 12 MB can be used.");
+        EXPECT_EQ(var_fr_count(), 0u);
+    }
+    factor_matrix_set_limit(0);
+    EXPECT_GE(factor_matrix_limit(), factor_matrix_bytes(8, 100000)); // this machine's memory
 }
 
 TEST_F(var_fr_search, interrupt_by_typed_ahead_esc) {

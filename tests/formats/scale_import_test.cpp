@@ -82,4 +82,38 @@ TEST(ScaleImport, MalformedEntriesAreRefusedWithTheirLine) {
     }
 }
 
+TEST(ScaleImport, AScaleFileOfMoreThan400EntriesIsWrittenAndLoads) {
+    // 450 entries made here, entry k holding the values k, k + 1, ..., k + 19 in the AAindex
+    // order A R N D C Q E G H I L K M F P S T W Y V; all chosen by the word "made".
+    scratch_dir d;
+    std::string db;
+    for (int k = 0; k < 450; ++k) {
+        db += "H T" + std::to_string(100000 + k) + "\nD Scale made number " + std::to_string(k) +
+              "\nI    A/L     R/K     N/M     D/F     C/P     Q/S     E/T     G/W     H/Y     I/V\n";
+        for (int line = 0; line < 2; ++line) {
+            for (int i = 0; i < 10; ++i)
+                db += " " + std::to_string(k + line * 10 + i);
+            db += "\n";
+        }
+        db += "//\n";
+    }
+    const import_run r = run_import_args({"scales", d.write("db", db), "made", d.path("OUT.PPT")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    redtxt1 s;
+    std::vector<uchar> names;
+    ASSERT_EQ(readprt(s, d.path("OUT.PPT"), names), 0);
+    ASSERT_EQ(s.nstrf, 450);
+    markbl m{};
+    ASSERT_EQ(size_groups(m, 450), 0);
+    m.marklin1[449] = 1;
+    proper p{};
+    ASSERT_EQ(readprtnv(m, p, d.path("OUT.PPT")), 0);
+    ASSERT_EQ(p.nsprt, 1);
+    // Entry 449 in the order ACDEFGHIKLMNPQRSTVWY: A is AAindex value 0, C value 4, Y 18, V 19.
+    EXPECT_EQ(p.vprt[0], 449);
+    EXPECT_EQ(p.vprt[1], 453);
+    EXPECT_EQ(p.vprt[19], 449 + 18);
+    EXPECT_EQ(p.vprt[17], 449 + 19);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 // the header lines, the normalised cross-group variation, and the ways out (unknown code,
 // interruption, too large a matrix).
 #include "profiles/profile_computation.h"
+#include "factors/enumeration.h"
 
 #include <gtest/gtest.h>
 
@@ -550,12 +551,17 @@ TEST_F(profile_set, nothing_to_draw) {
     m.cmcolm[1] = 1;
     EXPECT_EQ(build(PROF_AVERAGE, code(1, 0, 0), g), 0);
     EXPECT_EQ(g.npoint, 0);
-    // n_fact x nstr above 3750.
+    // A value matrix above the memory limit is refused before any row is read (the rows
+    // claimed here are more than the alignment holds).
     std::vector<factor_code> many(10, code(0, 0, 0));
+    factor_matrix_set_limit(60000);
     EXPECT_EQ(var_fr_prof(vect_prof.data(), std::vector<prof_count>(ncol).data(), action.data(),
                           prop_rel.data(), many.data(), 10, ali.data(), nullptr, 376, ncol,
                           PROF_AVERAGE, ppt, m, clc),
               -2);
+    EXPECT_EQ(search_size_refusal(),
+              "The factor values of 10 factors x 376 proteins need 1 MB; at most 0 MB can be used.");
+    factor_matrix_set_limit(0);
 }
 
 TEST_F(profile_set, plot_draws_and_an_interruption_draws_nothing) {

@@ -346,3 +346,69 @@ TEST(batch_run, an_output_that_cannot_be_written_is_reported_and_nothing_is_torn
         EXPECT_TRUE(fs::is_character_file("/dev/full"));
     }
 }
+
+// The proteins past line 400 of a large set take part: rows 1401-1898 of the nelfinavir example
+// (498 proteins) give the list the plain enumeration gives for those rows loaded in process.
+TEST(batch_run, proteins_past_line_400_of_a_large_set) {
+    headless_start("");
+    scratch t;
+    const std::string path = t.write("S.TXT", "data = " + kExamples + "HIVNFV\n" +
+                                                  "scales = " + kExamples + "SCALES.PPT 1\n" +
+                                                  "proteins = 1401-1898\n"
+                                                  "fragment = 80-90\n"
+                                                  "factors = 1 0 1\n"
+                                                  "windows = 3-5\n"
+                                                  "combination = 1-1\n"
+                                                  "amount = 5\n"
+                                                  "report = OUT.RES\n");
+    batch_settings s;
+    std::string error;
+    ASSERT_EQ(batch_read_settings(path, s, error), 0) << error;
+    ASSERT_EQ(batch_run(s, false, error), 0) << error;
+    EXPECT_EQ(var_fr_count(), 9u + 8 + 7); // windows of 3, 4 and 5 columns in 80-90
+
+    markbl m;
+    ASSERT_EQ(size_groups(m, 1898), 0);
+    for (int j = 1400; j < 1898; ++j)
+        m.marklin1[j] = 1;
+    redtxt1 v1;
+    std::vector<uchar> text;
+    std::vector<double> action;
+    ASSERT_EQ(sizali(v1, m, kExamples + "HIVNFV.ALI"), 0);
+    ASSERT_EQ(v1.nstrf, 498);
+    ASSERT_EQ(readali(v1, m, text, kExamples + "HIVNFV.ALI"), 0);
+    ASSERT_EQ(readact(v1, m, action, kExamples + "HIVNFV.ACT"), 0);
+    proper ppt;
+    markbl pm;
+    pm.marklin1[0] = 1;
+    ASSERT_EQ(readprtnv(pm, ppt, kExamples + "SCALES.PPT"), 0);
+    m.nmcol = 1;
+    m.cmcolm[0] = 1;
+    m.markcol1[0] = 80, m.markcol2[0] = 90;
+    calc clc;
+    clc.amount = 5, clc.min_fr = 3, clc.max_fr = 5, clc.min_n_fact = clc.max_n_fact = 1;
+    clc.flag_gaps = 1, clc.flag_fragm = 1; // the batch defaults
+    res_1 res;
+    alloc_res1(res, clc);
+    res.n_stat = 1;
+    std::vector<uchar> nam_fun(NAM_FUN_SIZE, 0), names(498 * 8 + 8, ' ');
+    int fun_no_p[8];
+    def_nam_fun(nam_fun.data(), fun_no_p);
+    std::vector<double> prop_rel(442, 0.0);
+    seq_dat sd;
+    int color_sn[4] = {0, 7, 15, 0};
+    std::string pr = t.dir.string(), pp = pr;
+    search_engine_set_enabled(false);
+    ASSERT_EQ(calc_var_fact(action.data(), prop_rel.data(), s.factors.data(),
+                            static_cast<unsigned>(s.factors.size()), text.data(), names.data(),
+                            nullptr, nam_fun.data(), v1.nstrf, v1.colf, 1, 1, color_sn, pr, pp, ppt,
+                            m, clc, res, sd),
+              0);
+    search_engine_set_enabled(true);
+    ASSERT_EQ(res.r_numst, 5);
+    std::FILE* f = std::fopen((t.dir / "WANT.RES").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    m_anal_write_r(f, res, ppt, nam_fun.data(), nullptr);
+    std::fclose(f);
+    EXPECT_EQ(t.read("OUT.RES"), t.read("WANT.RES"));
+}

@@ -141,25 +141,27 @@ TEST(snortali, listing_directories_first_then_matching_files) {
     }
 }
 
-TEST(snortali, listing_stops_at_500_entries_keeping_the_directories) {
+TEST(snortali, a_large_directory_is_listed_whole) {
     scratch_cwd d;
     for (int i = 0; i < 3; ++i)
         d.subdir("dir" + std::to_string(i));
-    for (int i = 0; i < 520; ++i)
+    for (int i = 0; i < 620; ++i)
         d.file("f" + std::to_string(1000 + i) + ".ALI", "");
     std::vector<std::string> list;
     int k1 = 0;
     ASSERT_EQ(fdirnam2(d.path() + "*.ALI", list, k1), 0);
-    ASSERT_EQ(k1, SN_MAX_ENTRIES);
-    ASSERT_EQ(list.size(), 500u);
+    // "./", "../", three directories, then all 620 files in order.
+    ASSERT_EQ(k1, 625);
+    ASSERT_EQ(list.size(), 625u);
     EXPECT_EQ(list[0], "./");
     EXPECT_EQ(list[4], "dir2/");
-    for (std::size_t i = 5; i < list.size(); ++i) {
-        EXPECT_EQ(list[i].substr(list[i].size() - 4), ".ALI");
-        if (i > 5) {
-            EXPECT_LT(list[i - 1], list[i]); // still in order
-        }
-    }
+    for (int i = 0; i < 620; ++i)
+        EXPECT_EQ(list[static_cast<std::size_t>(i) + 5], "f" + std::to_string(1000 + i) + ".ALI");
+    // The panel reaches the last entry and chooses it.
+    start("End Enter");
+    run r = choose(SN_ALI, ".ALI");
+    EXPECT_EQ(r.ret, 0);
+    EXPECT_EQ(r.name, "f1619.ALI");
 }
 
 TEST(snortali, unreadable_directory_lists_a_way_out) {

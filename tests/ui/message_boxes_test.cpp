@@ -224,6 +224,23 @@ TEST(block4, message_text_wraps_inside_the_window) {
     EXPECT_EQ(cells_text(15, 10, 11), std::string(10, 'x') + " ");
 }
 
+TEST(block4, box_lines_break_at_blanks) {
+    const struct {
+        const char* text;
+        std::size_t width;
+        const char* lines;
+    } cases[] = {
+        {"", 10, ""},
+        {"short", 10, " short"},
+        {"aaa bbb ccc", 7, " aaa bbb\n\r ccc"},
+        {"aaa bbb ccc", 6, " aaa\n\r bbb\n\r ccc"},
+        {"  two  blanks ", 20, " two blanks"},
+        {"averyveryverylongword x", 5, " averyveryverylongword\n\r x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(box_lines(c.text, c.width), c.lines) << c.text;
+}
+
 TEST(block4, prterr_waits_for_a_key_and_restores_the_screen) {
     const std::string dump = temp_path("prterr");
     start("dump:" + dump + " x Esc");
