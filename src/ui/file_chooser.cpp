@@ -23,6 +23,7 @@
 #include <new>
 
 #include "platform/cp437.h"
+#include "platform/frontend.h"
 #include "platform/keyboard.h"
 #include "platform/os_services.h"
 #include "platform/screen.h"
@@ -266,6 +267,20 @@ void draw_panel(const std::vector<std::string>& f_name, const grid& g, const int
                        lit ? color[3] : color[1], i < n ? shown_name(f_name[i]) : std::string());
         }
     }
+}
+
+// A mouse click on a listed name moves the highlight there and draws it; false when the last key
+// was no click or the click fell on no entry.
+bool click_entry(const grid& g, int n, const std::vector<std::string>& f_name, const int* color) {
+    int col = 0, row = 0;
+    if (!kbd_click_cell(col, row) || col < g.c0 || row < g.r0 || row >= g.r0 + g.nky) return false;
+    const int c = (col - g.c0) / CELL_WIDTH;
+    if (c >= g.nkx || (col - g.c0) % CELL_WIDTH >= NAME_CELLS) return false;
+    const int i = panel.key0 + c * g.nky + (row - g.r0);
+    if (i >= n) return false;
+    panel.cur = i;
+    draw_panel(f_name, g, color, true);
+    return true;
 }
 
 // Moves the highlight by one of the cursor keys, as the menu grid does (grid_move), except that
@@ -766,6 +781,29 @@ int snortali(const std::uint8_t* scrnl, std::string& path_ali, int& flgs, std::s
     auto relist = [&](bool keep) {
         return load1(pathdoc, keyword, f_name, keep ? 2 : 0, WIN_L, WIN_T, WIN_R, WIN_B, color, 0);
     };
+    // Enter on the highlighted entry: a directory is entered, a file of the wanted kind chosen
+    // (chosen is set; the chooser then leaves), another file started as a program. Returns
+    // load1's answer, or -2 without memory.
+    auto enter_entry = [&](bool& chosen) {
+        chosen = false;
+        const int answer = panel_key(KEY_ENTER);
+        if (answer != KEY_ENTER) return answer;
+        // A report chooser opened on another extension (".CSV", ".GRP") takes the files it
+        // lists too.
+        const std::size_t kdot = ext_pos(keyword);
+        const bool listed_kind = flgs == SN_RES && !ext.empty() && kdot != std::string::npos &&
+                                 upper(keyword.substr(kdot)) == upper(ext);
+        if (flgs != SN_COMMANDER && (kind_takes(flgs, keyword) || listed_kind)) {
+            path_ali = keyword;
+            flgs = 0;
+            panel_key(KEY_TAB);
+            chosen = true;
+            return answer;
+        }
+        // Another kind of file: started as a program, never read by a shell.
+        if (run_with_screen(scrnl, "./" + keyword, {"./" + keyword}) < 0) return -2;
+        return answer;
+    };
 
     for (;;) {
         // A readable current directory. Linux has one drive; when its current directory
@@ -868,26 +906,22 @@ int snortali(const std::uint8_t* scrnl, std::string& path_ali, int& flgs, std::s
                     prpath(WIN_L + 1, WIN_R - 1, WIN_T, color[0], color[1], pathdoc);
                     break;
                 }
+                case KEY_CODE_CLICK: {
+                    // A click on a listed name works as Enter on it would with the command line
+                    // empty; what is typed there stays.
+                    const grid g = panel_grid(WIN_L, WIN_T, WIN_R, WIN_B);
+                    if (!click_entry(g, static_cast<int>(f_name.size()), f_name, color)) break;
+                    bool chosen = false;
+                    answer = enter_entry(chosen);
+                    if (chosen) return leave(0);
+                    break;
+                }
                 case KEY_ENTER: {
                     std::string line = trim(chooser.cmd);
                     if (line.empty()) {
-                        answer = panel_key(KEY_ENTER);
-                        if (answer != KEY_ENTER) break;
-                        // A report chooser opened on another extension (".CSV", ".GRP") takes
-                        // the files it lists too.
-                        const std::size_t kdot = ext_pos(keyword);
-                        const bool listed_kind = flgs == SN_RES && !ext.empty() &&
-                                                 kdot != std::string::npos &&
-                                                 upper(keyword.substr(kdot)) == upper(ext);
-                        if (flgs != SN_COMMANDER && (kind_takes(flgs, keyword) || listed_kind)) {
-                            path_ali = keyword;
-                            flgs = 0;
-                            panel_key(KEY_TAB);
-                            return leave(0);
-                        }
-                        // Another kind of file: started as a program, never read by a shell.
-                        if (run_with_screen(scrnl, "./" + keyword, {"./" + keyword}) < 0)
-                            return no_memory();
+                        bool chosen = false;
+                        answer = enter_entry(chosen);
+                        if (chosen) return leave(0);
                         break;
                     }
                     if (flgs == SN_RES || flgs == SN_ALI) {

@@ -735,3 +735,40 @@ TEST(snortali, typed_names_with_unsuitable_characters_are_refused) {
     EXPECT_FALSE(file_name_ok(std::string("a\x1a", 2)));
     EXPECT_FALSE(file_name_ok(""));
 }
+
+// A click on a listed name works as Enter on it: a file of the kind is chosen, a directory
+// entered; a click beside the names or below the list does nothing.
+TEST(snortali, clicks_choose_listed_names) {
+    scratch_cwd d;
+    standard_files(d);
+    // Names in columns 4..16 from row 3: ./ ../ sub/ HIV.ALI averyver~.ALI demo.ali.
+    struct Case {
+        const char* keys;
+        int ret;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"click:6,6", 0, "HIV.ALI"},
+        {"click:16,8", 0, "demo.ali"},
+        // Beside a name, below the list and on the frame: nothing, the highlight stays on ./.
+        {"click:17,6 click:10,9 click:10,2 Down Down Down Enter", 0, "HIV.ALI"},
+        {"\"abc\" click:6,7", 0, "averyveryverylongname.ALI"}, // typed text does not run
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        start(c.keys);
+        run r = choose(SN_ALI, ".ALI");
+        EXPECT_EQ(r.ret, c.ret);
+        EXPECT_EQ(r.flgs, 0);
+        EXPECT_EQ(r.name, c.name);
+        EXPECT_EQ(fs::current_path(), d.dir);
+        EXPECT_TRUE(headless_commands().empty());
+    }
+    // A click on sub/ enters it; its entries are listed and Esc leaves there.
+    start("click:8,5 Esc");
+    run r = choose(SN_ALI, ".ALI");
+    EXPECT_EQ(r.ret, KEY_ESC);
+    EXPECT_EQ(fs::current_path(), d.dir / "sub");
+    EXPECT_EQ(cells_text(4, 5, 13), "inner.ALI    ");
+    fs::current_path(d.dir);
+}
