@@ -25,14 +25,23 @@ int stat_(double* mat_val, const double* action, double* prop_rel, int nstr, int
           const proper& ppt, markbl& m, calc& clc, res_1& res, seq_dat& sd, const uchar* text_nams,
           const uchar* text_ali);
 
-// The search taken whole: a search-mode regression search goes to the search engine
-// (search_engine_regression) while it is enabled; every other search returns 1, left to the
+// stat_ without the poll: runs analysis n_stat on the hypothesis and returns its status.
+int stat_run(double* mat_val, const double* action, double* prop_rel, int nstr, int ncolf,
+             const uchar* nam_fun, const uchar* text_3str, int* markcl1, int* markcl2,
+             factor_code* v_fact, int n_fact, int* ind_fr, int n_actfr, uchar* flg_gap, int n_stat,
+             int flag_calc, const int* color_sn, std::string& path_res,
+             const std::string& path_prog, const proper& ppt, markbl& m, calc& clc, res_1& res,
+             seq_dat& sd, const uchar* text_nams, const uchar* text_ali);
+
+// The search taken whole: a search-mode regression or discriminant search goes to the search
+// engine (search_engine_regression, search_engine_discriminant) while it is enabled; every other search returns 1, left to the
 // enumeration. Otherwise the engine's status, with the hypotheses evaluated in *count.
 int stat_whole_search(int n_stat, int flag_calc, const double* action, const factor_code* cand,
                       int ncand, const uchar* text_ali, const uchar* text_3str, int nstr, int ncol,
                       const proper& ppt, const markbl& m, const calc& clc, res_1& res,
                       std::uint64_t* count);
 
-// Hands stat_ and stat_whole_search to the enumeration (set_search_steps). Every program does
+// Hands stat_run and stat_whole_search to the enumeration (set_search_steps), which polls the
+// keyboard itself before each variant, so that its count is of the variants analysed. Every program does
 // it at start: analysis_step_setup.cpp, linked into each of them, calls it before main.
 void install_analysis_step();

@@ -52,34 +52,9 @@ constexpr double W_REL_TOTAL = 1e-12;
 constexpr double W_REL_SQUARES = 1e-20;
 constexpr double PIVOT_MIN = 1e-10;
 
-discr_res R;
-
-// Work arrays of discr: the observation vectors of strcoef, the sorted eigenvalues of
-// lambuilk, the scale-free W of the rank test, the raw sums of squares and the work block of
-// the eigenproblem.
-struct discr_work {
-    std::vector<double> xa, xb;
-    std::vector<double> lsort;
-    std::vector<double> wr;
-    std::vector<double> sq;
-    std::vector<double> eig;
-};
-discr_work DW;
-
-// Work arrays of discr_anal.
-struct anal_work {
-    std::vector<double> comp;  // compacted matrix, k x n (row i factor i)
-    std::vector<double> dat;   // data block
-    std::vector<double> vfunc; // scores, laid out like the data block
-    std::vector<int> obs;      // protein index of each observation, gathered by group
-    std::vector<int> seq;      // the observations in protein order (indices into obs)
-    std::vector<int> nk;       // group sizes, groups in the order they first appear
-    std::vector<int> gval;     // group number of each group of the analysis
-    std::vector<int> gat;      // next free observation of each group while gathering
-    std::vector<int> gof;      // group of each observation in protein order, while gathering
-    std::vector<int> nfun1;
-};
-anal_work AW;
+// The space of discr, discr_anal and discr_last.
+discr_space G;
+discr_res& R = G.r;
 
 // Grows v to at least n elements (never shrinks the allocation) and makes its size n.
 template <class T> void fit(std::vector<T>& v, std::size_t n) {
@@ -253,26 +228,95 @@ int group_of(const markbl& m, int p) {
     return line_group(m, p);
 }
 
-// Builds the data block of the observations from the compacted matrix (groups in order).
-void build_block(const hypothesis& h) {
+// Builds the data block of sp's observations from its compacted matrix (groups in order).
+void build_block(discr_space& sp, int k, int n, int g) {
     std::size_t start = 0;
-    for (int r = 0; r < h.g; ++r) {
-        const int len = AW.nk[r];
-        for (int i = 0; i < h.k; ++i)
+    for (int r = 0; r < g; ++r) {
+        const int len = sp.nk[r];
+        for (int i = 0; i < k; ++i)
             for (int j = 0; j < len; ++j)
-                AW.dat[std::size_t(h.k) * start + std::size_t(i) * len + j] =
-                    AW.comp[std::size_t(i) * h.n + start + j];
+                sp.dat[std::size_t(k) * start + std::size_t(i) * len + j] =
+                    sp.comp[std::size_t(i) * n + start + j];
         start += std::size_t(len);
     }
+}
+
+void build_block(const hypothesis& h) {
+    build_block(G, h.k, h.n, h.g);
+}
+
+// Rewrites flg_gap into participation codes (0 takes part, 2 left out) and gathers the
+// observations of the k factors of mat_val into sp, group by group, each group in protein
+// order; the groups are the distinct group numbers in the order they first appear. For
+// proteins already sorted by group this is the protein order itself. Returns 0 with *n_out
+// observations in *g_out groups, 1 when fewer than two proteins take part, -2 when memory runs
+// out.
+int gather(discr_space& sp, const double* mat_val, uchar* flg_gap, int nstr, int k, const calc& clc,
+           const markbl& m, int* n_out, int* g_out) {
+    int n = 0;
+    for (int p = 0; p < nstr; ++p) {
+        if (group_of(m, p) == 0)
+            flg_gap[p] = 2;
+        else if (flg_gap[p] == 1)
+            flg_gap[p] = clc.flag_gaps == 1 ? 0 : 2;
+        if (flg_gap[p] == 0) ++n;
+    }
+    if (n < 2) return 1;
+    try {
+        const std::size_t size = std::size_t(k) * n;
+        fit(sp.comp, size);
+        fit(sp.dat, size);
+        fit(sp.vfunc, size);
+        fit(sp.obs, std::size_t(n));
+        fit(sp.seq, std::size_t(n));
+        fit(sp.nk, std::size_t(n));
+        fit(sp.gval, std::size_t(n));
+        fit(sp.gat, std::size_t(n));
+        fit(sp.gof, std::size_t(n));
+        fit(sp.nfun1, std::size_t(k));
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    int g = 0, q = 0;
+    for (int p = 0; p < nstr; ++p) {
+        if (flg_gap[p] != 0) continue;
+        const int grp = group_of(m, p);
+        int r = g - 1;
+        while (r >= 0 && sp.gval[r] != grp)
+            --r;
+        if (r < 0) {
+            r = g++;
+            sp.gval[r] = grp;
+            sp.nk[r] = 0;
+        }
+        ++sp.nk[r];
+        sp.gof[q++] = r;
+    }
+    for (int r = 0, start = 0; r < g; ++r) {
+        sp.gat[r] = start;
+        start += sp.nk[r];
+    }
+    q = 0;
+    for (int p = 0; p < nstr; ++p) {
+        if (flg_gap[p] != 0) continue;
+        const int o = sp.gat[sp.gof[q]]++;
+        sp.seq[q++] = o;
+        sp.obs[o] = p;
+        for (int i = 0; i < k; ++i)
+            sp.comp[std::size_t(i) * n + o] = mat_val[std::size_t(i) * nstr + p];
+    }
+    *n_out = n;
+    *g_out = g;
+    return 0;
 }
 
 // The score of observation o for function a (laid out like the data block).
 double score_of(const hypothesis& h, int o, int a) {
     std::size_t start = 0;
     for (int r = 0; r < h.g; ++r) {
-        const int len = AW.nk[r];
+        const int len = G.nk[r];
         if (o < int(start) + len)
-            return AW.vfunc[std::size_t(h.k) * start + std::size_t(a) * len + (o - start)];
+            return G.vfunc[std::size_t(h.k) * start + std::size_t(a) * len + (o - start)];
         start += std::size_t(len);
     }
     return 0.0;
@@ -384,13 +428,13 @@ int write_body(std::FILE* f, const hypothesis& h) {
 
     std::fputs("\n   N Group Act    Value_factors  Value_Disc_function   Name sequence \n", f);
     for (int q = 0; q < h.n; ++q) {
-        const int o = AW.seq[q];
-        const int p = AW.obs[o];
+        const int o = G.seq[q];
+        const int p = G.obs[o];
         std::fprintf(f, "%4d.%4d %6.2f ", q + 1, group_of(*h.m, p), h.action[p]);
         for (int i = 0; i < h.k; ++i)
-            std::fprintf(f, "%6.2f ", AW.comp[std::size_t(i) * h.n + o]);
+            std::fprintf(f, "%6.2f ", G.comp[std::size_t(i) * h.n + o]);
         for (int d = 0; d < R.np1; ++d)
-            std::fprintf(f, "%6.2f ", score_of(h, o, AW.nfun1[d]));
+            std::fprintf(f, "%6.2f ", score_of(h, o, G.nfun1[d]));
         write_name(f, h.text_nams, *h.sd, p);
         std::fputs("\n", f);
     }
@@ -403,7 +447,7 @@ int write_body(std::FILE* f, const hypothesis& h) {
         std::fputs("\n", f);
         const long to = std::min<long>(from + BLOCK, total);
         for (int q = 0; q < h.n; ++q) {
-            const int p = AW.obs[AW.seq[q]];
+            const int p = G.obs[G.seq[q]];
             std::fprintf(f, "%4d. %4d ", q + 1, group_of(*h.m, p));
             const uchar* row = h.text_ali + std::size_t(p) * std::size_t(h.ncolf);
             for (long c = from; c < to; ++c)
@@ -415,8 +459,8 @@ int write_body(std::FILE* f, const hypothesis& h) {
     build_block(h);
     double lamb0 = 1.0;
     int np1 = 0;
-    const int st = discr(f, AW.nk.data(), AW.vfunc.data(), AW.dat.data(), &lamb0, AW.nfun1.data(),
-                         &np1, h.g, h.k, 2);
+    const int st = discr(f, G.nk.data(), G.vfunc.data(), G.dat.data(), &lamb0, G.nfun1.data(), &np1,
+                         h.g, h.k, 2);
     return st == -2 ? -2 : 0;
 }
 
@@ -462,18 +506,18 @@ int draw_graphs(const hypothesis& h, const std::string& path_prog) {
     }
     int m = 1; // the largest group
     for (int r = 0; r < h.g; ++r)
-        m = std::max(m, AW.nk[r]);
+        m = std::max(m, G.nk[r]);
     // The points in protein order.
     for (int i = 0; i < panels; ++i) {
         double* x = X.data() + std::size_t(i) * h.n;
         double* y = Y.data() + std::size_t(i) * h.n;
         for (int q = 0; q < h.n; ++q)
-            x[q] = score_of(h, AW.seq[q], AW.nfun1[i]);
+            x[q] = score_of(h, G.seq[q], G.nfun1[i]);
         for (int q = 0; q < h.n; ++q) {
-            const int grp = group_of(*h.m, AW.obs[AW.seq[q]]);
+            const int grp = group_of(*h.m, G.obs[G.seq[q]]);
             int later = 0;
             for (int t = q + 1; t < h.n; ++t)
-                if (group_of(*h.m, AW.obs[AW.seq[t]]) == grp && x[t] == x[q]) ++later;
+                if (group_of(*h.m, G.obs[G.seq[t]]) == grp && x[t] == x[q]) ++later;
             y[q] = grp + double(later) / m;
         }
         std::snprintf(titles.data() + std::size_t(i) * TITLE_LEN, TITLE_LEN, " Function %d", i + 1);
@@ -638,11 +682,12 @@ int dfunc(const double* dat, double* vfunc, const double* c, int g, int np, cons
     return 0;
 }
 
-int strcoef(const double* vfunc, const double* dat, const int* nk, int np, int g, double* strc) {
+static int strcoef_with(discr_space& sp, const double* vfunc, const double* dat, const int* nk,
+                        int np, int g, double* strc) {
     const int n = total_obs(nk, g);
     try {
-        fit(DW.xa, std::size_t(n));
-        fit(DW.xb, std::size_t(n));
+        fit(sp.xa, std::size_t(n));
+        fit(sp.xb, std::size_t(n));
     } catch (const std::bad_alloc&) {
         return -2;
     }
@@ -650,7 +695,7 @@ int strcoef(const double* vfunc, const double* dat, const int* nk, int np, int g
         std::size_t base = 0, o = 0;
         for (int r = 0; r < g; ++r) {
             for (int j = 0; j < nk[r]; ++j)
-                DW.xa[o++] = vfunc[base + std::size_t(a) * nk[r] + j];
+                sp.xa[o++] = vfunc[base + std::size_t(a) * nk[r] + j];
             base += std::size_t(np) * nk[r];
         }
         for (int b = 0; b < np; ++b) {
@@ -658,11 +703,11 @@ int strcoef(const double* vfunc, const double* dat, const int* nk, int np, int g
             o = 0;
             for (int r = 0; r < g; ++r) {
                 for (int j = 0; j < nk[r]; ++j)
-                    DW.xb[o++] = dat[base + std::size_t(b) * nk[r] + j];
+                    sp.xb[o++] = dat[base + std::size_t(b) * nk[r] + j];
                 base += std::size_t(np) * nk[r];
             }
             double rr = 0.0;
-            const int st = pirs(DW.xa.data(), DW.xb.data(), n, &rr);
+            const int st = pirs(sp.xa.data(), sp.xb.data(), n, &rr);
             if (st != 0) return st;
             strc[b * np + a] = rr;
         }
@@ -670,28 +715,37 @@ int strcoef(const double* vfunc, const double* dat, const int* nk, int np, int g
     return 0;
 }
 
-int lambuilk(int np, int g, const int* nk, int* nfun, const double* l, double* lamb, double* chiq,
-             double* freed) {
+int strcoef(const double* vfunc, const double* dat, const int* nk, int np, int g, double* strc) {
+    return strcoef_with(G, vfunc, dat, nk, np, g, strc);
+}
+
+static int lambuilk_with(discr_space& sp, int np, int g, const int* nk, int* nfun, const double* l,
+                         double* lamb, double* chiq, double* freed) {
     const int n = total_obs(nk, g);
     try {
-        fit(DW.lsort, std::size_t(np));
+        fit(sp.lsort, std::size_t(np));
     } catch (const std::bad_alloc&) {
         return -2;
     }
     for (int i = 0; i < np; ++i)
-        DW.lsort[i] = l[i];
-    sort0_d(DW.lsort.data(), np, nfun);
+        sp.lsort[i] = l[i];
+    sort0_d(sp.lsort.data(), np, nfun);
     const double factor = 1.0 + (g + np) / 2.0 - n;
     for (int d = 0; d < np; ++d) {
         double p = 1.0;
         for (int v = d; v < np; ++v)
-            p *= 1.0 / (1.0 + DW.lsort[v]);
+            p *= 1.0 / (1.0 + sp.lsort[v]);
         lamb[d] = p;
         chiq[d] = factor * std::log(p);
         const int df = (np - d) * (g - d - 1);
         freed[d] = df < 0 ? 0.0 : double(df);
     }
     return 0;
+}
+
+int lambuilk(int np, int g, const int* nk, int* nfun, const double* l, double* lamb, double* chiq,
+             double* freed) {
+    return lambuilk_with(G, np, g, nk, nfun, l, lamb, chiq, freed);
 }
 
 int pr_res(std::FILE* prn, const discr_res& r) {
@@ -739,8 +793,9 @@ int pr_res1(std::FILE* prn, const discr_res& r) {
     return 0;
 }
 
-int discr(std::FILE* prn, const int* nk, double* vfunc, double* dat, double* lamb0, int* nfun1,
-          int* np1, int g, int np, int flag_prn) {
+static int discr_with(discr_space& sp, std::FILE* prn, const int* nk, double* vfunc, double* dat,
+                      double* lamb0, int* nfun1, int* np1, int g, int np, int flag_prn) {
+    discr_res& out = sp.r;
     *lamb0 = 1.0;
     *np1 = 0;
     if (np < 1 || g < 1) return DISCR_W_ZERO;
@@ -748,76 +803,82 @@ int discr(std::FILE* prn, const int* nk, double* vfunc, double* dat, double* lam
     const int n = total_obs(nk, g);
     const std::size_t kk = std::size_t(k) * k;
     try {
-        fit(R.xik, std::size_t(k) * g);
-        fit(R.gm, std::size_t(k));
-        fit(R.W, kk);
-        fit(R.T, kk);
-        fit(R.B, kk);
-        fit(R.l, std::size_t(k));
-        fit(R.u, kk);
-        fit(R.coef, kk + k);
-        fit(R.stdc, kk);
-        fit(R.strc, kk);
-        fit(R.nfun1, std::size_t(k));
-        fit(R.lamb, std::size_t(k));
-        fit(R.chiq, std::size_t(k));
-        fit(R.freed, std::size_t(k));
-        fit(DW.wr, kk);
-        fit(DW.sq, std::size_t(k));
-        fit(DW.eig, mat_sobzn9_work_size(k));
+        fit(out.xik, std::size_t(k) * g);
+        fit(out.gm, std::size_t(k));
+        fit(out.W, kk);
+        fit(out.T, kk);
+        fit(out.B, kk);
+        fit(out.l, std::size_t(k));
+        fit(out.u, kk);
+        fit(out.coef, kk + k);
+        fit(out.stdc, kk);
+        fit(out.strc, kk);
+        fit(out.nfun1, std::size_t(k));
+        fit(out.lamb, std::size_t(k));
+        fit(out.chiq, std::size_t(k));
+        fit(out.freed, std::size_t(k));
+        fit(sp.wr, kk);
+        fit(sp.sq, std::size_t(k));
+        fit(sp.eig, mat_sobzn9_work_size(k));
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    R.k = k;
-    R.g = g;
-    R.n = n;
-    R.np1 = 0;
-    R.lamb0 = 1.0;
-    R.perturbed = 0;
+    out.k = k;
+    out.g = g;
+    out.n = n;
+    out.np1 = 0;
+    out.lamb0 = 1.0;
+    out.perturbed = 0;
 
-    matrw(dat, R.W.data(), R.xik.data(), g, k, nk);
+    matrw(dat, out.W.data(), out.xik.data(), g, k, nk);
     double wsum = 0.0;
     for (std::size_t i = 0; i < kk; ++i)
-        wsum += R.W[i];
+        wsum += out.W[i];
     if (wsum < PERTURB_SUM) {
         perturb(dat, std::size_t(k) * n);
-        R.perturbed = 1;
+        out.perturbed = 1;
     }
-    if (matrt(dat, R.T.data(), g, k, nk) != 0) return -2;
-    matrw(dat, R.W.data(), R.xik.data(), g, k, nk);
+    if (matrt(dat, out.T.data(), g, k, nk) != 0) return -2;
+    matrw(dat, out.W.data(), out.xik.data(), g, k, nk);
     for (std::size_t i = 0; i < kk; ++i)
-        R.B[i] = R.T[i] - R.W[i];
-    grand_means(dat, g, k, nk, R.gm.data());
-    sum_squares(dat, g, k, nk, DW.sq.data());
+        out.B[i] = out.T[i] - out.W[i];
+    grand_means(dat, g, k, nk, out.gm.data());
+    sum_squares(dat, g, k, nk, sp.sq.data());
 
-    if (k == 1 && R.W[0] == 0.0) return DISCR_W_ZERO;
-    if (!w_full_rank(R.W.data(), R.T.data(), DW.sq.data(), k, DW.wr.data()))
+    if (k == 1 && out.W[0] == 0.0) return DISCR_W_ZERO;
+    if (!w_full_rank(out.W.data(), out.T.data(), sp.sq.data(), k, sp.wr.data()))
         return DISCR_W_RANK_DEFICIENT;
     if (k > 1) {
         const int st =
-            mat_sobzn9_ws(R.B.data(), R.W.data(), k, R.l.data(), R.u.data(), DW.eig.data());
+            mat_sobzn9_ws(out.B.data(), out.W.data(), k, out.l.data(), out.u.data(), sp.eig.data());
         if (st != 0) return st;
     } else {
-        R.l[0] = R.B[0] / R.W[0];
-        R.u[0] = 1.0;
+        out.l[0] = out.B[0] / out.W[0];
+        out.u[0] = 1.0;
     }
 
-    if (coefd(dat, R.u.data(), R.W.data(), R.coef.data(), R.stdc.data(), g, k, nk) != 0) return -2;
-    dfunc(dat, vfunc, R.coef.data(), g, k, nk);
-    int st = strcoef(vfunc, dat, nk, k, g, R.strc.data());
+    if (coefd(dat, out.u.data(), out.W.data(), out.coef.data(), out.stdc.data(), g, k, nk) != 0)
+        return -2;
+    dfunc(dat, vfunc, out.coef.data(), g, k, nk);
+    int st = strcoef_with(sp, vfunc, dat, nk, k, g, out.strc.data());
     if (st != 0) return st;
-    st = lambuilk(k, g, nk, R.nfun1.data(), R.l.data(), R.lamb.data(), R.chiq.data(),
-                  R.freed.data());
+    st = lambuilk_with(sp, k, g, nk, out.nfun1.data(), out.l.data(), out.lamb.data(),
+                       out.chiq.data(), out.freed.data());
     if (st != 0) return st;
-    R.np1 = n_significant(R.l.data(), k);
-    R.lamb0 = R.lamb[0];
-    *np1 = R.np1;
-    *lamb0 = R.lamb0;
+    out.np1 = n_significant(out.l.data(), k);
+    out.lamb0 = out.lamb[0];
+    *np1 = out.np1;
+    *lamb0 = out.lamb0;
     for (int d = 0; d < k; ++d)
-        nfun1[d] = R.nfun1[d];
-    if (flag_prn == 1) pr_res(prn, R);
-    if (flag_prn == 2) pr_res1(prn, R);
+        nfun1[d] = out.nfun1[d];
+    if (flag_prn == 1) pr_res(prn, out);
+    if (flag_prn == 2) pr_res1(prn, out);
     return 0;
+}
+
+int discr(std::FILE* prn, const int* nk, double* vfunc, double* dat, double* lamb0, int* nfun1,
+          int* np1, int g, int np, int flag_prn) {
+    return discr_with(G, prn, nk, vfunc, dat, lamb0, nfun1, np1, g, np, flag_prn);
 }
 
 int discr_anal(double* mat_val, const double* action, int nstr, int ncolf, const uchar* nam_fun,
@@ -831,82 +892,13 @@ int discr_anal(double* mat_val, const double* action, int nstr, int ncolf, const
     const int k = ncol;
     if (k < 1 || nstr < 1) return 0;
 
-    // Participation codes: 0 takes part, 2 left out.
-    int n = 0;
-    for (int p = 0; p < nstr; ++p) {
-        if (group_of(m, p) == 0)
-            flg_gap[p] = 2;
-        else if (flg_gap[p] == 1)
-            flg_gap[p] = clc.flag_gaps == 1 ? 0 : 2;
-        if (flg_gap[p] == 0) ++n;
-    }
-    if (n < 2) return 0;
-
-    try {
-        const std::size_t size = std::size_t(k) * n;
-        fit(AW.comp, size);
-        fit(AW.dat, size);
-        fit(AW.vfunc, size);
-        fit(AW.obs, std::size_t(n));
-        fit(AW.seq, std::size_t(n));
-        fit(AW.nk, std::size_t(n));
-        fit(AW.gval, std::size_t(n));
-        fit(AW.gat, std::size_t(n));
-        fit(AW.gof, std::size_t(n));
-        fit(AW.nfun1, std::size_t(k));
-    } catch (const std::bad_alloc&) {
-        return -2;
-    }
-    // The groups of the analysis are the distinct group numbers, in the order they first
-    // appear; the observations are gathered group by group, each group in protein order. For
-    // proteins already sorted by group this is the protein order itself.
-    int g = 0, q = 0;
-    for (int p = 0; p < nstr; ++p) {
-        if (flg_gap[p] != 0) continue;
-        const int grp = group_of(m, p);
-        int r = g - 1;
-        while (r >= 0 && AW.gval[r] != grp)
-            --r;
-        if (r < 0) {
-            r = g++;
-            AW.gval[r] = grp;
-            AW.nk[r] = 0;
-        }
-        ++AW.nk[r];
-        AW.gof[q++] = r;
-    }
-    for (int r = 0, start = 0; r < g; ++r) {
-        AW.gat[r] = start;
-        start += AW.nk[r];
-    }
-    q = 0;
-    for (int p = 0; p < nstr; ++p) {
-        if (flg_gap[p] != 0) continue;
-        const int o = AW.gat[AW.gof[q]]++;
-        AW.seq[q++] = o;
-        AW.obs[o] = p;
-        for (int i = 0; i < k; ++i)
-            AW.comp[std::size_t(i) * n + o] = mat_val[std::size_t(i) * nstr + p];
-    }
-    const hypothesis h{action,  nstr,     ncolf,     nam_fun, markcl1, markcl2, v_fact, k, ind_fr,
-                       n_actfr, text_ali, text_nams, &clc,    &m,      &sd,     &ppt,   n, g};
-    build_block(h);
-
-    const bool search = flag_calc == 1;
-    if (!search) {
-        scr_window(1, 1, SCREEN_COLS, SCREEN_ROWS - 1);
-        scr_textcolor(15);
-        scr_textbackground(0);
-        scr_clrscr();
-        printbar_reg();
-    }
-    double lamb0 = 1.0;
-    int np1 = 0;
-    const int st = discr(nullptr, AW.nk.data(), AW.vfunc.data(), AW.dat.data(), &lamb0,
-                         AW.nfun1.data(), &np1, g, k, search ? 0 : 1);
-
-    if (search) {
-        if (st != 0) return st == -2 ? -2 : 0;
+    if (flag_calc == 1) { // search mode: Wilks lambda to the store
+        double lamb0 = 1.0;
+        const int st = discr_search_value(G, mat_val, flg_gap, nstr, k, clc, m, &lamb0);
+        if (st != 0) return st < 0 ? -2 : 0;
+        const hypothesis h{action, nstr, ncolf,  nam_fun, markcl1,  markcl2,
+                           v_fact, k,    ind_fr, n_actfr, text_ali, text_nams,
+                           &clc,   &m,   &sd,    &ppt,    R.n,      R.g};
         int fr1[MAX_FRAGMENTS], fr2[MAX_FRAGMENTS];
         int count = 0;
         if (clc.flag_fragm == 0) {
@@ -924,6 +916,23 @@ int discr_anal(double* mat_val, const double* action, int nstr, int ncolf, const
                  RES_ORDER_INC);
         return 0;
     }
+
+    int n = 0, g = 0;
+    const int gs = gather(G, mat_val, flg_gap, nstr, k, clc, m, &n, &g);
+    if (gs != 0) return gs < 0 ? -2 : 0;
+    const hypothesis h{action,  nstr,     ncolf,     nam_fun, markcl1, markcl2, v_fact, k, ind_fr,
+                       n_actfr, text_ali, text_nams, &clc,    &m,      &sd,     &ppt,   n, g};
+    build_block(h);
+
+    scr_window(1, 1, SCREEN_COLS, SCREEN_ROWS - 1);
+    scr_textcolor(15);
+    scr_textbackground(0);
+    scr_clrscr();
+    printbar_reg();
+    double lamb0 = 1.0;
+    int np1 = 0;
+    const int st = discr(nullptr, G.nk.data(), G.vfunc.data(), G.dat.data(), &lamb0, G.nfun1.data(),
+                         &np1, g, k, 1);
 
     if (st == -2) {
         scr_window(1, 1, SCREEN_COLS, SCREEN_ROWS);
@@ -963,4 +972,19 @@ int discr_anal(double* mat_val, const double* action, int nstr, int ncolf, const
                 break;
         }
     }
+}
+
+int discr_search_value(discr_space& sp, const double* mat_val, uchar* flg_gap, int nstr, int k,
+                       const calc& clc, const markbl& m, double* lamb0) {
+    *lamb0 = 1.0;
+    if (k < 1 || nstr < 1) return 1;
+    int n = 0, g = 0;
+    const int gs = gather(sp, mat_val, flg_gap, nstr, k, clc, m, &n, &g);
+    if (gs != 0) return gs < 0 ? -2 : 1;
+    build_block(sp, k, n, g);
+    int np1 = 0;
+    const int st = discr_with(sp, nullptr, sp.nk.data(), sp.vfunc.data(), sp.dat.data(), lamb0,
+                              sp.nfun1.data(), &np1, g, k, 0);
+    if (st != 0) return st == -2 ? -2 : 1;
+    return 0;
 }

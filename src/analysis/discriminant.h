@@ -56,6 +56,19 @@ struct discr_res {
     double lamb0 = 1.0;                    // Wilks lambda of the hypothesis
 };
 
+// The work arrays and the last results of one computation at a time. The module keeps one for
+// discr, discr_anal and discr_last; threads that compute side by side take one each.
+struct discr_space {
+    discr_res r;
+    // discr: observation vectors of strcoef, sorted eigenvalues, scale-free W of the rank test,
+    // raw sums of squares, work block of the eigenproblem.
+    std::vector<double> xa, xb, lsort, wr, sq, eig;
+    // The hypothesis: compacted matrix (k x n), data block, scores, protein of each
+    // observation, observations in protein order, group sizes and numbers, gathering state.
+    std::vector<double> comp, dat, vfunc;
+    std::vector<int> obs, seq, nk, gval, gat, gof, nfun1;
+};
+
 // The results of the last call of discr (meaningful after a 0 status).
 const discr_res& discr_last();
 
@@ -115,3 +128,10 @@ int pr_res1(std::FILE* prn, const discr_res& r);
 // last table entry, 99999.0).
 double discr_crit95(double freed);
 double discr_crit99(double freed);
+
+// Search mode on one hypothesis of k factors (mat_val and flg_gap as discr_anal takes them),
+// computed in sp: the participation codes, the observations gathered by group, the computation.
+// Returns 0 with *lamb0 the Wilks lambda discr_anal offers to the store, 1 when it offers
+// nothing (too few proteins, a failed computation), -2 when memory runs out.
+int discr_search_value(discr_space& sp, const double* mat_val, uchar* flg_gap, int nstr, int k,
+                       const calc& clc, const markbl& m, double* lamb0);

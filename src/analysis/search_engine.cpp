@@ -1,4 +1,4 @@
-// The fast path of the search-mode regression search (see search_engine.h).
+// The fast path of the search-mode regression and discriminant searches (see search_engine.h).
 //
 // A factor's values depend only on the window of its own fragment (split mode) or on the joined
 // windows of the active fragments (merge mode), so each (factor, window) column is computed once,
@@ -20,6 +20,18 @@
 // Hypotheses some protein of a group drops out of (a gap with "Gaps - exclude", an unusable
 // value) are fitted directly on the proteins that take part, as mult_reg does.
 //
+// The discriminant search keeps, per column and over the proteins of a group, the deviations from
+// the group means and the group means' deviations from the grand mean; the correlations of the
+// former are the within-group scatter W scaled to a unit diagonal, and the between-group scatter
+// B follows from the latter in g products. Wilks lambda, det(W) / det(W + B), is screened by two
+// k x k Cholesky factorizations; a hypothesis is thrown away only when the thread's store is full
+// and its screened lambda is above the store's worst by the margin, where the screen is trusted
+// (pivots of W at least SAFE_PIVOT, lambda at least SAFE_LAMBDA, the scatter clear of the bound
+// below which the direct computation perturbs the data), or when a constant column makes the
+// direct computation's rank test refuse it. Everything else is computed directly by
+// discr_search_value on the cached columns of every protein, so the stored figures are the plain
+// path's.
+//
 // Threads take pieces of consecutive combinations from one walk, each keeps its own store of the
 // best hypotheses ranked by (significance, tail, position in the enumeration), and the stores are
 // offered to the result store in enumeration order at the end: the list is the one the plain
@@ -35,6 +47,7 @@
 #include "factors/factor_codes.h"
 #include "factors/enumeration.h"
 #include "platform/keyboard.h"
+#include "analysis/discriminant.h"
 
 #include <algorithm>
 #include <atomic>
@@ -59,6 +72,18 @@ constexpr double F_MARGIN = 1e-4;      // relative margin below a known F that i
 constexpr std::uint64_t CHUNK_HYPOTHESES = 4096; // hypotheses a thread takes at once, at least
 constexpr int CHUNK_COMBOS = 64;                 // combinations a thread takes at once, at most
 constexpr int POLL_MS = 20;                      // keyboard poll of the calling thread
+// The discriminant screen: a column is trusted when its within-group scatter is above this share
+// of its raw sum of squares; a hypothesis when Wilks lambda is at least SAFE_LAMBDA (its
+// eigenvalues, and so the direct computation's rounding, are then bounded) and the sum of the
+// within-group scatter is clear of the bound below which the direct computation perturbs the data.
+constexpr double DISCR_FLAT_SHARE = 1e-10;
+// A column whose within-group scatter is at most this share of its raw sum of squares is surely
+// refused by the direct computation's rank test (at 1e-20, on the same terms), unless the data
+// are perturbed first.
+constexpr double DISCR_DEAD_SHARE = 0.5e-20;
+constexpr double SAFE_LAMBDA = 1e-6;
+constexpr double DISCR_PERTURB_SUM = 0.01;
+constexpr double DISCR_SUM_MARGIN = 1e-6;
 
 int g_threads = 0;
 std::size_t g_cache_limit = std::size_t{1} << 30;
@@ -76,8 +101,13 @@ using entry = search_offer;
 int g_shard = 0, g_shards = 1;
 std::vector<search_offer> g_kept;
 
-// Strict "a ranks before b": the store's order, then the enumeration position.
-bool outranks(const entry& a, const entry& b) {
+// Strict "a ranks before b": the store's order (significance, then tail; for the discriminant
+// search Wilks lambda, smallest first, kept in F), then the enumeration position.
+bool outranks(const entry& a, const entry& b, bool discr) {
+    if (discr) {
+        if (a.F != b.F) return a.F < b.F;
+        return a.pos < b.pos;
+    }
     if (a.sig != b.sig) return a.sig > b.sig;
     if (a.tail != b.tail) return a.tail < b.tail;
     return a.pos < b.pos;
@@ -109,7 +139,8 @@ struct search {
     const markbl* m;
     const calc* clc;
     bool merge;
-    int cap; // hypotheses the store can hold
+    bool discr; // the discriminant search (else the regression search)
+    int cap;    // hypotheses the store can hold
 
     // Window placements of each fragment slot, in the order of the window walk.
     std::vector<int> pl1[MAX_FRAGMENTS], pl2[MAX_FRAGMENTS];
@@ -137,6 +168,19 @@ struct search {
     std::vector<uchar> clean; // every protein of a group takes part
     std::vector<uchar> flat;  // the direct fit refuses it as constant
     std::vector<int> fitcnt;  // proteins of a group that take part
+    // Discriminant search: the group (in the order groups first appear) of each protein of
+    // gidx, the group sizes, and per column the deviations of the group means from the grand
+    // mean times sqrt(group size) over sd (ncols x ngroups): the between-group scatter scaled
+    // as the correlations are.
+    std::vector<int> gof;
+    std::vector<int> gsize;
+    int ngroups = 0;
+    std::vector<double> bsc;
+    std::vector<double> css;  // within-group scatter of each column
+    std::vector<uchar> dead;  // surely refused by the rank test (without perturbation)
+    std::vector<int> gfirst;  // first protein of each group
+    std::vector<double> gsum; // scratch: sums, then means of each group
+    int gidx_first(int r) const { return gfirst[static_cast<std::size_t>(r)]; }
     // Correlations of columns that can meet (empty: computed per hypothesis).
     std::vector<double> cross;
 
@@ -150,6 +194,8 @@ struct search {
     std::atomic<int> ctl{RUN};
     std::atomic<std::uint64_t> done{0}; // hypotheses evaluated, published after each combination
     std::atomic<bool> limited{false};
+    std::atomic<bool> nomem{false};  // a direct computation ran out of memory
+    std::atomic<bool> unsafe{false}; // a direct figure the store order cannot rank (not a number)
     std::uint64_t limit = 0;
 
     // Index of the correlation of columns i and j in cross.
@@ -163,6 +209,11 @@ struct search {
 // Allowed gap flags of a protein of a group that takes part: 0, and 1 when gaps are ignored.
 inline bool takes_part(uchar flag, bool ignore) {
     return flag == 0 || (ignore && flag == 1);
+}
+
+// Whether gaps are ignored as the analysis reads the setting.
+inline bool gaps_ignored(const search& s) {
+    return s.discr ? s.clc->flag_gaps == 1 : s.clc->flag_gaps != 0;
 }
 
 inline bool grouped(const markbl& m, int p) {
@@ -331,8 +382,51 @@ void dot_block(const double* const* x, const double* const* y, int n, double out
         }
 }
 
+// The statistics of column id for the discriminant screen, over the proteins of a group: the
+// deviations from the group means, the root of the within-group scatter, the scaled group-mean
+// deviations. Returns false when a value of a protein that takes part is not a finite number
+// (the store order cannot rank what the direct computation makes of it; the plain enumeration
+// takes such a search).
+bool discr_column(search& s, std::size_t id, const double* v, const uchar* fl, bool ignore) {
+    const std::size_t ng = static_cast<std::size_t>(s.ng);
+    for (std::size_t j = 0; j < ng; ++j) {
+        const int p = s.gidx[j];
+        if (takes_part(fl[p], ignore) && !std::isfinite(v[p])) return false;
+    }
+    if (!s.clean[id] || ng == 0) return true;
+    std::fill(s.gsum.begin(), s.gsum.end(), 0.0);
+    double total = 0, sxx = 0;
+    for (std::size_t j = 0; j < ng; ++j) {
+        const double x = v[s.gidx[j]];
+        s.gsum[static_cast<std::size_t>(s.gof[j])] += x;
+        total += x;
+        sxx += x * x;
+    }
+    for (int r = 0; r < s.ngroups; ++r)
+        s.gsum[static_cast<std::size_t>(r)] /= s.gsize[static_cast<std::size_t>(r)];
+    const double grand = total / s.ng;
+    double* d = s.dev.data() + id * ng;
+    double css = 0;
+    for (std::size_t j = 0; j < ng; ++j) {
+        d[j] = v[s.gidx[j]] - s.gsum[static_cast<std::size_t>(s.gof[j])];
+        css += d[j] * d[j];
+    }
+    s.css[id] = css;
+    s.flat[id] = std::isfinite(sxx) && css > DISCR_FLAT_SHARE * sxx ? 0 : 1;
+    s.dead[id] = std::isfinite(sxx) && css <= DISCR_DEAD_SHARE * sxx ? 1 : 0;
+    if (s.flat[id]) return true;
+    s.sd[id] = std::sqrt(css);
+    double* b = s.bsc.data() + id * static_cast<std::size_t>(s.ngroups);
+    for (int r = 0; r < s.ngroups; ++r) {
+        const std::size_t u = static_cast<std::size_t>(r);
+        b[r] = std::sqrt(static_cast<double>(s.gsize[u])) * (s.gsum[u] - grand) / s.sd[id];
+    }
+    return true;
+}
+
 // Computes the columns and their statistics. Returns 0, 1 when the cache would exceed the limit
-// or cannot be taken, or a negative status of calc_fact_val.
+// or cannot be taken (or, for the discriminant search, a value is not a finite number), or a
+// negative status of calc_fact_val.
 int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int ncol,
                   const proper& ppt) {
     const markbl& m = *s.m;
@@ -370,12 +464,36 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
     for (int p = 0; p < s.nstr; ++p)
         if (grouped(m, p)) ++s.ng;
     const std::size_t ng = static_cast<std::size_t>(s.ng);
-    const double bytes = static_cast<double>(n) * (ns * 9.0 + ng * 8.0 + 32.0);
+    if (s.discr) { // the groups, in the order they first appear
+        try {
+            s.gof.assign(ng, 0);
+            for (int p = 0, j = 0; p < s.nstr; ++p) {
+                if (!grouped(m, p)) continue;
+                const int grp = line_group(m, p);
+                int r = 0;
+                while (r < s.ngroups && line_group(m, s.gidx_first(r)) != grp)
+                    ++r;
+                if (r == s.ngroups) {
+                    ++s.ngroups;
+                    s.gsize.push_back(0);
+                    s.gfirst.push_back(p);
+                }
+                ++s.gsize[static_cast<std::size_t>(r)];
+                s.gof[static_cast<std::size_t>(j++)] = r;
+            }
+            s.gsum.assign(static_cast<std::size_t>(s.ngroups), 0.0);
+        } catch (const std::bad_alloc&) {
+            return 1;
+        }
+    }
+    const std::size_t groups = static_cast<std::size_t>(s.ngroups);
+    const double bytes = static_cast<double>(n) * (ns * 9.0 + ng * 8.0 + groups * 8.0 + 32.0);
     if (bytes > static_cast<double>(g_cache_limit)) return 1;
     if (!take(s.raw, n * ns, 0.0) || !take(s.flags, n * ns, uchar{0}) ||
         !take(s.dev, n * ng, 0.0) || !take(s.sd, n, 0.0) || !take(s.ry, n, 0.0) ||
         !take(s.clean, n, uchar{0}) || !take(s.flat, n, uchar{1}) || !take(s.fitcnt, n, 0) ||
-        !take(s.gidx, ng, 0) || !take(s.ygrp, ng, 0.0))
+        !take(s.gidx, ng, 0) || !take(s.ygrp, ng, 0.0) || !take(s.bsc, n * groups, 0.0) ||
+        !take(s.css, n, 0.0) || !take(s.dead, n, uchar{0}))
         return 1;
     g_stats.columns = n;
     g_stats.column_bytes = static_cast<std::size_t>(bytes);
@@ -384,7 +502,7 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
     for (int p = 0; p < s.nstr; ++p)
         if (grouped(m, p)) {
             s.gidx[static_cast<std::size_t>(q)] = p;
-            s.ygrp[static_cast<std::size_t>(q++)] = s.action[p];
+            s.ygrp[static_cast<std::size_t>(q++)] = s.action != nullptr ? s.action[p] : 0.0;
         }
     // The activities' mean and sum of squares exactly as the direct fit forms them.
     double sy = 0;
@@ -404,7 +522,7 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
     int markcl1[MAX_FRAGMENTS], markcl2[MAX_FRAGMENTS];
     std::copy(m.markcol1, m.markcol1 + MAX_FRAGMENTS, markcl1);
     std::copy(m.markcol2, m.markcol2 + MAX_FRAGMENTS, markcl2);
-    const bool ignore = clc.flag_gaps != 0;
+    const bool ignore = gaps_ignored(s);
     for (int c = 0; c < s.ncand; ++c) {
         const int fr = s.cand_fr[static_cast<std::size_t>(c)];
         const std::size_t cols = c + 1 < s.ncand
@@ -452,6 +570,10 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
             }
             s.fitcnt[id] = fit;
             s.clean[id] = all ? 1 : 0;
+            if (s.discr) {
+                if (!discr_column(s, id, v, fl, ignore)) return 1;
+                continue;
+            }
             if (!all || s.ng == 0) continue;
             const double mean = sx / s.ng;
             double css = 0;
@@ -542,6 +664,8 @@ struct alignas(64) worker {
     std::vector<double> act, mat, YY;
     std::vector<int> idx;
     std::vector<combo> chunk;
+    discr_space sp;         // the direct discriminant computation
+    std::vector<uchar> gap; // its combined gap flags
     std::uint64_t evaluated = 0, refits = 0, direct = 0;
     char pad[64]; // keeps the next thread's counters off this thread's cache lines
 };
@@ -556,6 +680,15 @@ bool worker_take(worker& w, const search& s) {
         w.YY.resize(ns);
         w.idx.resize(ns);
         w.chunk.reserve(CHUNK_COMBOS);
+        if (s.discr) { // the direct computation's arrays at their largest, once
+            w.gap.resize(ns);
+            for (auto* v : {&w.sp.comp, &w.sp.dat, &w.sp.vfunc})
+                v->reserve(ns * MAXK);
+            for (auto* v : {&w.sp.obs, &w.sp.seq, &w.sp.nk, &w.sp.gval, &w.sp.gat, &w.sp.gof})
+                v->reserve(ns);
+            w.sp.xa.reserve(ns);
+            w.sp.xb.reserve(ns);
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -572,15 +705,15 @@ inline void raise_thr(worker& w, const entry& e) {
 void offer(worker& w, const search& s, const entry& e) {
     const std::size_t cap = static_cast<std::size_t>(s.cap);
     if (w.store.size() == cap) {
-        if (cap == 0 || !outranks(e, w.store.back())) {
-            raise_thr(w, e);
+        if (cap == 0 || !outranks(e, w.store.back(), s.discr)) {
+            if (!s.discr) raise_thr(w, e);
             return;
         }
-        raise_thr(w, w.store.back());
+        if (!s.discr) raise_thr(w, w.store.back());
         w.store.pop_back();
     }
     auto at = std::find_if(w.store.begin(), w.store.end(),
-                           [&](const entry& o) { return outranks(e, o); });
+                           [&](const entry& o) { return outranks(e, o, s.discr); });
     w.store.insert(at, e);
 }
 
@@ -595,6 +728,8 @@ struct walk_state {
     int fpos[MAXK]; // split: position of each factor's fragment in af, -1 beyond the marks
     std::uint64_t h;
 };
+
+void set_hypothesis(entry& e, const search& s, const walk_state& ws);
 
 // Fits the hypothesis directly on proteins idx[0..n-1] (all of them when idx is null) and offers
 // it.
@@ -624,8 +759,15 @@ void refit(worker& w, const search& s, const walk_state& ws, int n, const int* i
     entry e;
     if (reg_fit(n, k, LEVEL, X, Y, w.YY.data(), B, B1, B2, H, P, &e.F, &e.sig, &e.tail) != 0)
         return;
-    e.pos = ws.cb->base + ws.h;
     e.n = n;
+    set_hypothesis(e, s, ws);
+    offer(w, s, e);
+}
+
+// The position, codes and windows of the current hypothesis into e, as the store takes them.
+void set_hypothesis(entry& e, const search& s, const walk_state& ws) {
+    const int k = ws.cb->k;
+    e.pos = ws.cb->base + ws.h;
     e.k = k;
     for (int i = 0; i < k; ++i)
         e.fact[i] = s.cand[ws.cb->idx[i]];
@@ -644,11 +786,161 @@ void refit(worker& w, const search& s, const walk_state& ws, int n, const int* i
             e.fr2[i] = ws.cur2[fr];
         }
     }
+}
+
+// Computes the discriminant analysis of the hypothesis directly, on the cached columns of every
+// protein as the plain enumeration hands them over, and offers Wilks lambda.
+void refit_discr(worker& w, search& s, const walk_state& ws) {
+    const int k = ws.cb->k;
+    const std::size_t ns = static_cast<std::size_t>(s.nstr);
+    uchar* gap = w.gap.data();
+    std::fill(gap, gap + ns, uchar{0});
+    for (int i = 0; i < k; ++i) {
+        const double* from = s.raw.data() + ws.id[i] * ns;
+        const uchar* fl = s.flags.data() + ws.id[i] * ns;
+        std::copy(from, from + ns, w.mat.data() + static_cast<std::size_t>(i) * ns);
+        for (std::size_t p = 0; p < ns; ++p)
+            gap[p] = std::max(gap[p], fl[p]);
+    }
+    ++w.refits;
+    entry e;
+    const int st = discr_search_value(w.sp, w.mat.data(), gap, s.nstr, k, *s.clc, *s.m, &e.F);
+    if (st == -2) s.nomem.store(true);
+    if (st != 0) return;
+    if (std::isnan(e.F)) {
+        s.unsafe.store(true);
+        return;
+    }
+    e.sig = 0.0;
+    e.tail = 0.0;
+    e.n = 0;
+    set_hypothesis(e, s, ws);
+    if (!s.merge) e.numfr = std::min(k, MAX_FRAGMENTS);
     offer(w, s, e);
 }
 
+// One hypothesis of the discriminant search: where every protein of a group takes part, Wilks
+// lambda det(W) / det(W + B) is screened from the cached within-group correlations and the
+// scaled group means (two k x k Cholesky factorizations); it is computed directly where it could
+// enter the store.
+void evaluate_discr(worker& w, search& s, const walk_state& ws) {
+    const int k = ws.cb->k;
+    if (s.cap == 0) return; // nothing can be stored
+    bool all_clean = true;
+    for (int i = 0; i < k; ++i) {
+        if (s.fitcnt[ws.id[i]] < 2) return; // fewer than two proteins take part
+        if (!s.clean[ws.id[i]]) all_clean = false;
+    }
+    if (!all_clean) {
+        ++w.direct;
+        refit_discr(w, s, ws);
+        return;
+    }
+    const std::size_t cap = static_cast<std::size_t>(s.cap);
+    if (w.store.size() < cap || s.ng < 2) {
+        refit_discr(w, s, ws);
+        return;
+    }
+    const int n = s.ng;
+    bool any_dead = false;
+    for (int i = 0; i < k; ++i)
+        if (s.flat[ws.id[i]]) {
+            if (!s.dead[ws.id[i]]) {
+                refit_discr(w, s, ws);
+                return;
+            }
+            any_dead = true;
+        }
+    if (any_dead) {
+        // The direct computation refuses the hypothesis unless the within-group scatter sums
+        // to less than the perturbation bound; the entries of a constant column are bounded by
+        // sqrt(css_i css_j).
+        double wsum = 0.0, wabs = 0.0, bound = 0.0;
+        for (int i = 0; i < k; ++i)
+            for (int j = 0; j <= i; ++j) {
+                const std::size_t a = ws.id[i], b = ws.id[j];
+                const double times = j < i ? 2.0 : 1.0;
+                if (s.dead[a] || s.dead[b]) {
+                    bound += times * std::sqrt(s.css[a] * s.css[b]);
+                    continue;
+                }
+                const double wc = j == i ? 1.0
+                                  : s.cross.empty()
+                                      ? dot(s.dev.data() + a * static_cast<std::size_t>(n),
+                                            s.dev.data() + b * static_cast<std::size_t>(n), n) /
+                                            (s.sd[a] * s.sd[b])
+                                      : s.cross[s.cross_at(a, b)];
+                const double wij = wc * s.sd[a] * s.sd[b];
+                wsum += times * wij;
+                wabs += times * std::fabs(wij);
+            }
+        if (wsum - bound > DISCR_PERTURB_SUM + DISCR_SUM_MARGIN * (wabs + bound)) return;
+        refit_discr(w, s, ws);
+        return;
+    }
+    const std::size_t G = static_cast<std::size_t>(s.ngroups);
+    double LW[MAXK][MAXK], LT[MAXK][MAXK];
+    double lambda = 1.0, wsum = 0.0, wabs = 0.0;
+    for (int i = 0; i < k; ++i) {
+        const std::size_t a = ws.id[i];
+        const double* ba = s.bsc.data() + a * G;
+        for (int j = 0; j <= i; ++j) {
+            const std::size_t b = ws.id[j];
+            const double* bb = s.bsc.data() + b * G;
+            double wc = 1.0;
+            if (j < i)
+                wc = s.cross.empty() ? dot(s.dev.data() + a * static_cast<std::size_t>(n),
+                                           s.dev.data() + b * static_cast<std::size_t>(n), n) /
+                                           (s.sd[a] * s.sd[b])
+                                     : s.cross[s.cross_at(a, b)];
+            double bc = 0.0;
+            for (std::size_t r = 0; r < G; ++r)
+                bc += ba[r] * bb[r];
+            const double wij = wc * s.sd[a] * s.sd[b];
+            wsum += j < i ? 2.0 * wij : wij;
+            wabs += j < i ? 2.0 * std::fabs(wij) : std::fabs(wij);
+            LW[i][j] = wc;
+            LT[i][j] = wc + bc;
+        }
+    }
+    // Below the bound (to rounding) the direct computation perturbs the data first.
+    if (!(wsum > DISCR_PERTURB_SUM + DISCR_SUM_MARGIN * wabs)) {
+        refit_discr(w, s, ws);
+        return;
+    }
+    for (double(*L)[MAXK] : {LW, LT})
+        for (int i = 0; i < k; ++i) {
+            for (int j = 0; j <= i; ++j) {
+                double u = L[i][j];
+                for (int t = 0; t < j; ++t)
+                    u -= L[i][t] * L[j][t];
+                if (j < i) {
+                    L[i][j] = u / L[j][j];
+                    continue;
+                }
+                if (!(u >= SAFE_PIVOT)) { // W near singular: the screen is not trusted
+                    refit_discr(w, s, ws);
+                    return;
+                }
+                L[i][i] = std::sqrt(u);
+                lambda = L == LW ? lambda * u : lambda / u;
+            }
+        }
+    if (!(lambda >= SAFE_LAMBDA)) {
+        refit_discr(w, s, ws);
+        return;
+    }
+    // Known not to enter: the thread's store is full of hypotheses at least this good.
+    if (lambda > w.store.back().F * (1.0 + F_MARGIN)) return;
+    refit_discr(w, s, ws);
+}
+
 // One hypothesis: screened and, where it could enter the store, fitted directly.
-void evaluate(worker& w, const search& s, const walk_state& ws) {
+void evaluate(worker& w, search& s, const walk_state& ws) {
+    if (s.discr) {
+        evaluate_discr(w, s, ws);
+        return;
+    }
     const int k = ws.cb->k;
     bool all_clean = true;
     for (int i = 0; i < k; ++i) {
@@ -769,11 +1061,11 @@ bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* inte
             return false;
         }
         if (poll) {
-            ++w.evaluated;
             if (stat_poll_interrupt()) {
                 *interrupted = true;
                 return false;
             }
+            ++w.evaluated;
         } else {
             int c = s.ctl.load(std::memory_order_relaxed);
             while (c == PAUSE) {
@@ -851,10 +1143,11 @@ const search_engine_stats& search_engine_last() {
     return g_stats;
 }
 
-int search_engine_regression(const double* action, const factor_code* cand, int ncand,
-                             const uchar* text_ali, const uchar* text_3str, int nstr, int ncol,
-                             const proper& ppt, const markbl& m, const calc& clc, res_1& res,
-                             std::uint64_t* count) {
+namespace {
+
+int run_search(bool discr, const double* action, const factor_code* cand, int ncand,
+               const uchar* text_ali, const uchar* text_3str, int nstr, int ncol, const proper& ppt,
+               const markbl& m, const calc& clc, res_1& res, std::uint64_t* count) {
     *count = 0;
     g_stats = search_engine_stats();
     g_kept.clear();
@@ -872,6 +1165,7 @@ int search_engine_regression(const double* action, const factor_code* cand, int 
     s.m = &m;
     s.clc = &clc;
     s.merge = clc.flag_fragm == 0;
+    s.discr = discr;
     s.limit = var_fr_limit();
     // The room of the result store, as put_res1 sees it.
     if (res.r_flag == 0 || clc.amount <= 0) {
@@ -1020,6 +1314,9 @@ int search_engine_regression(const double* action, const factor_code* cand, int 
             th.join();
     }
 
+    if (s.nomem.load()) return -2;
+    if (s.unsafe.load()) return 1; // nothing was stored: the plain enumeration runs it
+
     // The kept hypotheses, offered in enumeration order: the store ends as after the plain walk.
     std::vector<const entry*> all;
     try {
@@ -1036,8 +1333,11 @@ int search_engine_regression(const double* action, const factor_code* cand, int 
     std::sort(all.begin(), all.end(),
               [](const entry* a, const entry* b) { return a->pos < b->pos; });
     for (const entry* e : all)
-        put_res1(res, clc, e->F, e->sig, e->fr1, e->fr2, e->numfr, e->fact, e->k, RES_ORDER_SIGN,
-                 e->tail, e->n);
+        if (s.discr)
+            put_res1(res, clc, e->F, 0.0, e->fr1, e->fr2, e->numfr, e->fact, e->k, RES_ORDER_INC);
+        else
+            put_res1(res, clc, e->F, e->sig, e->fr1, e->fr2, e->numfr, e->fact, e->k,
+                     RES_ORDER_SIGN, e->tail, e->n);
     try {
         g_kept.clear();
         for (const entry* e : all)
@@ -1054,4 +1354,21 @@ int search_engine_regression(const double* action, const factor_code* cand, int 
     report();
     if (interrupted || s.limited.load()) return STAT_INTERRUPTED;
     return 0;
+}
+
+} // namespace
+
+int search_engine_regression(const double* action, const factor_code* cand, int ncand,
+                             const uchar* text_ali, const uchar* text_3str, int nstr, int ncol,
+                             const proper& ppt, const markbl& m, const calc& clc, res_1& res,
+                             std::uint64_t* count) {
+    return run_search(false, action, cand, ncand, text_ali, text_3str, nstr, ncol, ppt, m, clc, res,
+                      count);
+}
+
+int search_engine_discriminant(const factor_code* cand, int ncand, const uchar* text_ali,
+                               const uchar* text_3str, int nstr, int ncol, const proper& ppt,
+                               const markbl& m, const calc& clc, res_1& res, std::uint64_t* count) {
+    return run_search(true, nullptr, cand, ncand, text_ali, text_3str, nstr, ncol, ppt, m, clc, res,
+                      count);
 }

@@ -1,6 +1,6 @@
-// The fast path of the search-mode regression search: every (factor, window) column computed
-// once per search, fits screened from cached cross products, the direct fit (regression_fit.h) only for
-// hypotheses that could still enter the store, on several threads with one store each, merged
+// The fast path of the search-mode regression and discriminant searches: every (factor, window)
+// column computed once per search, fits screened from cached cross products, the direct fit
+// (regression_fit.h, discriminant.h) only for hypotheses that could still enter the store, on several threads with one store each, merged
 // into the result store (result_store.h) exactly as the plain enumeration (factors/enumeration.h) fills it.
 #pragma once
 
@@ -20,8 +20,8 @@ int search_engine_threads();
 // cross products would not fit computes them per hypothesis from the cached columns.
 void search_engine_set_cache_limit(std::size_t bytes);
 
-// On (the default) calc_var_fact hands search-mode regression searches to this engine; off, they
-// run the plain enumeration (the reference the tests compare against).
+// On (the default) calc_var_fact hands search-mode regression and discriminant searches to this
+// engine; off, they run the plain enumeration (the reference the tests compare against).
 void search_engine_set_enabled(bool on);
 bool search_engine_enabled();
 
@@ -82,3 +82,11 @@ int search_engine_regression(const double* action, const factor_code* cand, int 
                              const uchar* text_ali, const uchar* text_3str, int nstr, int ncol,
                              const proper& ppt, const markbl& m, const calc& clc, res_1& res,
                              std::uint64_t* count);
+
+// The same for the search-mode discriminant search (analysis code 50, flag_calc 1): Wilks lambda
+// of every hypothesis screened from cached within-group cross products and computed directly
+// (discr_search_value, discriminant.h) wherever it could enter the store; same statuses.
+int search_engine_discriminant(const factor_code* cand, int ncand, const uchar* text_ali,
+                               const uchar* text_3str, int nstr, int ncol, const proper& ppt,
+                               const markbl& m, const calc& clc, res_1& res,
+                               std::uint64_t* count);

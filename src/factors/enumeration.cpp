@@ -344,6 +344,8 @@ int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fac
                                       s_gap.data());
         if (st < 0) return st;
         if (s_limit != 0 && s_count >= s_limit) return STAT_INTERRUPTED;
+        // The poll comes first, so that the count is of hypotheses evaluated.
+        if (stat_poll_interrupt()) return STAT_INTERRUPTED;
         ++s_count;
         if (step == nullptr) continue;
         st = step(s_mat.data(), action, prop_rel, nstr, ncol, nam_fun, text_3str, s_markcl1,
@@ -380,7 +382,8 @@ int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun
         return -2;
     }
     // The analysis layer may take the whole search (the search engine takes the search-mode
-    // regression search and leaves the same store); 1 leaves it to the walk below.
+    // regression and discriminant searches and leaves the same store); 1 leaves it to the walk
+    // below.
     if (const whole_search_fn whole = current_search_steps().whole) {
         std::uint64_t done = 0;
         int st = whole(n_stat, flag_calc, action, s_cand.data(), static_cast<int>(s_cand.size()),

@@ -21,8 +21,9 @@ constexpr int N_STAT_DISCRIMINANT = 50; // discriminant analysis
 // Esc asks the question; any other key waiting is dropped.
 int stat_poll_interrupt();
 
-// The analysis step, called by the enumeration for every window variant: the arguments of stat_
-// (analysis/analysis_step.h). 0 or positive goes on, negative stops the search.
+// The analysis step, called by the enumeration for every window variant after its interrupt poll:
+// the arguments of stat_ (analysis/analysis_step.h). 0 or positive goes on, negative stops the
+// search.
 using search_step_fn = int (*)(double* mat_val, const double* action, double* prop_rel, int nstr,
                                int ncolf, const uchar* nam_fun, const uchar* text_3str,
                                int* markcl1, int* markcl2, factor_code* v_fact, int n_fact,

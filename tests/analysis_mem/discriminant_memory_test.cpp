@@ -2,6 +2,7 @@
 // variants, and whole searches of the variant enumeration, counted with the global operator new
 // of this program (counting_new_support.cpp).
 #include "analysis/discriminant.h"
+#include "analysis/search_engine.h"
 #include "factors/factor_codes.h"
 #include "factors/enumeration.h"
 #include "platform/headless.h"
@@ -68,20 +69,30 @@ TEST(discr_mem, search_mode_analyses_allocate_nothing) {
 
 TEST(discr_mem, a_search_allocates_the_same_for_11_and_121_hypotheses) {
     headless_start("");
-    protein_data d;
-    // Warm up every buffer with both shapes.
-    d.search({code(0, 0, 0), code(0, 9, 1)});
-    d.search({code(0, 0, 0), code(1, 9, 1)});
-    long start = new_calls();
-    // Two factors on one fragment: 11 windows of 5 columns.
-    EXPECT_EQ(d.search({code(0, 0, 0), code(0, 9, 1)}), 11u);
-    const long few = new_calls() - start;
-    EXPECT_GT(d.res.r_numst, 0);
-    start = new_calls();
-    // One factor on each fragment: 11 x 11 windows.
-    EXPECT_EQ(d.search({code(0, 0, 0), code(1, 9, 1)}), 121u);
-    const long many = new_calls() - start;
-    EXPECT_EQ(many, few);
-    EXPECT_EQ(d.res.r_numst, 10);
-    EXPECT_EQ(discr_last().k, 2);
+    // Through the search engine (its cache has the same size for both searches) and the plain
+    // enumeration.
+    for (bool engine : {true, false}) {
+        SCOPED_TRACE(engine);
+        search_engine_set_enabled(engine);
+        protein_data d;
+        // Warm up every buffer with both shapes.
+        d.search({code(0, 0, 0), code(0, 9, 1)});
+        d.search({code(0, 0, 0), code(1, 9, 1)});
+        long start = new_calls();
+        // Two factors on one fragment: 11 windows of 5 columns.
+        EXPECT_EQ(d.search({code(0, 0, 0), code(0, 9, 1)}), 11u);
+        const long few = new_calls() - start;
+        EXPECT_GT(d.res.r_numst, 0);
+        start = new_calls();
+        // One factor on each fragment: 11 x 11 windows.
+        EXPECT_EQ(d.search({code(0, 0, 0), code(1, 9, 1)}), 121u);
+        const long many = new_calls() - start;
+        EXPECT_EQ(many, few);
+        EXPECT_EQ(d.res.r_numst, 10);
+        // The plain enumeration computes in the module's own space.
+        if (!engine) {
+            EXPECT_EQ(discr_last().k, 2);
+        }
+    }
+    search_engine_set_enabled(true);
 }

@@ -389,7 +389,7 @@ TEST_F(var_fr_search, interrupt_by_typed_ahead_esc) {
         int status;
         std::uint64_t variants;
     } cases[] = {
-        {"~Esc Enter", STAT_INTERRUPTED, 1}, // YES is highlighted first
+        {"~Esc Enter", STAT_INTERRUPTED, 0}, // YES is highlighted first: none evaluated
         {"~Esc Esc", 0, 7},                  // Esc in the box goes on
         {"~Esc M Enter", 0, 7},              // NO goes on
         {"~a", 0, 7},                        // any other key is dropped
