@@ -124,11 +124,11 @@ struct menu_set : ::testing::Test, data_set_names, screen_dumps {
     int detail(int n_stat) { return proc_anal_mod(ds, n_stat); }
 
 };
-using men_anal = menu_set;
+using analysis_menu = menu_set;
 
 } // namespace
 
-TEST(men_anal_groups, discriminant_group_check) {
+TEST(analysis_menu_groups, discriminant_group_check) {
     struct tcase {
         std::vector<int> groups;
         int status;
@@ -155,7 +155,7 @@ TEST(men_anal_groups, discriminant_group_check) {
     }
 }
 
-TEST_F(men_anal, fragment_list_items_states_and_colours) {
+TEST_F(analysis_menu, fragment_list_items_states_and_colours) {
     mark(1, 5, 6, 0); // not switched on
     mark(2, 12, 10);  // reversed
     mark(3, 20, 25);
@@ -176,7 +176,7 @@ TEST_F(men_anal, fragment_list_items_states_and_colours) {
     EXPECT_EQ(attr(0, 35, 5), 0x70); // the frame, black on grey
 }
 
-TEST_F(men_anal, function_level_toggles_a_property_free_code_in_place) {
+TEST_F(analysis_menu, function_level_toggles_a_property_free_code_in_place) {
     const factor_code a = code(0, 0, 0), b = code(0, 10, 50), c = code(3, 0, 0);
     mark(3, 20, 25);
     list({a, b, c});
@@ -204,7 +204,7 @@ TEST_F(men_anal, function_level_toggles_a_property_free_code_in_place) {
     EXPECT_EQ(row_text(5).substr(35, 37), padded("Fragmen  1 pos.   1 -   3      On ", 37));
 }
 
-TEST_F(men_anal, property_level_items_and_toggles) {
+TEST_F(analysis_menu, property_level_items_and_toggles) {
     list({});
     // Fragment 1, function 0 ("Average for a fragment"), then scale 1 and scale 2 switched on.
     start("Enter Enter" + dump(0) + "Enter Down Enter" + dump(1) + "Up Enter Esc" + dump(2) +
@@ -224,7 +224,7 @@ TEST_F(men_anal, property_level_items_and_toggles) {
     EXPECT_EQ(screen(2)[8].substr(27 + 37, 3), "On ");
 }
 
-TEST_F(men_anal, merge_mode_goes_straight_to_the_functions_of_fragment_1) {
+TEST_F(analysis_menu, merge_mode_goes_straight_to_the_functions_of_fragment_1) {
     mark(1, 5, 6);
     clc.flag_fragm = 0;
     list({});
@@ -234,7 +234,7 @@ TEST_F(men_anal, merge_mode_goes_straight_to_the_functions_of_fragment_1) {
     EXPECT_EQ(fun_vect, (std::vector<factor_code>{code(0, 10, 50)}));
 }
 
-TEST_F(men_anal, editor_refusals) {
+TEST_F(analysis_menu, editor_refusals) {
     struct tcase {
         const char* what;
         void (*setup)(menu_set&);
@@ -309,7 +309,7 @@ TEST_F(men_anal, editor_refusals) {
     }
 }
 
-TEST_F(men_anal, pulldown_labels_separators_and_result_commands) {
+TEST_F(analysis_menu, pulldown_labels_separators_and_result_commands) {
     // A code for a slot that is not marked is pruned on entry.
     list({code(0, 0, 0), code(5, 0, 0)});
     start(dump(0) + "Left");
@@ -340,7 +340,7 @@ TEST_F(men_anal, pulldown_labels_separators_and_result_commands) {
     EXPECT_EQ(attr(1, 37, 12), HIGH);
 }
 
-TEST_F(men_anal, pulldown_highlight_after_commands_and_help) {
+TEST_F(analysis_menu, pulldown_highlight_after_commands_and_help) {
     list({code(0, 0, 0)});
     // "Factors definition" (its fragment list left with Esc): the highlight moves to the slot
     // after it, past the separator to "Structure-activity". "Motifs search" (its matrix chooser
@@ -356,7 +356,7 @@ TEST_F(men_anal, pulldown_highlight_after_commands_and_help) {
     EXPECT_EQ(fs::current_path(), d.dir);
 }
 
-TEST_F(men_anal, factor_analysis_refusals) {
+TEST_F(analysis_menu, factor_analysis_refusals) {
     struct tcase {
         const char* what;
         std::vector<factor_code> codes;
@@ -430,7 +430,7 @@ TEST_F(men_anal, factor_analysis_refusals) {
     EXPECT_EQ(detail(30), 0); // motif results: nothing to do
 }
 
-TEST_F(men_anal, word_analysis_refusals_keep_the_fragments_setting) {
+TEST_F(analysis_menu, word_analysis_refusals_keep_the_fragments_setting) {
     write_matrix(d.dir / "BAD.MAT", 20);
     // A listed name that cannot be opened: a link to a file that does not exist.
     fs::create_symlink(d.dir / "NO-SUCH-FILE", d.dir / "AGONE.MAT");
@@ -459,7 +459,7 @@ TEST_F(men_anal, word_analysis_refusals_keep_the_fragments_setting) {
     EXPECT_TRUE(shows(0, "It cannot be opened or read")); // the last case's box
 }
 
-TEST_F(men_anal, cross_groups_automatic_fills_the_store_in_increasing_order) {
+TEST_F(analysis_menu, cross_groups_automatic_fills_the_store_in_increasing_order) {
     write_matrix(d.dir / "ID.MAT", 21);
     clc.flag_fragm = 1;
     res.r_numst = 0;
@@ -483,7 +483,7 @@ TEST_F(men_anal, cross_groups_automatic_fills_the_store_in_increasing_order) {
     EXPECT_NE(find_row("  WAIT !!! "), 0);
 }
 
-TEST_F(men_anal, regression_automatic_shows_its_progress_in_the_wait_box) {
+TEST_F(analysis_menu, regression_automatic_shows_its_progress_in_the_wait_box) {
     list({code(0, 0, 0), code(0, 9, 0)});
     res.r_numst = 0;
     // Item 1, " Automatic".
@@ -500,7 +500,7 @@ TEST_F(men_anal, regression_automatic_shows_its_progress_in_the_wait_box) {
     EXPECT_NE(row_text(11).find(" left"), std::string::npos);
 }
 
-TEST_F(men_anal, a_search_too_large_for_the_memory_says_what_it_needs_and_goes_on) {
+TEST_F(analysis_menu, a_search_too_large_for_the_memory_says_what_it_needs_and_goes_on) {
     list({code(0, 0, 0)});
     // 1 factor x 4 proteins take 16 x 4 + 4 + 2 x 14 = 96 bytes; let 50 be all there is.
     factor_matrix_set_limit(50);
@@ -515,7 +515,7 @@ TEST_F(men_anal, a_search_too_large_for_the_memory_says_what_it_needs_and_goes_o
     EXPECT_EQ(res.r_numst, 0);
 }
 
-TEST_F(men_anal, conservation_automatic_and_interrupted_run) {
+TEST_F(analysis_menu, conservation_automatic_and_interrupted_run) {
     write_matrix(d.dir / "ID.MAT", 21);
     m.curmlin = 1;
     start("Enter End Enter Enter");
@@ -536,7 +536,7 @@ TEST_F(men_anal, conservation_automatic_and_interrupted_run) {
     EXPECT_EQ(res.n_stat, 3);
 }
 
-TEST_F(men_anal, hand_shows_every_placement_and_leaves_the_store) {
+TEST_F(analysis_menu, hand_shows_every_placement_and_leaves_the_store) {
     write_matrix(d.dir / "ID.MAT", 21);
     int fr1[1] = {5}, fr2[1] = {6};
     factor_code f[1] = {code(0, 0, 0)};
@@ -560,7 +560,7 @@ TEST_F(men_anal, hand_shows_every_placement_and_leaves_the_store) {
     EXPECT_EQ(struct_act(), 0);
 }
 
-TEST_F(men_anal, detail_runner_asks_for_the_matrix_again_without_question) {
+TEST_F(analysis_menu, detail_runner_asks_for_the_matrix_again_without_question) {
     write_matrix(d.dir / "ID.MAT", 21);
     clc.min_fr = clc.max_fr = v1.colf; // every window is its whole fragment
     clc.flag_fragm = 1;
@@ -577,7 +577,7 @@ TEST_F(men_anal, detail_runner_asks_for_the_matrix_again_without_question) {
 // Alt+A switches every function of a fragment on at once (property-free functions once, the
 // others with every loaded scale), and every scale of a function at its level; pressed when
 // all are on already, it switches them all off. Codes of other fragments stay as they were.
-TEST_F(men_anal, alt_a_switches_all_functions_or_all_properties) {
+TEST_F(analysis_menu, alt_a_switches_all_functions_or_all_properties) {
     const factor_code other = code(3, 1, 0);
     mark(3, 20, 25);
     list({other});

@@ -62,7 +62,7 @@ void expect_eigenpairs(const mat& b, const mat& w, int n, const double* l, const
 
 } // namespace
 
-TEST(rab001, mat_mult_multiplies_rectangles) {
+TEST(matrix_algebra, mat_mult_multiplies_rectangles) {
     const double a[6] = {1, 2, 3, 4, 5, 6};    // 2 x 3
     const double b[6] = {7, 8, 9, 10, 11, 12}; // 3 x 2
     double c[4] = {};
@@ -73,7 +73,7 @@ TEST(rab001, mat_mult_multiplies_rectangles) {
     EXPECT_EQ(c[3], 154.0);
 }
 
-TEST(rab001, mat_xol1_inverts_the_cholesky_factor) {
+TEST(matrix_algebra, mat_xol1_inverts_the_cholesky_factor) {
     // ((4, 2), (2, 3)) = L L' with L = ((2, 0), (1, sqrt 2)); L^-1 = ((1/2, 0),
     // (-1 / (2 sqrt 2), 1 / sqrt 2)).
     double a[3] = {4, 2, 3};
@@ -95,7 +95,7 @@ TEST(rab001, mat_xol1_inverts_the_cholesky_factor) {
     EXPECT_DOUBLE_EQ(p[5], 3.0 / std::sqrt(47.0));
 }
 
-TEST(rab001, mat_xol1_statuses) {
+TEST(matrix_algebra, mat_xol1_statuses) {
     struct {
         const char* what;
         int n;
@@ -121,7 +121,7 @@ TEST(rab001, mat_xol1_statuses) {
     EXPECT_EQ(a[2], 3.0);
 }
 
-TEST(rab001, mat_sobzn3_finds_known_eigenvalues) {
+TEST(matrix_algebra, mat_sobzn3_finds_known_eigenvalues) {
     // Householder reflector Q = I - 2 v v' / v'v with v = (1, 2, 3, 4): Q diag(5, -1, 2, 0.5) Q'
     // has exactly those eigenvalues (numpy eigvalsh agrees to 1e-15).
     const double v[4] = {1, 2, 3, 4};
@@ -155,7 +155,7 @@ TEST(rab001, mat_sobzn3_finds_known_eigenvalues) {
     }
 }
 
-TEST(rab001, mat_sobzn3_diagonal_matrix_runs_to_the_sweep_limit) {
+TEST(matrix_algebra, mat_sobzn3_diagonal_matrix_runs_to_the_sweep_limit) {
     // With no off-diagonal mass the threshold is 0, every pair qualifies and is turned by the
     // identity (or by 45 degrees for equal diagonal elements), so the sweeps never end by the
     // threshold: status 30 after n^4 sweeps, the diagonal kept.
@@ -173,14 +173,14 @@ TEST(rab001, mat_sobzn3_diagonal_matrix_runs_to_the_sweep_limit) {
     EXPECT_NEAR(got[2], 5.0, 1e-13);
 }
 
-TEST(rab001, sgn_m_signs) {
+TEST(matrix_algebra, sgn_m_signs) {
     EXPECT_EQ(sgn_m(-2.5), -1);
     EXPECT_EQ(sgn_m(1e-300), 1);
     EXPECT_EQ(sgn_m(0.0), 0);
     EXPECT_EQ(sgn_m(-0.0), 0);
 }
 
-TEST(rab001, mat_linurg_solves_and_exchanges_rows_only_at_a_zero_pivot) {
+TEST(matrix_algebra, mat_linurg_solves_and_exchanges_rows_only_at_a_zero_pivot) {
     {
         double a[4] = {0, 1, 1, 0}, b[2] = {2, 3}, x[2];
         ASSERT_EQ(mat_linurg(a, b, x, 2), 0);
@@ -232,7 +232,7 @@ TEST(rab001, mat_linurg_solves_and_exchanges_rows_only_at_a_zero_pivot) {
     }
 }
 
-TEST(rab001, mat_sobzn9_generalized_eigenpairs) {
+TEST(matrix_algebra, mat_sobzn9_generalized_eigenpairs) {
     // Eigenvalues of W^-1 B by mpmath at 40 digits (scipy.linalg.eigh(B, W) agrees):
     // 1.5607743225222352, 2.195017586428843, 2.1982229477875139.
     const mat B = {4, 1, 0.5, 1, 3, 0.2, 0.5, 0.2, 2};
@@ -264,7 +264,7 @@ TEST(rab001, mat_sobzn9_generalized_eigenpairs) {
         EXPECT_NEAR(R[i], B[i], 1e-10) << i;
 }
 
-TEST(rab001, mat_sobzn9_unit_w_gives_ordinary_eigenvalues_without_negatives) {
+TEST(matrix_algebra, mat_sobzn9_unit_w_gives_ordinary_eigenvalues_without_negatives) {
     // ((1, 2), (2, 1)) has eigenvalues 3 and -1 with eigenvectors (1, 1) and (-1, 1).
     const mat B = {1, 2, 2, 1}, W = {1, 0, 0, 1};
     double l[2], u[4];
@@ -279,7 +279,7 @@ TEST(rab001, mat_sobzn9_unit_w_gives_ordinary_eigenvalues_without_negatives) {
     EXPECT_NEAR(u[1 * 2 + neg], h, 1e-15);
 }
 
-TEST(rab001, mat_sobzn9_repeated_and_zero_last_components) {
+TEST(matrix_algebra, mat_sobzn9_repeated_and_zero_last_components) {
     // Between-group scatter of two groups: rank 1, B = g g'. The eigenvalues are g' W^-1 g =
     // 4.552529182879377 (numpy) and 0 twice; the leading block of B - 0 W is singular, yet every
     // column must still be an eigenvector.
@@ -320,7 +320,7 @@ TEST(rab001, mat_sobzn9_repeated_and_zero_last_components) {
     }
 }
 
-TEST(rab001, mat_sobzn9_statuses) {
+TEST(matrix_algebra, mat_sobzn9_statuses) {
     double l[2], u[4];
     const mat B = {1, 2, 2, 1};
     const mat not_pd = {1, 2, 2, 1};
@@ -336,7 +336,7 @@ TEST(rab001, mat_sobzn9_statuses) {
     EXPECT_EQ(u1, 1.0);
 }
 
-TEST(rab001, mat_sobzn9_ws_on_a_reused_block_gives_the_same_bits) {
+TEST(matrix_algebra, mat_sobzn9_ws_on_a_reused_block_gives_the_same_bits) {
     // One work block, filled with NaN first and then left dirty by each call, serves problems
     // of orders 4, 2 and 3 in turn; every result must equal that of the allocating form bit for
     // bit (statuses included, here 0 and the not-positive-definite 1).
@@ -363,7 +363,7 @@ TEST(rab001, mat_sobzn9_ws_on_a_reused_block_gives_the_same_bits) {
     }
 }
 
-TEST(rab001, sort0_d_sorts_decreasing_with_the_permutation) {
+TEST(matrix_algebra, sort0_d_sorts_decreasing_with_the_permutation) {
     struct {
         std::vector<double> x, sorted;
         std::vector<int> p;
@@ -381,7 +381,7 @@ TEST(rab001, sort0_d_sorts_decreasing_with_the_permutation) {
     }
 }
 
-TEST(rab001, pirs_correlation) {
+TEST(matrix_algebra, pirs_correlation) {
     // By hand: deviations (-1.5, -0.5, 0.5, 1.5) and (-0.5, -1.5, 1.5, 0.5): r = 3 / 5.
     const double x[4] = {1, 2, 3, 4}, y[4] = {2, 1, 4, 3}, z[4] = {8, 6, 4, 2};
     double r = 0;

@@ -488,7 +488,7 @@ const beta_case beta_cases[] = {
 
 } // namespace
 
-TEST(reg_lib, beta_inc_and_complement_match_reference) {
+TEST(regression_fit, beta_inc_and_complement_match_reference) {
     int checked = 0;
     for (const auto& c : beta_cases) {
         SCOPED_TRACE(testing::Message() << "a=" << c.a << " b=" << c.b << " x=" << c.x);
@@ -505,7 +505,7 @@ TEST(reg_lib, beta_inc_and_complement_match_reference) {
     EXPECT_GT(checked, 400);
 }
 
-TEST(reg_lib, beta_inc2_keeps_a_tail_that_x_cannot_hold) {
+TEST(regression_fit, beta_inc2_keeps_a_tail_that_x_cannot_hold) {
     // x = 1 - 1e-20 rounds to 1, so only the y the caller gives carries the tail.
     // Closed forms: I_y(3, 2) = 4 y^3 - 3 y^4; I_x(0.5, 0.5) = (2 / pi) asin(sqrt x).
     double I = -1.0, Ic = -1.0;
@@ -519,7 +519,7 @@ TEST(reg_lib, beta_inc2_keeps_a_tail_that_x_cannot_hold) {
     EXPECT_EQ(Ic, 0.0);
 }
 
-TEST(reg_lib, beta_inc_ends_and_refusals) {
+TEST(regression_fit, beta_inc_ends_and_refusals) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct {
@@ -554,7 +554,7 @@ TEST(reg_lib, beta_inc_ends_and_refusals) {
     EXPECT_EQ(beta_inc2(2.0, 3.0, 0.5, -0.5, &I, &Ic), 3);
 }
 
-TEST(reg_lib, t_crit_table_and_ranges) {
+TEST(regression_fit, t_crit_table_and_ranges) {
     // scipy.stats.t.ppf(0.975, df) rounded to three decimals (regression_fit_reference.py): df 1..30,
     // 40, 60, and norm.ppf(0.975). The table holds them in single precision.
     const float ref[] = {12.706f, 4.303f, 3.182f, 2.776f, 2.571f, 2.447f, 2.365f, 2.306f,
@@ -578,7 +578,7 @@ TEST(reg_lib, t_crit_table_and_ranges) {
     }
 }
 
-TEST(reg_lib, spd_inv_inverts_packed_triangles) {
+TEST(regression_fit, spd_inv_inverts_packed_triangles) {
     // The 3 x 3 Hilbert matrix has the exact inverse ((9, -36, 30), (-36, 192, -180),
     // (30, -180, 180)).
     double h[6] = {1.0, 1.0 / 2, 1.0 / 3, 1.0 / 3, 1.0 / 4, 1.0 / 5};
@@ -596,7 +596,7 @@ TEST(reg_lib, spd_inv_inverts_packed_triangles) {
     EXPECT_EQ(spd_inv(2, not_pd), 1);
 }
 
-TEST(reg_lib, reg_lsq_statuses_and_square_case) {
+TEST(regression_fit, reg_lsq_statuses_and_square_case) {
     double X[6] = {1, 0, 0, 1, 1, 1}; // 3 x 2
     double Y[3] = {1, 2, 4}, b[2], S[3], Y1[3], s = -1;
     EXPECT_EQ(reg_lsq(3, 0, X, Y, b, S, Y1, &s), 1);
@@ -669,7 +669,7 @@ void expect_coefs(const fit_out& o, const std::vector<coef_ref>& ref, double tol
 
 } // namespace
 
-TEST(reg_lib, reg_fit_longley) {
+TEST(regression_fit, reg_fit_longley) {
     // Longley (1967) employment data as shipped with statsmodels (datasets.longley): TOTEMP on
     // GNPDEFL, GNP, UNEMP, ARMED, POP, YEAR. The coefficients, standard errors (here through
     // H = |B| / se), F = 330.285339234588 and the residual standard deviation agree with the
@@ -723,7 +723,7 @@ TEST(reg_lib, reg_fit_longley) {
         EXPECT_LE(rel_err(o.YY[i], yy[i]), 1e-7) << i;
 }
 
-TEST(reg_lib, reg_fit_well_conditioned_to_full_precision) {
+TEST(regression_fit, reg_fit_well_conditioned_to_full_precision) {
     // Two factors, ten observations; reference from regression_fit_reference.py ("small").
     const std::vector<std::vector<double>> cols = {
         {1.2, 2.3, 3.1, 4.8, 5.0, 6.7, 7.1, 8.4, 9.9, 10.2},
@@ -757,7 +757,7 @@ TEST(reg_lib, reg_fit_well_conditioned_to_full_precision) {
     EXPECT_EQ(o2.B, o.B);
 }
 
-TEST(reg_lib, reg_fit_near_collinear_design_is_kept) {
+TEST(regression_fit, reg_fit_near_collinear_design_is_kept) {
     // x2 = x1 + noise of 1e-3: the correlation of the two factors is about 1 - 1e-7, well above
     // the refusal level; reference "near-collinear" of regression_fit_reference.py. The design's
     // condition number is about 5e4, so the normal equations keep about 6 digits of the two
@@ -782,7 +782,7 @@ TEST(reg_lib, reg_fit_near_collinear_design_is_kept) {
                  2e-6, 2e-7);
 }
 
-TEST(reg_lib, reg_fit_upper_tail_orders_fits_whose_significance_is_one) {
+TEST(regression_fit, reg_fit_upper_tail_orders_fits_whose_significance_is_one) {
     // 300 observations, slopes 2.0 and 1.9 over the same noise ("strong-a", "strong-b" of
     // regression_fit_reference.py): both significances are 1 in double precision, the tails are not.
     std::vector<double> x, ya, yb;
@@ -805,7 +805,7 @@ TEST(reg_lib, reg_fit_upper_tail_orders_fits_whose_significance_is_one) {
     EXPECT_NEAR(a.P[0], 0.18160549511969746, 1e-13);
 }
 
-TEST(reg_lib, reg_fit_refuses_unusable_designs) {
+TEST(regression_fit, reg_fit_refuses_unusable_designs) {
     const std::vector<double> x1 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     const std::vector<double> x2 = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3};
     const std::vector<double> y = {2.1, 3.9, 6.2, 7.8, 10.1, 12.2, 13.8, 16.1, 18.0, 19.9};
@@ -881,7 +881,7 @@ TEST(reg_lib, reg_fit_refuses_unusable_designs) {
     EXPECT_EQ(run_fit({xr}, ya).status, 0);
 }
 
-TEST(reg_lib, reg_fit_equals_reg_lsq_on_the_design_matrix_bit_for_bit) {
+TEST(regression_fit, reg_fit_equals_reg_lsq_on_the_design_matrix_bit_for_bit) {
     // reg_fit forms the normal equations from sums over the columns without building the
     // design matrix; the coefficients and fitted values must be exactly those of reg_lsq on
     // that matrix, for every number of factors.

@@ -95,7 +95,7 @@ const int COLOR_SN[4] = {0, 7, 15, 0};
 
 } // namespace
 
-TEST(m_anal1, put_res1_orders_by_code_and_keeps_earlier_equals_first) {
+TEST(result_store, put_res1_orders_by_code_and_keeps_earlier_equals_first) {
     struct Case {
         int n_stat;
         std::vector<std::pair<double, double>> offers; // (st, sign)
@@ -124,7 +124,7 @@ TEST(m_anal1, put_res1_orders_by_code_and_keeps_earlier_equals_first) {
     }
 }
 
-TEST(m_anal1, put_res1_full_store_drops_the_last_and_refuses_an_equal_last) {
+TEST(result_store, put_res1_full_store_drops_the_last_and_refuses_an_equal_last) {
     res_1 res = store(2);
     const calc clc = settings(2);
     offer(res, clc, 1, 0.9, 1);
@@ -142,7 +142,7 @@ TEST(m_anal1, put_res1_full_store_drops_the_last_and_refuses_an_equal_last) {
     EXPECT_EQ(res.r_fr2[8], 2);
 }
 
-TEST(m_anal1, put_res1_ranks_significances_of_one_by_their_upper_tail) {
+TEST(result_store, put_res1_ranks_significances_of_one_by_their_upper_tail) {
     res_1 res = store(4);
     const calc clc = settings(4);
     offer(res, clc, 1, 1.0, 1, 1e-20);
@@ -164,7 +164,7 @@ TEST(m_anal1, put_res1_ranks_significances_of_one_by_their_upper_tail) {
     EXPECT_EQ(stats(r2), (std::vector<double>{3, 2, 1}));
 }
 
-TEST(m_anal1, put_res1_writes_windows_and_codes_and_keeps_the_other_slots) {
+TEST(result_store, put_res1_writes_windows_and_codes_and_keeps_the_other_slots) {
     res_1 res = store(2);
     calc clc = settings(2);
     clc.flag_fragm = 0;
@@ -190,7 +190,7 @@ TEST(m_anal1, put_res1_writes_windows_and_codes_and_keeps_the_other_slots) {
     EXPECT_EQ(none.r_numst, 0);
 }
 
-TEST(m_anal1, write_r_regression_list_matches_the_expected_report) {
+TEST(result_store, write_r_regression_list_matches_the_expected_report) {
     const res_1 res = regression_store();
     const proper ppt = two_scales();
     const std::vector<uchar> nam = names();
@@ -205,7 +205,7 @@ TEST(m_anal1, write_r_regression_list_matches_the_expected_report) {
     EXPECT_EQ(read_file(out), read_file(TESSARIN_TEST_DATA "/result_store/LIST_REG.RES"));
 }
 
-TEST(m_anal1, write_r_cross_group_list_numbers_from_one) {
+TEST(result_store, write_r_cross_group_list_numbers_from_one) {
     res_1 res = store(5);
     const calc clc = settings(5);
     const int a1[2] = {3, 20}, a2[2] = {8, 22}, b1[1] = {1}, b2[1] = {4};
@@ -225,7 +225,7 @@ TEST(m_anal1, write_r_cross_group_list_numbers_from_one) {
 // The other three layouts of the saved list, written from their rules: the discriminant list
 // as the regression one, conservation as cross-group variation, motifs numbered from 1 with the
 // length as an integer and the frequency.
-TEST(m_anal1, write_r_headings_of_the_other_analyses) {
+TEST(result_store, write_r_headings_of_the_other_analyses) {
     struct Case {
         int n_stat;
         const char* want;
@@ -259,7 +259,7 @@ TEST(m_anal1, write_r_headings_of_the_other_analyses) {
     }
 }
 
-TEST(m_anal1, items_follow_the_list_layouts) {
+TEST(result_store, items_follow_the_list_layouts) {
     res_1 res = store(3);
     const calc clc = settings(3);
     const int f1[6] = {1, 11, 21, 31, 41, 51}, f2[6] = {5, 15, 25, 35, 45, 55};
@@ -278,7 +278,7 @@ TEST(m_anal1, items_follow_the_list_layouts) {
     EXPECT_EQ(m_anal_item(res, 0), "12       6 " + std::string(59, ' '));
 }
 
-TEST(m_anal1, mposcrx_keeps_a_window_in_view) {
+TEST(result_store, mposcrx_keeps_a_window_in_view) {
     redtxt1 v1;
     v1.l = 24;
     v1.r = 79; // 56 columns, half 28
@@ -291,7 +291,7 @@ TEST(m_anal1, mposcrx_keeps_a_window_in_view) {
     EXPECT_EQ(res_mposcrx(v1, 30), 30);
 }
 
-TEST(m_anal1, set_marks_puts_the_windows_into_the_slots) {
+TEST(result_store, set_marks_puts_the_windows_into_the_slots) {
     redtxt1 v1;
     v1.colf = 61;
     markbl m;
@@ -311,7 +311,7 @@ TEST(m_anal1, set_marks_puts_the_windows_into_the_slots) {
     EXPECT_EQ(m.mposcrx[1], 40);
 }
 
-TEST(m_anal1, put_fun_vect_repacks_split_and_keeps_merge_codes) {
+TEST(result_store, put_fun_vect_repacks_split_and_keeps_merge_codes) {
     res_1 res = store(2);
     calc clc = settings(2);
     clc.flag_fun[18] = 1;
@@ -348,7 +348,7 @@ TEST(m_anal1, put_fun_vect_repacks_split_and_keeps_merge_codes) {
     EXPECT_EQ(list, (std::vector<factor_code>{code(0, 0, 1), code(0, 9, 0)}));
 }
 
-TEST(m_anal1, put_old_fun_restores_within_the_room_of_the_marks) {
+TEST(result_store, put_old_fun_restores_within_the_room_of_the_marks) {
     proper ppt;
     ppt.nsprt = 1; // room (16 + 8) per active slot
     markbl m;
@@ -375,7 +375,7 @@ TEST(m_anal1, put_old_fun_restores_within_the_room_of_the_marks) {
     EXPECT_EQ(count, 5u);
 }
 
-TEST(m_anal1, save_r_appends_the_list_to_the_chosen_report) {
+TEST(result_store, save_r_appends_the_list_to_the_chosen_report) {
     keep_cwd cwd;
     scratch dir;
     data_set ds;
@@ -392,7 +392,7 @@ TEST(m_anal1, save_r_appends_the_list_to_the_chosen_report) {
     EXPECT_EQ(read_file(dir.path() + "list.RES"), one + one);
 }
 
-TEST(m_anal1, save_r_that_cannot_write_names_the_file_and_keeps_it) {
+TEST(result_store, save_r_that_cannot_write_names_the_file_and_keeps_it) {
     // A full device behind the report's name, and a report name taken by a directory: the box
     // names the file and the reason, never "Result is saved.", and nothing changes.
     keep_cwd cwd;
@@ -428,7 +428,7 @@ TEST(m_anal1, save_r_that_cannot_write_names_the_file_and_keeps_it) {
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full") || !std::filesystem::exists("/dev/full"));
 }
 
-TEST(m_anal1, save_r_cancelled_in_the_chooser_writes_nothing) {
+TEST(result_store, save_r_cancelled_in_the_chooser_writes_nothing) {
     keep_cwd cwd;
     scratch dir;
     data_set ds;
@@ -484,7 +484,7 @@ struct view_run {
 
 } // namespace
 
-TEST(m_anal1, view_lists_the_stored_hypotheses) {
+TEST(result_store, view_lists_the_stored_hypotheses) {
     view_run v;
     EXPECT_EQ(v.run("Esc"), 0);
     EXPECT_EQ(char_at(4, 6), 218); // frame one cell outside the window
@@ -505,7 +505,7 @@ TEST(m_anal1, view_lists_the_stored_hypotheses) {
     EXPECT_EQ(v.run("Left"), KEY_LEFT);
 }
 
-TEST(m_anal1, view_titles_and_headers_follow_the_analysis) {
+TEST(result_store, view_titles_and_headers_follow_the_analysis) {
     struct Case {
         int n_stat;
         std::string title, header;
@@ -529,7 +529,7 @@ TEST(m_anal1, view_titles_and_headers_follow_the_analysis) {
     }
 }
 
-TEST(m_anal1, view_enter_applies_marks_and_factors) {
+TEST(result_store, view_enter_applies_marks_and_factors) {
     view_run v;
     v.clc.flag_fun[18] = 1;
     EXPECT_EQ(v.run("Enter"), 0);
@@ -547,7 +547,7 @@ TEST(m_anal1, view_enter_applies_marks_and_factors) {
     EXPECT_EQ(w.list, (std::vector<factor_code>{code(0, 9, 0)}));
 }
 
-TEST(m_anal1, view_enter_on_a_merge_hypothesis_sets_merge_mode) {
+TEST(result_store, view_enter_on_a_merge_hypothesis_sets_merge_mode) {
     view_run v;
     v.res.r_fragm = 0;
     v.clc.flag_fun[18] = 1;
@@ -556,7 +556,7 @@ TEST(m_anal1, view_enter_on_a_merge_hypothesis_sets_merge_mode) {
     EXPECT_EQ(v.list, (std::vector<factor_code>{code(0, 0, 1), code(1, 18, PR_NONE)}));
 }
 
-TEST(m_anal1, view_enter_on_cross_group_results_sets_only_the_marks) {
+TEST(result_store, view_enter_on_cross_group_results_sets_only_the_marks) {
     view_run v;
     v.res.n_stat = 2;
     v.res.r_fragm = 0;
@@ -658,7 +658,7 @@ std::string fmt_f(double v) {
 
 } // namespace
 
-TEST(m_anal1, view_f3_analyses_the_hypothesis_again_and_puts_everything_back) {
+TEST(result_store, view_f3_analyses_the_hypothesis_again_and_puts_everything_back) {
     keep_cwd cwd;
     scratch dir;
     search_set s;
@@ -689,7 +689,7 @@ TEST(m_anal1, view_f3_analyses_the_hypothesis_again_and_puts_everything_back) {
     EXPECT_EQ(cells_text(5, 8, 70), m_anal_item(s.res, 0));
 }
 
-TEST(m_anal1, view_f3_runs_a_merge_hypothesis_in_merge_mode) {
+TEST(result_store, view_f3_runs_a_merge_hypothesis_in_merge_mode) {
     keep_cwd cwd;
     scratch dir;
     search_set s;
@@ -704,7 +704,7 @@ TEST(m_anal1, view_f3_runs_a_merge_hypothesis_in_merge_mode) {
     EXPECT_EQ(s.clc.flag_fragm, 1);
 }
 
-TEST(m_anal1, view_f4_writes_the_list_as_csv_and_stays_in_the_list) {
+TEST(result_store, view_f4_writes_the_list_as_csv_and_stays_in_the_list) {
     keep_cwd cwd;
     scratch dir;
     view_run v;
@@ -718,7 +718,7 @@ TEST(m_anal1, view_f4_writes_the_list_as_csv_and_stays_in_the_list) {
 // Every hypothesis of a search, split or merge, computed again for its cross-validation, fits
 // as the search fitted it: the F of its R squared is the stored F. Alt+V in the list shows the
 // cross-validation screen and comes back to the list.
-TEST(m_anal1, view_alt_v_cross_validates_every_stored_hypothesis) {
+TEST(result_store, view_alt_v_cross_validates_every_stored_hypothesis) {
     for (int fragm : {1, 0}) {
         SCOPED_TRACE(fragm);
         keep_cwd cwd;
@@ -756,7 +756,7 @@ TEST(m_anal1, view_alt_v_cross_validates_every_stored_hypothesis) {
 // number, so the four factors of each window are one model. Alt+M shows each model once with
 // its four entries named; Alt+M again brings the full list back, and F3 in the compact view
 // analyses the model's best entry.
-TEST(m_anal1, view_alt_m_shows_equivalent_hypotheses_once) {
+TEST(result_store, view_alt_m_shows_equivalent_hypotheses_once) {
     keep_cwd cwd;
     scratch dir;
     search_set s;
@@ -812,7 +812,7 @@ TEST(m_anal1, view_alt_m_shows_equivalent_hypotheses_once) {
 }
 
 // Alt+Y in the list runs the y-randomisation of the search that filled it and comes back.
-TEST(m_anal1, view_alt_y_runs_the_y_randomisation) {
+TEST(result_store, view_alt_y_runs_the_y_randomisation) {
     keep_cwd cwd;
     scratch dir;
     search_set s;

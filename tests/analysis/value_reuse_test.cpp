@@ -144,13 +144,13 @@ void compare_searches(int n_stat, protein_data& d) {
 
 } // namespace
 
-TEST(var_fr_reuse, regression_search_stores_what_the_search_without_reuse_stores) {
+TEST(value_reuse, regression_search_stores_what_the_search_without_reuse_stores) {
     headless_start("");
     protein_data d;
     compare_searches(N_STAT_REGRESSION, d);
 }
 
-TEST(var_fr_reuse, discriminant_search_stores_what_the_search_without_reuse_stores) {
+TEST(value_reuse, discriminant_search_stores_what_the_search_without_reuse_stores) {
     headless_start("");
     protein_data d;
     // The discriminant analysis takes the groups as runs of proteins: three runs, a few

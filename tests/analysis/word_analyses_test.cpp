@@ -145,7 +145,7 @@ void start(const std::string& script) {
 
 } // namespace
 
-TEST(anal_f_, pairs_and_index_of_variation) {
+TEST(word_analyses, pairs_and_index_of_variation) {
     markbl m;
     const int g[] = {1, 1, 2, 2, 0, 3};
     for (int i = 0; i < 6; ++i)
@@ -168,7 +168,7 @@ TEST(anal_f_, pairs_and_index_of_variation) {
     EXPECT_DOUBLE_EQ(an_word_index(5, 0), 0.0);
 }
 
-TEST(anal_f_, participation_codes_by_group_and_gap_mode) {
+TEST(word_analyses, participation_codes_by_group_and_gap_mode) {
     markbl m;
     const int g[] = {0, 1, 2, 1, 2};
     for (int i = 0; i < 5; ++i)
@@ -192,7 +192,7 @@ TEST(anal_f_, participation_codes_by_group_and_gap_mode) {
     }
 }
 
-TEST(anal_f_, search_mode_ranks_cross_groups_increasing_and_conservation_decreasing) {
+TEST(word_analyses, search_mode_ranks_cross_groups_increasing_and_conservation_decreasing) {
     // Window placements of 1-3 with lengths 2 and 3: 1-2, 2-3, 1-3 (offer order).
     // Words 1-2: AA AA | AA CA -> cross S 4; 2-3: AA AC | AA AC -> 4; 1-3: AAA AAC | AAA CAC -> 2.
     // Conservation in group 1 (AA AA / AA AC / AAA AAC): S 2, 0, 0.
@@ -227,7 +227,7 @@ TEST(anal_f_, search_mode_ranks_cross_groups_increasing_and_conservation_decreas
     }
 }
 
-TEST(anal_f_, detail_screen_lines_key_hints_and_keys) {
+TEST(word_analyses, detail_screen_lines_key_hints_and_keys) {
     scratch d;
     word_set w({"AAA", "AAC", "AAA", "CAC"}, {1, 1, 2, 2});
     w.path_prog = d.path() + "ID.MAT";
@@ -265,7 +265,7 @@ TEST(anal_f_, detail_screen_lines_key_hints_and_keys) {
     EXPECT_EQ(w.analyse(2, 0), -1000);
 }
 
-TEST(anal_f_, conservation_with_one_member_shows_no_pair_count) {
+TEST(word_analyses, conservation_with_one_member_shows_no_pair_count) {
     word_set w({"AAA", "AAC", "AAA"}, {1, 2, 2});
     w.m.curmlin = 1;
     w.window(0, 1, 3);
@@ -279,7 +279,7 @@ TEST(anal_f_, conservation_with_one_member_shows_no_pair_count) {
     EXPECT_NE(headless_commands()[0].find("tessarin-help 960"), std::string::npos);
 }
 
-TEST(anal_f_, report_file_from_the_format_rules) {
+TEST(word_analyses, report_file_from_the_format_rules) {
     scratch d;
     word_set w({"AAA", "AAC", "AAA", "CAC"}, {1, 1, 2, 2});
     w.path_prog = d.path() + "ID.MAT";
@@ -315,7 +315,7 @@ TEST(anal_f_, report_file_from_the_format_rules) {
     EXPECT_EQ(slurp(d.dir / "rep.RES"), one + one);
 }
 
-TEST(anal_f_, report_blocks_of_sixty_and_gap_excluded_proteins_left_out) {
+TEST(word_analyses, report_blocks_of_sixty_and_gap_excluded_proteins_left_out) {
     scratch d;
     // Two windows of 60 columns: 120 in all, three blocks, the last one empty. Protein 2 has a
     // gap in its word and, with gaps excluded, is in neither table.
@@ -366,7 +366,7 @@ TEST(anal_f_, report_blocks_of_sixty_and_gap_excluded_proteins_left_out) {
     EXPECT_EQ(text.substr(at), want);
 }
 
-TEST(anal_f_, report_failures_keep_the_detail_screen) {
+TEST(word_analyses, report_failures_keep_the_detail_screen) {
     scratch d;
     word_set w({"AAA", "AAC"}, {1, 2});
     w.window(0, 1, 3);

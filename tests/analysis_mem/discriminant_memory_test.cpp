@@ -37,7 +37,7 @@ struct protein_data : search_data {
 
 } // namespace
 
-TEST(discr_mem, search_mode_analyses_allocate_nothing) {
+TEST(discriminant_memory, search_mode_analyses_allocate_nothing) {
     headless_start("");
     protein_data d;
     constexpr int K = 3;
@@ -67,7 +67,7 @@ TEST(discr_mem, search_mode_analyses_allocate_nothing) {
     EXPECT_GT(discr_last().g, 2);
 }
 
-TEST(discr_mem, a_search_allocates_the_same_for_11_and_121_hypotheses) {
+TEST(discriminant_memory, a_search_allocates_the_same_for_11_and_121_hypotheses) {
     headless_start("");
     // Through the search engine (its cache has the same size for both searches) and the plain
     // enumeration.

@@ -34,7 +34,7 @@ struct protein_data : search_data {
 
 } // namespace
 
-TEST(mult_reg_mem, search_mode_fits_allocate_nothing) {
+TEST(regression_search_memory, search_mode_fits_allocate_nothing) {
     headless_start("");
     protein_data d;
     std::vector<double> mat(2 * NSTR);
@@ -59,7 +59,7 @@ TEST(mult_reg_mem, search_mode_fits_allocate_nothing) {
     EXPECT_EQ(d.res.r_numst, 10);
 }
 
-TEST(mult_reg_mem, a_search_allocates_the_same_for_11_and_121_hypotheses) {
+TEST(regression_search_memory, a_search_allocates_the_same_for_11_and_121_hypotheses) {
     headless_start("");
     protein_data d;
     d.search({code(0, 0, 0), code(0, 9, 1)}); // warm up every buffer

@@ -85,7 +85,7 @@ struct loaded {
 
 } // namespace
 
-TEST(block2, loads_the_chosen_proteins_and_sets_the_flags) {
+TEST(data_set_loader, loads_the_chosen_proteins_and_sets_the_flags) {
     loaded s;
     // The main loop hands over the path with any extension: the ".ACT" the File menu left.
     ASSERT_EQ(s.load(change_ext(fixture("set6/SIX.ALI"), ".ACT")), 0);
@@ -107,7 +107,7 @@ TEST(block2, loads_the_chosen_proteins_and_sets_the_flags) {
     EXPECT_EQ(s.load(fixture("set6/SIX.ALI")), -1);
 }
 
-TEST(block2, a_file_that_cannot_be_used_changes_nothing) {
+TEST(data_set_loader, a_file_that_cannot_be_used_changes_nothing) {
     struct tcase {
         const char* what;
         const char* ext;
@@ -134,7 +134,7 @@ TEST(block2, a_file_that_cannot_be_used_changes_nothing) {
     }
 }
 
-TEST(block2, names_the_bad_file_in_a_message_box_and_returns_to_the_menu) {
+TEST(data_set_loader, names_the_bad_file_in_a_message_box_and_returns_to_the_menu) {
     scratch_dir d;
     std::string path = copy_six(d, "BAD", {{".ACT", "1\n2\n"}});
     std::string dump = d.path("screen.txt");
@@ -156,7 +156,7 @@ TEST(block2, names_the_bad_file_in_a_message_box_and_returns_to_the_menu) {
     headless_set_throw_on_out_of_keys(false);
 }
 
-TEST(block2, error_texts_fit_the_message_box) {
+TEST(data_set_loader, error_texts_fit_the_message_box) {
     std::string long_name = "/x/" + std::string(70, 'n') + ".ALI";
     for (int status : {-1, -20, -79, -80, -100, -5, 20}) {
         // 20 stands for -20 with its figure: 1000 scales marked.
@@ -177,7 +177,7 @@ TEST(block2, error_texts_fit_the_message_box) {
               "time.");
 }
 
-TEST(block2, save_protein_reports_in_a_message_box) {
+TEST(data_set_loader, save_protein_reports_in_a_message_box) {
     scratch_dir d;
     loaded s;
     ASSERT_EQ(s.load(fixture("set6/SIX.ALI")), 0);

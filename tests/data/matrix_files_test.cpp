@@ -30,7 +30,7 @@ const std::string titles = "First title\nSecond title\n";
 
 } // namespace
 
-TEST(mat_files, sizes_found) {
+TEST(matrix_files, sizes_found) {
     struct tcase {
         const char* what;
         std::string file;
@@ -80,7 +80,7 @@ TEST(mat_files, sizes_found) {
     EXPECT_EQ(m, 0);
 }
 
-TEST(mat_files, values_land_row_major_and_titles_are_kept) {
+TEST(matrix_files, values_land_row_major_and_titles_are_kept) {
     scratch_dir d;
     std::string long_title(120, 't');
     std::string path =
@@ -119,7 +119,7 @@ TEST(mat_files, values_land_row_major_and_titles_are_kept) {
     EXPECT_EQ(h2, "keep2");
 }
 
-TEST(mat_files, never_writes_past_the_array_and_skips_ragged_files) {
+TEST(matrix_files, never_writes_past_the_array_and_skips_ragged_files) {
     scratch_dir d;
     // A 40 x 40 matrix into room for 100 values: the first 100 values are stored, nothing more.
     std::vector<double> room(200, -1.0);
@@ -148,7 +148,7 @@ TEST(mat_files, never_writes_past_the_array_and_skips_ragged_files) {
     EXPECT_EQ(n, 40);
 }
 
-TEST(mat_files, a_very_long_line_is_one_row) {
+TEST(matrix_files, a_very_long_line_is_one_row) {
     scratch_dir d;
     std::string path = d.write("L.MAT", titles + rows_text(2, 600));
     int n = 0, m = 0;

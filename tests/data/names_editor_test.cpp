@@ -69,7 +69,7 @@ std::string shown(int r) {
 
 } // namespace
 
-TEST(block1, apoin1_page_table_and_moves) {
+TEST(names_editor, apoin1_page_table_and_moves) {
     const std::string t = "AAA\nBB\nC\nDDDD "; // four entries, the last line end made a blank
     const std::vector<uchar> text(t.begin(), t.end());
     redtxt1 s;
@@ -113,7 +113,7 @@ TEST(block1, apoin1_page_table_and_moves) {
     EXPECT_EQ(big[1], 0u);
 }
 
-TEST(block1, three_entries_three_rows_and_down_stops) {
+TEST(names_editor, three_entries_three_rows_and_down_stops) {
     scratch_dir dir;
     const std::string path = dir.write("T.SEQ", seq_text({"Alpha", "Beta", "Gamma"}));
     editor e = run_editor(path, "Down Down Down Down Esc");
@@ -133,7 +133,7 @@ TEST(block1, three_entries_three_rows_and_down_stops) {
     EXPECT_EQ(marked(e.m), 0);
 }
 
-TEST(block1, an_entry_without_a_name_keeps_its_own_row) {
+TEST(names_editor, an_entry_without_a_name_keeps_its_own_row) {
     // A description line of just "DE" gives an empty name; as the first entry it still takes
     // the first row, so that every later name stays on the row of its own group digit.
     scratch_dir dir;
@@ -149,7 +149,7 @@ TEST(block1, an_entry_without_a_name_keeps_its_own_row) {
     EXPECT_EQ(e.v1.poscry, 3);
 }
 
-TEST(block1, enter_marks_with_the_current_group_and_toggles) {
+TEST(names_editor, enter_marks_with_the_current_group_and_toggles) {
     scratch_dir dir;
     const std::string path = dir.write("T.SEQ", seq_text({"Alpha", "Beta", "Gamma"}));
     editor e = run_editor(path, "Alt+3 Enter Esc");
@@ -179,7 +179,7 @@ TEST(block1, enter_marks_with_the_current_group_and_toggles) {
     EXPECT_TRUE(attrs_are(4, 5, 5, 0x20));
 }
 
-TEST(block1, alt_i_marks_every_entry_past_the_old_400) {
+TEST(names_editor, alt_i_marks_every_entry_past_the_old_400) {
     scratch_dir dir;
     const std::string path = dir.write("BIG.SEQ", seq_text(numbered(450)));
     std::string keys = "Alt+I";
@@ -199,7 +199,7 @@ TEST(block1, alt_i_marks_every_entry_past_the_old_400) {
     EXPECT_EQ(shown(19), "1  Prot1410");
 }
 
-TEST(block1, alt_c_clears_all_and_makes_group_1_current) {
+TEST(names_editor, alt_c_clears_all_and_makes_group_1_current) {
     scratch_dir dir;
     const std::string path = dir.write("T.SEQ", seq_text(numbered(30)));
     editor e = run_editor(path, "Alt+5 Alt+I Alt+C Esc");
@@ -208,7 +208,7 @@ TEST(block1, alt_c_clears_all_and_makes_group_1_current) {
     EXPECT_EQ(shown(0), "0  Prot1000");
 }
 
-TEST(block1, alt_rows_need_alt_held_and_ctrl_rows_ctrl) {
+TEST(names_editor, alt_rows_need_alt_held_and_ctrl_rows_ctrl) {
     scratch_dir dir;
     const std::string path = dir.write("T.SEQ", seq_text(numbered(30)));
     // The raw codes of Alt+I, Alt+3 and Ctrl+End without the shift state change nothing.
@@ -221,7 +221,7 @@ TEST(block1, alt_rows_need_alt_held_and_ctrl_rows_ctrl) {
     EXPECT_EQ(e.v1.poscry, 1);
 }
 
-TEST(block1, page_keys_with_50_entries_and_20_rows) {
+TEST(names_editor, page_keys_with_50_entries_and_20_rows) {
     scratch_dir dir;
     const std::string path = dir.write("T.SEQ", seq_text(numbered(50)));
     struct Case {
@@ -249,7 +249,7 @@ TEST(block1, page_keys_with_50_entries_and_20_rows) {
     }
 }
 
-TEST(block1, columns_of_a_short_and_a_long_entry) {
+TEST(names_editor, columns_of_a_short_and_a_long_entry) {
     scratch_dir dir;
     // Entry 0: " ABCDEFGHI", 10 characters; entry 1: a blank and 100 letters.
     std::string letters;
@@ -289,7 +289,7 @@ TEST(block1, columns_of_a_short_and_a_long_entry) {
     EXPECT_EQ(shown(0), "0"); // " ABCDEFGHI" is all scrolled away
 }
 
-TEST(block1, esc_without_a_mark_returns_0) {
+TEST(names_editor, esc_without_a_mark_returns_0) {
     scratch_dir dir;
     const std::string path = dir.write("T.SEQ", seq_text({"Alpha"}));
     editor e = run_editor(path, "Esc");
@@ -303,7 +303,7 @@ TEST(block1, esc_without_a_mark_returns_0) {
     EXPECT_EQ(marked(e.m), 0);
 }
 
-TEST(block1, statuses_for_files_and_geometry) {
+TEST(names_editor, statuses_for_files_and_geometry) {
     scratch_dir dir;
     editor e = run_editor(dir.path("MISSING.SEQ"), "");
     EXPECT_EQ(e.ret, -1);
@@ -320,7 +320,7 @@ TEST(block1, statuses_for_files_and_geometry) {
     EXPECT_EQ(block1(path, v1, m), -80);
 }
 
-TEST(block1, f1_runs_the_help_topic) {
+TEST(names_editor, f1_runs_the_help_topic) {
     scratch_dir dir;
     const std::string path = dir.write("T.SEQ", seq_text({"Alpha"}));
     run_editor(path, "F1 Esc");
@@ -330,7 +330,7 @@ TEST(block1, f1_runs_the_help_topic) {
     EXPECT_EQ(shown(0), "0  Alpha"); // the screen came back
 }
 
-TEST(block1, hint_line_and_position_bar) {
+TEST(names_editor, hint_line_and_position_bar) {
     headless_start("");
     printbar_bl1();
     struct Part {
@@ -406,7 +406,7 @@ TEST(block1, hint_line_and_position_bar) {
 
 // A click on an entry puts the cursor on the clicked character, at most on the last one Right
 // reaches; a click on its group digit on its first character; clicks on no entry do nothing.
-TEST(block1, clicks_put_the_cursor_on_the_entry) {
+TEST(names_editor, clicks_put_the_cursor_on_the_entry) {
     scratch_dir dir;
     // Entry 0 " ABCDEFGHI" (10 characters) on row 4, entry 1 " Beta" on row 5, " end" on row 6;
     // the entries start at column 4, the group digits stand in column 2.

@@ -93,7 +93,7 @@ std::string downs(int n) {
 
 } // namespace
 
-TEST(m_option, toggles_and_their_words) {
+TEST(options_menu, toggles_and_their_words) {
     opts o;
     std::string before, after;
     const int r = o.options(o.dump_item(before) + "Down Enter Enter Enter Enter Enter Enter" +
@@ -125,7 +125,7 @@ TEST(m_option, toggles_and_their_words) {
     EXPECT_EQ(o.sd.flag_sort_de, 0);
 }
 
-TEST(m_option, column_widths_share_70_characters) {
+TEST(options_menu, column_widths_share_70_characters) {
     opts o;
     // Line 7: 65 + 6 is refused and the highlight stays; 64 is taken and it moves on.
     EXPECT_EQ(o.options(downs(7) + "Enter \"65\" Enter Enter \"64\" Enter Enter \"7\" Enter Esc"),
@@ -149,7 +149,7 @@ TEST(m_option, column_widths_share_70_characters) {
     EXPECT_EQ(o.sd.lenwd, 6);
 }
 
-TEST(m_option, calculation_ranges) {
+TEST(options_menu, calculation_ranges) {
     opts o;
     std::string field;
     // Cutoff radius (line 10): 0 refused, 100 taken, 100.5 refused; the field starts as "5.00".
@@ -203,7 +203,7 @@ TEST(m_option, calculation_ranges) {
     EXPECT_EQ(dump_row(words, 5).substr(34, 10), "1D-struct ");
 }
 
-TEST(m_option, hypotheses_amount_reallocates_the_store) {
+TEST(options_menu, hypotheses_amount_reallocates_the_store) {
     opts o;
     o.res.r_numst = 5;
     // The same amount again still empties the store.
@@ -223,7 +223,7 @@ TEST(m_option, hypotheses_amount_reallocates_the_store) {
     EXPECT_EQ(o.res.st.size(), 3u);
 }
 
-TEST(m_option, basis_cycling_resets_the_functions) {
+TEST(options_menu, basis_cycling_resets_the_functions) {
     calc c;
     c.flag_fun[3] = 0;
     c.flag_fun[11] = 1;
@@ -260,7 +260,7 @@ TEST(m_option, basis_cycling_resets_the_functions) {
         EXPECT_EQ(o.clc.flag_fun[i], i <= 10 ? 1 : 0) << i;
 }
 
-TEST(m_option, function_lists) {
+TEST(options_menu, function_lists) {
     opts o;
     // 1D list: the first function off; End lands on function 10, as 11 cannot be chosen.
     std::string list;
@@ -284,7 +284,7 @@ TEST(m_option, function_lists) {
     EXPECT_EQ(o.calculation("Down Down Enter Right Esc"), 0);
 }
 
-TEST(m_option, property_list) {
+TEST(options_menu, property_list) {
     opts o;
     // No scale loaded: the line cannot be chosen; Up from the last line passes over it to
     // "Window for graphics".
@@ -311,7 +311,7 @@ TEST(m_option, property_list) {
     EXPECT_EQ(o.ppt.vppt, 1);
 }
 
-TEST(m_option, graph_window_ranges) {
+TEST(options_menu, graph_window_ranges) {
     opts o;
     struct {
         int line;
@@ -330,7 +330,7 @@ TEST(m_option, graph_window_ranges) {
     EXPECT_EQ(o.clc.coord[0], 9);
 }
 
-TEST(m_option, keys_that_leave_and_help_topics) {
+TEST(options_menu, keys_that_leave_and_help_topics) {
     opts o;
     EXPECT_EQ(o.options("Left"), KEY_LEFT);
     EXPECT_EQ(o.options("Down Right"), KEY_RIGHT);
@@ -350,7 +350,7 @@ TEST(m_option, keys_that_leave_and_help_topics) {
     EXPECT_EQ(all, "905 906 907 908 916 911 ");
 }
 
-TEST(m_option, screen_is_given_back) {
+TEST(options_menu, screen_is_given_back) {
     opts o;
     o.start("Enter Down Enter Esc Esc Esc");
     scr_set_cell(10, 10, 'Q', 0x42);

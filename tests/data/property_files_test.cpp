@@ -35,7 +35,7 @@ std::vector<double> iota_scale(double first, double step) {
 
 } // namespace
 
-TEST(prt_files, lists_the_names_of_all_entries) {
+TEST(property_files, lists_the_names_of_all_entries) {
     redtxt1 s;
     std::vector<uchar> text;
     ASSERT_EQ(readprt(s, six_ppt(), text), 0);
@@ -53,7 +53,7 @@ TEST(prt_files, lists_the_names_of_all_entries) {
     EXPECT_EQ(readprt(s, d.path("NONE.PPT"), text), -1);
 }
 
-TEST(prt_files, loads_the_marked_scales_in_file_order) {
+TEST(property_files, loads_the_marked_scales_in_file_order) {
     // Scales 2 and 5 of six: vprt[0..19] from entry 2, vprt[20..39] from entry 5, whose first
     // values line holds 12 numbers (the 12 and the first 8 of the next line are taken).
     proper p;
@@ -72,7 +72,7 @@ TEST(prt_files, loads_the_marked_scales_in_file_order) {
     EXPECT_EQ(rec1, "Scale five twelve\n" + std::string(80 - 18, '\0'));
 }
 
-TEST(prt_files, a_scale_without_twenty_numbers_is_not_loaded) {
+TEST(property_files, a_scale_without_twenty_numbers_is_not_loaded) {
     // Entry 4 has 19 numbers: of the marked 4 and 6 only 6 is loaded.
     proper p;
     ASSERT_EQ(readprtnv(mark({4, 6}), p, six_ppt()), 0);
@@ -106,7 +106,7 @@ TEST(prt_files, a_scale_without_twenty_numbers_is_not_loaded) {
     }
 }
 
-TEST(prt_files, crlf_and_long_names) {
+TEST(property_files, crlf_and_long_names) {
     std::string lf = read_all(six_ppt());
     std::string crlf;
     for (char c : lf) {
@@ -139,7 +139,7 @@ TEST(prt_files, crlf_and_long_names) {
     EXPECT_EQ(std::string(text.begin(), text.begin() + s.size), std::string(79, 'q') + "\nNext");
 }
 
-TEST(prt_files, failures_leave_the_loaded_scales) {
+TEST(property_files, failures_leave_the_loaded_scales) {
     proper p;
     ASSERT_EQ(readprtnv(mark({1}), p, six_ppt()), 0);
     proper before = p;
@@ -161,7 +161,7 @@ TEST(prt_files, failures_leave_the_loaded_scales) {
     EXPECT_EQ(q.nsprt, 1);
 }
 
-TEST(prt_files, nothing_marked_loads_nothing) {
+TEST(property_files, nothing_marked_loads_nothing) {
     proper p;
     ASSERT_EQ(readprtnv(markbl{}, p, six_ppt()), 0);
     EXPECT_EQ(p.nsprt, 0);

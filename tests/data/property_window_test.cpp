@@ -109,7 +109,7 @@ proper loaded_one() {
 
 } // namespace
 
-TEST(block3, marking_scales_2_and_5_loads_them_in_order) {
+TEST(property_window, marking_scales_2_and_5_loads_them_in_order) {
     proper ppt = loaded_one();
     ppt.vppt = 1;
     window_run w = run_window(six(), "Down Enter Down Down Enter Esc", ppt);
@@ -126,7 +126,7 @@ TEST(block3, marking_scales_2_and_5_loads_them_in_order) {
     expect_given_back(w.was, w.v1, w.m);
 }
 
-TEST(block3, the_window_shows_names_marks_and_its_own_lines) {
+TEST(property_window, the_window_shows_names_marks_and_its_own_lines) {
     proper ppt;
     run_window(six(), "Alt+4 Down Enter Esc", ppt);
     // The names from column 4 with the mark digit at column 2, rows 4.. (the reset window).
@@ -165,7 +165,7 @@ TEST(block3, the_window_shows_names_marks_and_its_own_lines) {
     EXPECT_EQ(row_text(25), expect);
 }
 
-TEST(block3, nothing_marked_keeps_the_loaded_scales) {
+TEST(property_window, nothing_marked_keeps_the_loaded_scales) {
     proper ppt = loaded_one();
     window_run w = run_window(six(), "Down Down Esc", ppt);
     EXPECT_EQ(w.ret, 0);
@@ -174,7 +174,7 @@ TEST(block3, nothing_marked_keeps_the_loaded_scales) {
     expect_given_back(w.was, w.v1, w.m);
 }
 
-TEST(block3, faults_of_the_file_keep_the_loaded_scales) {
+TEST(property_window, faults_of_the_file_keep_the_loaded_scales) {
     scratch_dir dir;
     struct Case {
         std::string path;
@@ -201,7 +201,7 @@ TEST(block3, faults_of_the_file_keep_the_loaded_scales) {
     }
 }
 
-TEST(block3, at_most_49_scales) {
+TEST(property_window, at_most_49_scales) {
     scratch_dir dir;
     const std::string path = dir.write("MANY.PPT", many_scales(60));
     // Alt+I marks all 60: refused, and no scales are loaded afterwards.
@@ -230,7 +230,7 @@ TEST(block3, at_most_49_scales) {
     EXPECT_EQ(ppt.nsprt, 0);
 }
 
-TEST(block3, the_shown_scale_stays_one_of_the_loaded) {
+TEST(property_window, the_shown_scale_stays_one_of_the_loaded) {
     proper ppt = loaded_one();
     ppt.vppt = 5;
     run_window(six(), "Enter Esc", ppt);
@@ -238,7 +238,7 @@ TEST(block3, the_shown_scale_stays_one_of_the_loaded) {
     EXPECT_EQ(ppt.vppt, 1);
 }
 
-TEST(block3, f1_runs_the_help_topic) {
+TEST(property_window, f1_runs_the_help_topic) {
     proper ppt;
     run_window(six(), "F1 Esc", ppt);
     ASSERT_EQ(headless_commands().size(), 1u);
@@ -246,7 +246,7 @@ TEST(block3, f1_runs_the_help_topic) {
     EXPECT_EQ(cmd.substr(cmd.size() - 17), "tessarin-help 914");
 }
 
-TEST(block3, position_bar_draws_line_and_column) {
+TEST(property_window, position_bar_draws_line_and_column) {
     headless_start("");
     redtxt1 v1;
     markbl m;

@@ -46,7 +46,7 @@ std::string make_ali(int w, int n, const std::string& eol = "\n") {
 
 } // namespace
 
-TEST(ali_files, loads_the_selected_proteins_in_file_order) {
+TEST(protein_set_files, loads_the_selected_proteins_in_file_order) {
     // Proteins 1, 4 and 5 of six: three lines, names and activities, in that order.
     markbl m = select({{1, 1}, {4, 2}, {5, 1}});
     redtxt1 s;
@@ -88,7 +88,7 @@ TEST(ali_files, loads_the_selected_proteins_in_file_order) {
     EXPECT_DOUBLE_EQ(action[3], 0.0);
 }
 
-TEST(ali_files, header_width_and_first_line_length) {
+TEST(protein_set_files, header_width_and_first_line_length) {
     // Width 60: a first line of 60 residues gives colf 61, 59 is accepted (colf 60), 61 or more
     // and 58 or fewer are refused.
     struct tcase {
@@ -131,7 +131,7 @@ TEST(ali_files, header_width_and_first_line_length) {
     EXPECT_EQ(sizali(s, markbl{}, d.path("MISSING.ALI")), -1);
 }
 
-TEST(ali_files, line_three_column_one_is_at_byte_183_for_60_residue_lines) {
+TEST(protein_set_files, line_three_column_one_is_at_byte_183_for_60_residue_lines) {
     scratch_dir d;
     std::string path = d.write("W.ALI", make_ali(60, 5));
     markbl m = select({{1, 1}, {2, 1}, {3, 1}, {4, 1}});
@@ -145,7 +145,7 @@ TEST(ali_files, line_three_column_one_is_at_byte_183_for_60_residue_lines) {
     EXPECT_EQ(text[182], '\n');
 }
 
-TEST(ali_files, crlf_files_read_like_lf_files) {
+TEST(protein_set_files, crlf_files_read_like_lf_files) {
     scratch_dir d;
     std::string lf = d.write("LF.ALI", make_ali(12, 4));
     std::string crlf = d.write("CR.ALI", make_ali(12, 4, "\r\n"));
@@ -178,7 +178,7 @@ TEST(ali_files, crlf_files_read_like_lf_files) {
     EXPECT_EQ(std::string(t.begin(), t.begin() + 13), "HE           ");
 }
 
-TEST(ali_files, readali_refuses_what_does_not_match_and_keeps_the_old_text) {
+TEST(protein_set_files, readali_refuses_what_does_not_match_and_keeps_the_old_text) {
     struct tcase {
         const char* what;
         std::string file;
@@ -214,7 +214,7 @@ TEST(ali_files, readali_refuses_what_does_not_match_and_keeps_the_old_text) {
     EXPECT_EQ(readali(none, m, text, d.path("MISSING.ALI")), 0);
 }
 
-TEST(ali_files, files_past_the_old_sizes_load_and_the_size_limit_is_named) {
+TEST(protein_set_files, files_past_the_old_sizes_load_and_the_size_limit_is_named) {
     scratch_dir d;
     // 300 proteins of 200 residues: 60,313 bytes, past the 59,900 a PC could hold.
     std::string ali = "Seq.file 200\n";
@@ -253,7 +253,7 @@ TEST(ali_files, files_past_the_old_sizes_load_and_the_size_limit_is_named) {
               "ERROR \n\r File NONE.ALI\n\r It cannot be opened or read, or is too large.");
 }
 
-TEST(ali_files, companion_files_are_found_in_either_case) {
+TEST(protein_set_files, companion_files_are_found_in_either_case) {
     scratch_dir d;
     d.write("low.ali", make_ali(5, 1));
     d.write("low.act", "2.5\n");
@@ -266,7 +266,7 @@ TEST(ali_files, companion_files_are_found_in_either_case) {
     EXPECT_DOUBLE_EQ(v[0], 2.5);
 }
 
-TEST(ali_files, activity_lists) {
+TEST(protein_set_files, activity_lists) {
     struct tcase {
         const char* what;
         std::string file;
@@ -303,7 +303,7 @@ TEST(ali_files, activity_lists) {
     }
 }
 
-TEST(ali_files, read_act_vect_accepts_short_files_and_keeps_old_values_on_failure) {
+TEST(protein_set_files, read_act_vect_accepts_short_files_and_keeps_old_values_on_failure) {
     scratch_dir d;
     std::string path = d.write("V.ACT", "1.25\n2.5\n");
     markbl m = select({{2, 1}, {3, 1}, {5, 2}});
@@ -327,7 +327,7 @@ TEST(ali_files, read_act_vect_accepts_short_files_and_keeps_old_values_on_failur
     EXPECT_EQ(v, old);
 }
 
-TEST(ali_files, exposure_lines) {
+TEST(protein_set_files, exposure_lines) {
     redtxt1 s;
     s.colf = 11;
     std::vector<uchar> e, t;
@@ -367,7 +367,7 @@ TEST(ali_files, exposure_lines) {
     EXPECT_EQ(std::string(e.begin(), e.begin() + 11), "00000000000");
 }
 
-TEST(ali_files, sequence_file_names_for_the_names_editor) {
+TEST(protein_set_files, sequence_file_names_for_the_names_editor) {
     redtxt1 s;
     std::vector<uchar> text;
     ASSERT_EQ(readseq(s, text, six(".SEQ")), 0);
@@ -394,7 +394,7 @@ TEST(ali_files, sequence_file_names_for_the_names_editor) {
     EXPECT_EQ(sizseq(markbl{}, sd, d.path("NONE.SEQ")), -1);
 }
 
-TEST(ali_files, names_of_a_short_or_long_description_line) {
+TEST(protein_set_files, names_of_a_short_or_long_description_line) {
     scratch_dir d;
     // An entry without its "//" swallows what follows it, as a data bank file would.
     std::string path = d.write("S.SEQ", "DE abcdefgh\n//\nD\n//\nDE\n//\nDE " +
@@ -416,7 +416,7 @@ TEST(ali_files, names_of_a_short_or_long_description_line) {
     EXPECT_EQ(record(names, 12, 1), " nnnnnnnnnnn");
 }
 
-TEST(ali_files, save_protein_writes_the_grouped_proteins) {
+TEST(protein_set_files, save_protein_writes_the_grouped_proteins) {
     scratch_dir d;
     // Load proteins 1, 4 and 5 of the six-protein set, then take protein 4 out of every group.
     markbl m = select({{1, 1}, {4, 2}, {5, 1}});
@@ -461,7 +461,7 @@ TEST(ali_files, save_protein_writes_the_grouped_proteins) {
     EXPECT_DOUBLE_EQ(act_back[3], 0.5);
 }
 
-TEST(ali_files, save_protein_refuses_an_alignment_of_another_width) {
+TEST(protein_set_files, save_protein_refuses_an_alignment_of_another_width) {
     scratch_dir d;
     markbl m = select({{1, 1}});
     redtxt1 v1;
@@ -485,7 +485,7 @@ TEST(ali_files, save_protein_refuses_an_alignment_of_another_width) {
               -1);
 }
 
-TEST(ali_files, save_protein_follows_the_case_of_the_chosen_name) {
+TEST(protein_set_files, save_protein_follows_the_case_of_the_chosen_name) {
     scratch_dir d;
     markbl m = select({{1, 1}});
     redtxt1 v1;

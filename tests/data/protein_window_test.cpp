@@ -162,7 +162,7 @@ struct example_set : win {
 
 } // namespace
 
-TEST(block2_win, residue_index_and_edit_rules) {
+TEST(protein_window, residue_index_and_edit_rules) {
     struct {
         int ch, index;
     } idx[] = {{'A', 0},       {'a', 0},  {'C', 1},  {'Y', 19},
@@ -186,7 +186,7 @@ TEST(block2_win, residue_index_and_edit_rules) {
     }
 }
 
-TEST(block2_win, comparison_display_and_colours) {
+TEST(protein_window, comparison_display_and_colours) {
     win w({"ACDEF-HIKL", "ACDEF-HIKl", "aCDqFGHIKw", "mnpqrstvwy"});
     w.m.marklin[0] = 1;
     w.m.marklin[1] = 0;
@@ -247,7 +247,7 @@ TEST(block2_win, comparison_display_and_colours) {
         EXPECT_EQ(attr_at(L + c, T), 0x20) << c;
 }
 
-TEST(block2_win, line_above_the_sequences) {
+TEST(protein_window, line_above_the_sequences) {
     win w({"ACDEFGHIKL", "ACDEFGHIKL"});
     const char exp[] = "1100000001";
     const char str[] = " HHH  EE  ";
@@ -295,7 +295,7 @@ TEST(block2_win, line_above_the_sequences) {
     EXPECT_EQ(attr_at(22, 3), 0x30);
 }
 
-TEST(block2_win, name_and_activity_columns) {
+TEST(protein_window, name_and_activity_columns) {
     win w({"ACDEFGHIKL", "ACDEFGHIKL", "ACDEFGHIKL", "ACDEFGHIKL"},
           {" Alpha one", " Beta", std::string(" Ga\0ma", 6), " Delta"},
           {12.5, -2.25, 0.0, 1234567.0});
@@ -348,7 +348,7 @@ TEST(block2_win, name_and_activity_columns) {
     EXPECT_EQ(cells_text(11, T, 3), "0 A");
 }
 
-TEST(block2_win, position_bar_and_hint_lines) {
+TEST(protein_window, position_bar_and_hint_lines) {
     win w({"ACDEF-HIKL", "MNPQRSTVWY"});
     w.ppt.nsprt = 1;
     w.ppt.vprt.assign(20, 0.0);
@@ -419,7 +419,7 @@ TEST(block2_win, position_bar_and_hint_lines) {
     EXPECT_EQ(row_text(25), pad80(" F1-Help   \x18\x19-Move    F4-Edit    Esc-Protein window"));
 }
 
-TEST(block2_win, fragment_keys) {
+TEST(protein_window, fragment_keys) {
     win w({"ACDEFGHIKL", "MNPQRSTVWY"});
     // Begin at column 3, end at column 5.
     EXPECT_EQ(w.run("Right Right Alt+B Right Right Alt+E"), 283);
@@ -463,7 +463,7 @@ TEST(block2_win, fragment_keys) {
     EXPECT_EQ(w.m.marklin[1], 4);
 }
 
-TEST(block2_win, group_keys) {
+TEST(protein_window, group_keys) {
     win w({"ACDEFGHIKL", "MNPQRSTVWY", "ACDEFGHIKL"});
     EXPECT_EQ(w.run("Ctrl+Alt+3 Ctrl+Alt+I"), 283);
     EXPECT_EQ(w.m.curmlin, 3);
@@ -486,7 +486,7 @@ TEST(block2_win, group_keys) {
     EXPECT_EQ(cells_text(L + 24, 3, 1), "1") << "the bar shows the current group";
 }
 
-TEST(block2_win, enter_on_the_last_of_400_lines) {
+TEST(protein_window, enter_on_the_last_of_400_lines) {
     example_set w;
     ASSERT_EQ(w.v1.nstrf, 400);
     ASSERT_EQ(w.v1.colf, 100);
@@ -501,7 +501,7 @@ TEST(block2_win, enter_on_the_last_of_400_lines) {
     EXPECT_EQ(cells_text(L + 2, 3, 8), "Line 400");
 }
 
-TEST(block2_win, example_set_screen) {
+TEST(protein_window, example_set_screen) {
     example_set w;
     ASSERT_EQ(readexp(w.v1, w.exps, w.strct, example("HIVPR.EXP")), 0);
     ASSERT_EQ(w.draw(), 0);
@@ -524,7 +524,7 @@ TEST(block2_win, example_set_screen) {
     EXPECT_EQ(cells_text(L - 2, T + 18, 1), "1");
 }
 
-TEST(block2_win, navigation_on_the_example_set) {
+TEST(protein_window, navigation_on_the_example_set) {
     example_set w;
     // Width 56 columns, 19 rows, page step 16, lines of 100 bytes (99 residues and the end).
     struct step {
@@ -568,7 +568,7 @@ TEST(block2_win, navigation_on_the_example_set) {
     EXPECT_EQ(cells_text(L + 11, 3, 6), "Col 11");
 }
 
-TEST(block2_win, residue_edits) {
+TEST(protein_window, residue_edits) {
     win w({"ACDEFGHIKL", "MNPQRSTVWY"});
     EXPECT_EQ(w.run("w B X 7 z"), 283);
     EXPECT_EQ(w.line(0), "wCDEFGHIKL");
@@ -587,7 +587,7 @@ TEST(block2_win, residue_edits) {
     EXPECT_EQ(attr_at(L, T + 1), 0x71);
 }
 
-TEST(block2_win, case_keys_and_motif_counts) {
+TEST(protein_window, case_keys_and_motif_counts) {
     win w({"AcDeF-", "mNPqRx"});
     w.num_motif[0] = 3;
     w.num_motif[1] = 2;
@@ -601,7 +601,7 @@ TEST(block2_win, case_keys_and_motif_counts) {
     EXPECT_EQ(w.num_motif[0] + w.num_motif[1], 0);
 }
 
-TEST(block2_win, name_and_activity_editors) {
+TEST(protein_window, name_and_activity_editors) {
     win w({"ACDEFGHIKL", "MNPQRSTVWY"}, {" Alpha", " Beta"}, {12.5, 3.0});
     // Ins switches the field editors from inserting to overwriting.
     // The name column: overwrite the first characters of the record, then leave the mode.
@@ -644,7 +644,7 @@ TEST(block2_win, name_and_activity_editors) {
     EXPECT_EQ(cells_text(10, 25, 5), "Alt S");
 }
 
-TEST(block2_win, help_topics_of_the_three_modes) {
+TEST(protein_window, help_topics_of_the_three_modes) {
     win w({"ACDEFGHIKL"});
     EXPECT_EQ(w.run("F1 Alt+N F1 Esc Alt+D F1 Esc"), 283);
     const auto& cmds = headless_commands();
@@ -655,7 +655,7 @@ TEST(block2_win, help_topics_of_the_three_modes) {
     EXPECT_EQ(w.run("F10"), 283);
 }
 
-TEST(block2_win, word_search_with_a_matrix) {
+TEST(protein_window, word_search_with_a_matrix) {
     scratch_dir d;
     d.write("ID.MAT", matrix_text(21, 21));
     std::string here, cwd;
@@ -704,7 +704,7 @@ TEST(block2_win, word_search_with_a_matrix) {
 // Home and End on a window narrower than half the line: each press at an edge moves one window
 // less one column further, and the last step stops at the line's start or end. Worked out from
 // the rules with colf 100 and width 28 (columns 52..79).
-TEST(block2_win, home_and_end_page_along_a_long_line) {
+TEST(protein_window, home_and_end_page_along_a_long_line) {
     win w({std::string(99, 'A')});
     w.v1.l = 52;
     struct step {
@@ -733,7 +733,7 @@ TEST(block2_win, home_and_end_page_along_a_long_line) {
 // The matrix is read as [alignment residue][word residue], with row 20 for a gap in the line, and
 // a character of the line that is no residue matches any word residue. An asymmetric matrix tells
 // the two indices apart.
-TEST(block2_win, word_search_reads_the_matrix_by_alignment_row) {
+TEST(protein_window, word_search_reads_the_matrix_by_alignment_row) {
     // Identity, plus row I column L (an I in the line matches an L of the word; not the other
     // way round) and row 20 column G (a gap in the line matches a G of the word).
     const std::string alphabet = "ACDEFGHIKLMNPQRSTVWY";
@@ -780,7 +780,7 @@ TEST(block2_win, word_search_reads_the_matrix_by_alignment_row) {
     setdrivdir(cwd);
 }
 
-TEST(block2_win, sort_menu_reorders_the_shown_proteins) {
+TEST(protein_window, sort_menu_reorders_the_shown_proteins) {
     win w({"AAAA", "CCCC", "DDDD"}, {" a", " c", " d"}, {1.0, 2.0, 3.0});
     w.m.marklin[0] = 0;
     w.m.marklin[1] = 2;
@@ -802,7 +802,7 @@ TEST(block2_win, sort_menu_reorders_the_shown_proteins) {
 // the classic ESC-prefixed and control-character forms, and the extended reports (xterm's
 // modifyOtherKeys, which tmux with extended-keys sends too, and the kitty protocol) that the
 // terminal front end asks for. The window picks its table by the Alt and Ctrl bits.
-TEST(block2_win, terminal_sends_every_window_key) {
+TEST(protein_window, terminal_sends_every_window_key) {
     constexpr unsigned A = SHIFT_ALT, C = SHIFT_CTRL;
     struct {
         std::string bytes;
@@ -870,7 +870,7 @@ TEST(block2_win, terminal_sends_every_window_key) {
     }
 }
 
-TEST(block2_win, edits_saved_with_save_protein_load_back_unchanged) {
+TEST(protein_window, edits_saved_with_save_protein_load_back_unchanged) {
     scratch_dir d;
     for (const char* ext : {".ALI", ".SEQ", ".ACT", ".EXP"})
         d.write(std::string("SIX") + ext, read_all(fixture(std::string("set6/SIX") + ext)));
@@ -929,7 +929,7 @@ TEST(block2_win, edits_saved_with_save_protein_load_back_unchanged) {
 
 // Alt+Z undoes the edits of one opening of the window one by one (typed residues, the case
 // keys, a name, an activity) and Alt+Y redoes them: the buffers come back byte for byte.
-TEST(block2_win, undo_and_redo_put_the_edits_back) {
+TEST(protein_window, undo_and_redo_put_the_edits_back) {
     const std::vector<std::string> lines = {"ACDEFGHIKL", "MNPQRSTVWY"};
     const std::vector<std::string> names = {" Alpha", " Beta"};
     const std::vector<double> acts = {12.5, 3.0};
@@ -975,7 +975,7 @@ TEST(block2_win, undo_and_redo_put_the_edits_back) {
 // A click puts the cursor on the clicked residue, leaving the name or activity column mode; a
 // click in the name, group or activity column moves to that protein's row; clicks on no
 // protein do nothing. A typed residue shows where the cursor went.
-TEST(block2_win, clicks_put_the_cursor_on_the_residue_or_row) {
+TEST(protein_window, clicks_put_the_cursor_on_the_residue_or_row) {
     // Names in columns 2..14, activities 15..21, group digits 22, residues from 24 (line end at
     // column 24 + 10 = 34), proteins on rows 5..7.
     struct Case {

@@ -69,7 +69,7 @@ void expect_fragment_marks(const markbl &m, int markcol1, int markcol2, int cmco
 
 } // namespace
 
-TEST(init_d, init_option_sets_display_and_calculation_defaults) {
+TEST(record_defaults, init_option_sets_display_and_calculation_defaults) {
     Dirty d;
     EXPECT_EQ(init_option(d.v1, d.sd, d.ppt, d.m, d.clc), 0);
     EXPECT_EQ(d.v1.flag, 0);
@@ -104,7 +104,7 @@ TEST(init_d, init_option_sets_display_and_calculation_defaults) {
     EXPECT_EQ(d.v1.l, 9);
 }
 
-TEST(init_d, initdata1_clears_marks_and_resets_window) {
+TEST(record_defaults, initdata1_clears_marks_and_resets_window) {
     Dirty d;
     EXPECT_EQ(initdata1(d.v1, d.m), 0);
     for (int i = 0; i < MAX_PROTEINS; ++i) {
@@ -121,7 +121,7 @@ TEST(init_d, initdata1_clears_marks_and_resets_window) {
     EXPECT_EQ(d.v1.tp, 28);
 }
 
-TEST(init_d, initdata3_clears_only_marklin1) {
+TEST(record_defaults, initdata3_clears_only_marklin1) {
     Dirty d;
     EXPECT_EQ(initdata3(d.v1, d.m), 0);
     for (int i = 0; i < MAX_PROTEINS; ++i) {
@@ -138,7 +138,7 @@ TEST(init_d, initdata3_clears_only_marklin1) {
 }
 
 // The sequence window's top row and left column for each display setting.
-TEST(init_d, geometry_rule_places_sequence_window) {
+TEST(record_defaults, geometry_rule_places_sequence_window) {
     struct Case {
         uchar names, acts, exp, str;
         int lenws, lenwd;
@@ -181,7 +181,7 @@ TEST(init_d, geometry_rule_places_sequence_window) {
     }
 }
 
-TEST(init_d, seq_dat_columns_follow_the_widths) {
+TEST(record_defaults, seq_dat_columns_follow_the_widths) {
     struct Case {
         uchar names;
         int lenws, lenwd;

@@ -82,7 +82,7 @@ struct energy_fixture : ::testing::Test {
         reset_i3_table();
     }
 };
-using energ_e_fn = energy_fixture;
+using energy_functions = energy_fixture;
 
 // energ_e of one row on the loaded structure's CA trace.
 double row_energy(const std::string& row, const std::vector<int>& site, int flag)
@@ -127,7 +127,7 @@ std::string temp_path(const std::string& name)
 
 } // namespace
 
-TEST(energ_e_tables, parameters_as_given)
+TEST(energy_tables, parameters_as_given)
 {
     double p1, p2, p3, p4, p5;
     par_i2(T('A'), &p1, &p2, &p3, &p4, &p5);
@@ -191,7 +191,7 @@ TEST(energ_e_tables, parameters_as_given)
 }
 
 // E = a/d^6 - b/d^4 at d = 5 (d^4 = 625, d^6 = 15625).
-TEST(energ_e_terms, long_range_by_hand)
+TEST(energy_terms, long_range_by_hand)
 {
     EXPECT_NEAR(lr(5, 'A', 'A'), 10000.0 / 15625 - 637.0 / 625, 1e-12); // -0.3792
     EXPECT_NEAR(lr(5, 'C', 'Y'), 5750.0 / 15625 - 370.0 / 625, 1e-12); // -0.224
@@ -205,7 +205,7 @@ TEST(energ_e_terms, long_range_by_hand)
     EXPECT_LT(lr(dmin, 'A', 'A'), lr(dmin + 0.01, 'A', 'A'));
 }
 
-TEST(energ_e_terms, i_i2_from_its_formula)
+TEST(energy_terms, i_i2_from_its_formula)
 {
     // d = 0 leaves p5; reference values elsewhere.
     EXPECT_EQ(i2(0.0, 'A'), 1600.0);
@@ -220,7 +220,7 @@ TEST(energ_e_terms, i_i2_from_its_formula)
 }
 
 // Row AA: p1 4.329, p2 8, p3 8.197, p4 -0.373, p5 0.632 (ordered).
-TEST(energ_e_terms, i_i3_pieces_and_knots)
+TEST(energy_terms, i_i3_pieces_and_knots)
 {
     const double p1 = static_cast<double>(4.329f), p3 = static_cast<double>(8.197f);
     const double p4 = static_cast<double>(-0.373f), p5 = static_cast<double>(0.632f);
@@ -257,7 +257,7 @@ TEST(energ_e_terms, i_i3_pieces_and_knots)
 }
 
 // A straight trace, residue c + 1 at x = 3.8 c: the i,i+3 distance is 11.4, the i,i+2 one 7.6.
-TEST_F(energ_e_fn, terms_on_a_straight_trace)
+TEST_F(energy_functions, terms_on_a_straight_trace)
 {
     ca_trace(straight(8));
     const std::string row = "AAAAAAAA";
@@ -285,7 +285,7 @@ TEST_F(energ_e_fn, terms_on_a_straight_trace)
     EXPECT_NEAR(row_energy(row, {0}, 2), i2(d2, 'A'), 1e-9);
 }
 
-TEST_F(energ_e_fn, no_structure_gives_zero)
+TEST_F(energy_functions, no_structure_gives_zero)
 {
     const std::string r = "ACDEFGHIKL";
     std::vector<uchar> text(r.begin(), r.end());
@@ -301,7 +301,7 @@ TEST_F(energ_e_fn, no_structure_gives_zero)
 
 // Functions 18-20 are energ_e with flags 1-3 for every protein; 21 and 22 the spread and mean
 // of the long-range energy over the seven positions. Integer coordinates stay exact when moved.
-TEST_F(energ_e_fn, factor_values_over_proteins)
+TEST_F(energy_functions, factor_values_over_proteins)
 {
     std::vector<std::array<float, 3>> zig;
     for (int c = 0; c < 10; ++c) zig.push_back({4.0f * c, 3.0f * (c % 2), 0});
@@ -338,7 +338,7 @@ TEST_F(energ_e_fn, factor_values_over_proteins)
 
 // On the real structure with every residue in the site, the shifts move the whole trace and
 // change no distance: function 21 is 0 and function 22 equals function 20.
-TEST_F(energ_e_fn, site_of_every_residue_on_1hpv)
+TEST_F(energy_functions, site_of_every_residue_on_1hpv)
 {
     ASSERT_EQ(read_coord_range(std::string(TESSARIN_TEST_DATA) + "/pdb/1hpv_a1-30.pdb", 1, 0,
                                25000),
@@ -397,7 +397,7 @@ double aa_p1()
 
 } // namespace
 
-TEST_F(energ_e_fn, parameter_file_replaces_the_table)
+TEST_F(energy_functions, parameter_file_replaces_the_table)
 {
     std::string msg = "x";
     std::string text = full_table();
@@ -423,7 +423,7 @@ TEST_F(energ_e_fn, parameter_file_replaces_the_table)
     EXPECT_EQ(aa_p1(), static_cast<double>(4.329f));
 }
 
-TEST_F(energ_e_fn, malformed_parameter_file_is_refused)
+TEST_F(energy_functions, malformed_parameter_file_is_refused)
 {
     std::string full = full_table();
     auto without = [&](const std::string& pair) {
@@ -473,7 +473,7 @@ TEST_F(energ_e_fn, malformed_parameter_file_is_refused)
     }
 }
 
-TEST_F(energ_e_fn, setting_names_the_parameter_file)
+TEST_F(energy_functions, setting_names_the_parameter_file)
 {
     std::string msg;
     std::string good = write("env_good.tab", full_table(5.25, 7));
@@ -497,7 +497,7 @@ TEST_F(energ_e_fn, setting_names_the_parameter_file)
 // 10 11 12 8 9 21 22 23 24 13 20), for the structure's own sequence and a variant with a gap,
 // a foreign letter and other residue types. Reference values: the formulas and tables
 // transcribed afresh, with their own PDB reading, in tests/factors/energy_site_reference.py.
-TEST_F(energ_e_fn, real_site_of_1hpv_from_the_formulas)
+TEST_F(energy_functions, real_site_of_1hpv_from_the_formulas)
 {
     ASSERT_EQ(read_coord_range(std::string(TESSARIN_TEST_DATA) + "/pdb/1hpv_a1-30.pdb", 1, 0,
                                25000),

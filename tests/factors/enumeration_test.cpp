@@ -52,7 +52,7 @@ static std::vector<std::vector<int>> all_combinations(int n, int min_n, int max_
     return out;
 }
 
-TEST(var_fr, combination_order) {
+TEST(enumeration, combination_order) {
     using V = std::vector<std::vector<int>>;
     EXPECT_EQ(all_combinations(3, 1, 3), (V{{0}, {0, 1}, {0, 1, 2}, {0, 2}, {1}, {1, 2}, {2}}));
     EXPECT_EQ(all_combinations(3, 2, 2), (V{{0, 1}, {0, 2}, {1, 2}}));
@@ -85,7 +85,7 @@ static std::vector<std::vector<window>> all_windows(const markbl& m, const calc&
     return out;
 }
 
-TEST(var_fr, window_order_by_length_then_offset) {
+TEST(enumeration, window_order_by_length_then_offset) {
     markbl m;
     mark(m, 0, 3, 7); // 5 columns
     calc clc;
@@ -109,7 +109,7 @@ TEST(var_fr, window_order_by_length_then_offset) {
     EXPECT_EQ(all_windows(m, clc, {1}), (W{{{9, 7}}}));
 }
 
-TEST(var_fr, first_fragment_outermost) {
+TEST(enumeration, first_fragment_outermost) {
     markbl m;
     mark(m, 0, 1, 5);   // 7 windows of length 2..3
     mark(m, 2, 10, 12); // 3 windows
@@ -125,7 +125,7 @@ TEST(var_fr, first_fragment_outermost) {
     EXPECT_EQ(v[20], (std::vector<window>{{3, 5}, {10, 12}}));
 }
 
-TEST(var_fr, active_fragments) {
+TEST(enumeration, active_fragments) {
     markbl m;
     mark(m, 0, 1, 3);
     mark(m, 1, 5, 4); // reversed
@@ -154,7 +154,7 @@ struct frag_case {
     double v0, v1, v2;
 };
 
-TEST(var_fr, fragment_factor_values_split_mode) {
+TEST(enumeration, fragment_factor_values_split_mode) {
     const uchar* ali = reinterpret_cast<const uchar*>(ALI);
     proper p = scale();
     markbl m;
@@ -196,7 +196,7 @@ TEST(var_fr, fragment_factor_values_split_mode) {
     EXPECT_DOUBLE_EQ(out[0], 16 + 17); // H = 10 + 6, I = 10 + 7
 }
 
-TEST(var_fr, fragment_factor_values_merge_mode) {
+TEST(enumeration, fragment_factor_values_merge_mode) {
     const uchar* ali = reinterpret_cast<const uchar*>(ALI);
     proper p = scale();
     markbl m;
@@ -220,7 +220,7 @@ TEST(var_fr, fragment_factor_values_merge_mode) {
     EXPECT_DOUBLE_EQ(out[0], 1 + 3 - 2 + 13 + 14 + 15);
 }
 
-TEST(var_fr, matrix_blocks_and_combined_flags) {
+TEST(enumeration, matrix_blocks_and_combined_flags) {
     // Protein 0 has a foreign letter in fragment 1, protein 1 a gap in fragment 0.
     const char ali_s[] = "ACDXFG"
                          "A-DEFG";
@@ -292,7 +292,7 @@ struct search {
     }
 };
 
-class var_fr_search : public testing::Test {
+class enumeration_search : public testing::Test {
   protected:
     void SetUp() override {
         headless_set_throw_on_out_of_keys(true);
@@ -301,7 +301,7 @@ class var_fr_search : public testing::Test {
     void TearDown() override { headless_start(""); }
 };
 
-TEST_F(var_fr_search, counts_every_variant_of_every_combination) {
+TEST_F(enumeration_search, counts_every_variant_of_every_combination) {
     search s(4, 20);
     mark(s.m, 0, 1, 5);   // 7 windows of length 2..3
     mark(s.m, 1, 10, 12); // 3 windows
@@ -327,7 +327,7 @@ TEST_F(var_fr_search, counts_every_variant_of_every_combination) {
     EXPECT_EQ(var_fr_count(), 0u);
 }
 
-TEST_F(var_fr_search, size_limits) {
+TEST_F(enumeration_search, size_limits) {
     search s(400, 10);
     mark(s.m, 0, 2, 2);
     s.clc.min_fr = s.clc.max_fr = 1;
@@ -363,7 +363,7 @@ TEST_F(var_fr_search, size_limits) {
     EXPECT_EQ(var_fr_count(), 15000u);
 }
 
-TEST_F(var_fr_search, a_search_too_large_for_the_memory_names_its_size) {
+TEST_F(enumeration_search, a_search_too_large_for_the_memory_names_its_size) {
     // 8 factors x 100000 proteins: 16 x 8 x 100000 + 8 x 100000 + 2 x 100010 = 13,800,020
     // bytes, 13.2 MB (of 1,048,576 bytes), shown rounded up; the limit of 12 MB is exact.
     search s(100000, 4);
@@ -383,7 +383,7 @@ TEST_F(var_fr_search, a_search_too_large_for_the_memory_names_its_size) {
     EXPECT_GE(factor_matrix_limit(), factor_matrix_bytes(8, 100000)); // this machine's memory
 }
 
-TEST_F(var_fr_search, interrupt_by_typed_ahead_esc) {
+TEST_F(enumeration_search, interrupt_by_typed_ahead_esc) {
     struct {
         const char* script;
         int status;
@@ -406,7 +406,7 @@ TEST_F(var_fr_search, interrupt_by_typed_ahead_esc) {
     }
 }
 
-TEST_F(var_fr_search, interrupt_question_box) {
+TEST_F(enumeration_search, interrupt_question_box) {
     // The screen is written out while the box waits for its answer.
     std::string path = testing::TempDir() + "var_fr_interrupt_dump.txt";
     headless_start("~Esc dump:" + path + " Esc");
@@ -441,7 +441,7 @@ TEST(stat_, dispatch_without_keys_goes_on) {
     }
 }
 
-TEST(var_fr, site_and_energy_factors_without_structure) {
+TEST(enumeration, site_and_energy_factors_without_structure) {
     // With no structure loaded the site of a window is the window itself: the site functions
     // give the fragment functions' values, the dipole has no coordinates (0, flag 2) and the
     // energies have no term (0, flag 0).

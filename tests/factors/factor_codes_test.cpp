@@ -11,7 +11,7 @@ static factor_code code(int fr, int fun, int pr) {
     return c;
 }
 
-TEST(fact_code, packs_by_the_table) {
+TEST(factor_codes, packs_by_the_table) {
     struct {
         int fr, fun, pr;
         factor_code code;
@@ -36,7 +36,7 @@ TEST(fact_code, packs_by_the_table) {
     EXPECT_EQ(pr, 1);
 }
 
-TEST(fact_code, round_trips_every_triple) {
+TEST(factor_codes, round_trips_every_triple) {
     for (int fr : {0, 1, 7, 1000, 3508958})
         for (int fun = 0; fun < 24; ++fun)
             for (int pr = 0; pr <= 50; ++pr) {
@@ -51,7 +51,7 @@ TEST(fact_code, round_trips_every_triple) {
     EXPECT_LT(code(1, 4, 50), code(1, 5, 0));
 }
 
-TEST(fact_code, knows_the_catalogue) {
+TEST(factor_codes, knows_the_catalogue) {
     int with_property = 0;
     for (int f = 0; f < 24; ++f)
         with_property += fun_takes_property(f) ? 1 : 0;
@@ -83,7 +83,7 @@ static markbl four_slots() {
     return m;
 }
 
-TEST(fact_code, redef_fun_keeps_usable_codes_in_order) {
+TEST(factor_codes, redef_fun_keeps_usable_codes_in_order) {
     markbl m = four_slots();
     proper ppt;
     ppt.nsprt = 2;
@@ -117,7 +117,7 @@ TEST(fact_code, redef_fun_keeps_usable_codes_in_order) {
     EXPECT_EQ(n, 3u);
 }
 
-TEST(fact_code, redef_fun_property_free_survives_without_scales) {
+TEST(factor_codes, redef_fun_property_free_survives_without_scales) {
     markbl m = four_slots();
     proper ppt; // no scales
     calc clc;
@@ -131,7 +131,7 @@ TEST(fact_code, redef_fun_property_free_survives_without_scales) {
     EXPECT_EQ(owned, 1);
 }
 
-TEST(fact_code, redef_fun_stops_at_capacity) {
+TEST(factor_codes, redef_fun_stops_at_capacity) {
     markbl m;
     m.nmcol = 1;
     m.cmcolm[0] = 1;
@@ -148,7 +148,7 @@ TEST(fact_code, redef_fun_stops_at_capacity) {
     EXPECT_EQ(n, 8u);
 }
 
-TEST(fact_code, redef_fun_without_usable_fragment_changes_nothing) {
+TEST(factor_codes, redef_fun_without_usable_fragment_changes_nothing) {
     markbl m = four_slots();
     m.cmcolm[0] = m.cmcolm[3] = 0; // only the reversed slot 2 is left
     proper ppt;

@@ -45,7 +45,7 @@ static all_values run(const char* piece, const proper& p) {
     return r;
 }
 
-TEST(calc_fun, values_and_gap_flags_of_short_pieces) {
+TEST(fragment_functions, values_and_gap_flags_of_short_pieces) {
     proper p = scale();
     struct {
         const char* piece;
@@ -75,7 +75,7 @@ TEST(calc_fun, values_and_gap_flags_of_short_pieces) {
     }
 }
 
-TEST(calc_fun, moments) {
+TEST(fragment_functions, moments) {
     proper p = scale();
     double v;
     uchar g;
@@ -103,7 +103,7 @@ TEST(calc_fun, moments) {
     EXPECT_NEAR(v, 1.4453242003526343, 1e-8);
 }
 
-TEST(calc_fun, long_piece_beyond_the_phase_table) {
+TEST(fragment_functions, long_piece_beyond_the_phase_table) {
     proper p = scale();
     // 2000 residues of A at period 3.0: the terms sum to nearly 0 over whole turns. Checked
     // against the same sum taken term by term with cos and sin.
@@ -119,7 +119,7 @@ TEST(calc_fun, long_piece_beyond_the_phase_table) {
     EXPECT_DOUBLE_EQ(v, std::sqrt(x * x + y * y) / 2000);
 }
 
-TEST(calc_fun, extremes_keep_the_two_pass_result_for_signed_zeros) {
+TEST(fragment_functions, extremes_keep_the_two_pass_result_for_signed_zeros) {
     proper p = scale();
     p.vprt[0] = 0.0;  // A
     p.vprt[1] = -0.0; // C
@@ -134,7 +134,7 @@ TEST(calc_fun, extremes_keep_the_two_pass_result_for_signed_zeros) {
     EXPECT_EQ(v, 0.0);
 }
 
-TEST(calc_fun, missing_property_row_is_unusable) {
+TEST(fragment_functions, missing_property_row_is_unusable) {
     proper p = scale();
     double v = 5;
     uchar g = 0;
@@ -145,7 +145,7 @@ TEST(calc_fun, missing_property_row_is_unusable) {
     EXPECT_EQ(g, 2);
 }
 
-TEST(calc_fun, residue_index_table) {
+TEST(fragment_functions, residue_index_table) {
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(amino_index(static_cast<uchar>(AMINO_ALPHABET[i])), i);
         EXPECT_EQ(amino_index(static_cast<uchar>(AMINO_ALPHABET[i] + 32)), i);

@@ -23,7 +23,7 @@ bool same_bits(double a, double b) {
 
 } // namespace
 
-TEST(calc_fun_rows, equal_the_single_piece_routines_bit_for_bit) {
+TEST(fragment_rows, equal_the_single_piece_routines_bit_for_bit) {
     proper ppt;
     ppt.nsprt = 3;
     ppt.vprt.resize(60);

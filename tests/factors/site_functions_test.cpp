@@ -53,7 +53,7 @@ struct site_fixture : ::testing::Test {
         return a;
     }
 };
-using site_fun = site_fixture;
+using site_functions = site_fixture;
 
 std::vector<int> minus_one(std::vector<int> v)
 {
@@ -63,7 +63,7 @@ std::vector<int> minus_one(std::vector<int> v)
 
 } // namespace
 
-TEST_F(site_fun, site_is_window_then_new_neighbours_in_order_found)
+TEST_F(site_functions, site_is_window_then_new_neighbours_in_order_found)
 {
     ASSERT_EQ(read_coord_range(FIX_1HPV, 3, 0, 25000), 0);
     clc.atom = 1;
@@ -85,7 +85,7 @@ TEST_F(site_fun, site_is_window_then_new_neighbours_in_order_found)
     for (int c : narrow) EXPECT_LT(c, 20);
 }
 
-TEST_F(site_fun, merge_mode_joins_windows_up_to_the_width)
+TEST_F(site_functions, merge_mode_joins_windows_up_to_the_width)
 {
     clc.radius = 0.0; // no structure loaded: the site is the windows
     markcl1[0] = 3, markcl2[0] = 5;
@@ -111,7 +111,7 @@ TEST_F(site_fun, merge_mode_joins_windows_up_to_the_width)
 }
 
 // Radius 0 and the CA filter: functions 12-16 give the values of 0, 6, 7, 8, 9 on the window.
-TEST_F(site_fun, radius_zero_site_gives_the_fragment_values)
+TEST_F(site_functions, radius_zero_site_gives_the_fragment_values)
 {
     ASSERT_EQ(read_coord_range(FIX_1HPV, 1, 0, 25000), 0);
     clc.atom = 1;
@@ -149,7 +149,7 @@ TEST_F(site_fun, radius_zero_site_gives_the_fragment_values)
 
 // Window 10..12 with radius 6.5 (site 10 11 12 8 9 21 22 23 24 13 20): residues L V T R P
 // E A L L I K of 1HPV, scale values 10 18 17 15 13 4 1 10 10 8 9 (sum 115).
-TEST_F(site_fun, site_values_over_neighbours)
+TEST_F(site_functions, site_values_over_neighbours)
 {
     ASSERT_EQ(read_coord_range(FIX_1HPV, 3, 0, 25000), 0);
     clc.atom = 1;
@@ -177,7 +177,7 @@ TEST_F(site_fun, site_values_over_neighbours)
 // have no atom. With A = 1 at 29 and C = 2 at 30 (scale value = index + 1) the centre is the
 // midpoint of the two CAs and D = (v30 - v29)(P30 - P29) / 2, so the value is
 // |v30 - v29| d / 4 with d = 3.822234 (site_functions_reference.py).
-TEST_F(site_fun, dipole_ignores_members_without_an_atom)
+TEST_F(site_functions, dipole_ignores_members_without_an_atom)
 {
     ASSERT_EQ(read_coord_range(FIX_1HPV, 1, 0, 25000), 0);
     clc.atom = 1;
@@ -219,7 +219,7 @@ TEST_F(site_fun, dipole_ignores_members_without_an_atom)
     }
 }
 
-TEST(site_fun_dip, one_protein_by_hand)
+TEST(site_functions_dipole, one_protein_by_hand)
 {
     proper ppt = index_scale();
     // Members at (0,0,0), (2,0,0), (0,4,0); the third has no coordinates. R = (1, 0, 0).
@@ -275,7 +275,7 @@ markbl group_of(int n, int outside = -1)
 // With the identity matrix a pair scores 1 where the two proteins agree. (A,C) (A,C) (D,E)
 // (D,E): a and b agree pair by pair: 100. (A,C) (A,E) (D,C) (D,E): a = 1 0 0 0 0 1,
 // b = 0 1 0 0 1 0, means 1/3, s = sqrt(2/9), sum (a-ma)(b-mb)/s^2 = -3, over 6 pairs: -50.
-TEST(site_fun_coord, coefficient_by_hand)
+TEST(site_functions_coordinated, coefficient_by_hand)
 {
     calc clc;
     std::vector<uchar> fl;
@@ -289,7 +289,7 @@ TEST(site_fun_coord, coefficient_by_hand)
     EXPECT_EQ(fl[2], 2);
 }
 
-TEST(site_fun_coord, gaps_excluded_or_ignored)
+TEST(site_functions_coordinated, gaps_excluded_or_ignored)
 {
     calc clc;
     std::vector<uchar> fl;
@@ -310,7 +310,7 @@ TEST(site_fun_coord, gaps_excluded_or_ignored)
     EXPECT_EQ(fl[4], 0);
 }
 
-TEST(site_fun_coord, profiles_over_the_site)
+TEST(site_functions_coordinated, profiles_over_the_site)
 {
     // No structure: the site is the window columns 1..3. Columns 1 and 2 change together (100);
     // column 3 against either is the -50 case of coefficient_by_hand.
@@ -340,7 +340,7 @@ TEST(site_fun_coord, profiles_over_the_site)
 
 // The same through the factor evaluator, in split and merge mode: with radius 0 and the CA
 // filter every site function equals its fragment function on the same windows.
-TEST_F(site_fun, evaluator_gives_fragment_values_at_radius_zero)
+TEST_F(site_functions, evaluator_gives_fragment_values_at_radius_zero)
 {
     ASSERT_EQ(read_coord_range(FIX_1HPV, 1, 0, 25000), 0);
     clc.atom = 1;

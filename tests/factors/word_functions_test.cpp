@@ -93,13 +93,13 @@ struct word_fixture : ::testing::Test {
         markcl2[slot] = c2;
     }
 };
-using word_fun = word_fixture;
+using word_functions = word_fixture;
 using V = std::vector<double>;
 using F = std::vector<int>;
 
 } // namespace
 
-TEST(word_fun_columns, windows_in_list_order_clipped_and_cut_at_the_row_length) {
+TEST(word_functions_columns, windows_in_list_order_clipped_and_cut_at_the_row_length) {
     int m1[8] = {1, 1, 5, 1, 1, 1, 1, 1}, m2[8] = {2, 1, 6, 1, 1, 1, 1, 1};
     struct tcase {
         const char* what;
@@ -128,7 +128,7 @@ TEST(word_fun_columns, windows_in_list_order_clipped_and_cut_at_the_row_length) 
     }
 }
 
-TEST(word_fun_similarity, orientation_gaps_and_foreign_letters) {
+TEST(word_functions_similarity, orientation_gaps_and_foreign_letters) {
     std::vector<double> m = matrix(1.0, 0.5);
     m[21 * C + A] = 0.3;  // valued A, partner C
     m[21 * A + C] = 0.7;  // valued C, partner A
@@ -149,7 +149,7 @@ TEST(word_fun_similarity, orientation_gaps_and_foreign_letters) {
     EXPECT_DOUBLE_EQ(sim("", "", 1), 1.0);
 }
 
-TEST_F(word_fun, cross_group_sum_two_groups_of_two) {
+TEST_F(word_functions, cross_group_sum_two_groups_of_two) {
     window(0, 1, 3);
     groups({1, 1, 2, 2, 0});
     const std::vector<std::string> r = {"AAA\n", "AAA\n", "AAA\n", "AAA\n", "AAA\n"};
@@ -161,7 +161,7 @@ TEST_F(word_fun, cross_group_sum_two_groups_of_two) {
     EXPECT_EQ(values(), (V{0, 0, 0, 0, 0}));
 }
 
-TEST_F(word_fun, cross_group_partners_in_protein_order_with_the_valued_letter_as_column) {
+TEST_F(word_functions, cross_group_partners_in_protein_order_with_the_valued_letter_as_column) {
     window(0, 1, 1);
     groups({1, 2, 3});
     std::vector<double> m = matrix(1.0, 0.5);
@@ -172,7 +172,7 @@ TEST_F(word_fun, cross_group_partners_in_protein_order_with_the_valued_letter_as
     EXPECT_EQ(values(), (V{1.3, 1.4, 1.3}));
 }
 
-TEST_F(word_fun, gaps_excluded_and_ignored) {
+TEST_F(word_functions, gaps_excluded_and_ignored) {
     window(0, 1, 3);
     groups({1, 2, 2});
     std::vector<double> m = matrix(1.0, 0.5);
@@ -189,7 +189,7 @@ TEST_F(word_fun, gaps_excluded_and_ignored) {
     EXPECT_EQ(flags(), (F{1, 0, 0}));
 }
 
-TEST_F(word_fun, current_group_sum_and_a_member_alone) {
+TEST_F(word_functions, current_group_sum_and_a_member_alone) {
     window(0, 2, 3);
     groups({1, 2, 1, 1});
     mb.curmlin = 1;
@@ -208,7 +208,7 @@ TEST_F(word_fun, current_group_sum_and_a_member_alone) {
     EXPECT_EQ(flags(), (F{2, 1, 2, 2}));
 }
 
-TEST_F(word_fun, classes_open_in_protein_order_and_join_strictly_above_the_threshold) {
+TEST_F(word_functions, classes_open_in_protein_order_and_join_strictly_above_the_threshold) {
     window(0, 1, 2);
     std::vector<double> m = matrix(1.0, 0.6);
     groups({1, 1, 2, 1, 1});
@@ -233,7 +233,7 @@ TEST_F(word_fun, classes_open_in_protein_order_and_join_strictly_above_the_thres
     EXPECT_EQ(flags(), (F{0, 2, 2, 0, 0}));
 }
 
-TEST_F(word_fun, merge_of_several_windows_in_list_order) {
+TEST_F(word_functions, merge_of_several_windows_in_list_order) {
     window(0, 1, 1);
     window(1, 4, 4);
     numfr = 2;
@@ -248,7 +248,7 @@ TEST_F(word_fun, merge_of_several_windows_in_list_order) {
     EXPECT_EQ(values(), (V{0.7, 0.3}));
 }
 
-TEST_F(word_fun, site_forms_use_the_spatial_site_of_the_windows) {
+TEST_F(word_functions, site_forms_use_the_spatial_site_of_the_windows) {
     // Window 10-12 with CA atoms within 6.5: site columns 10 11 12 8 9 21 22 23 24 13 20.
     window(0, 10, 12);
     clc.atom = 1;
@@ -285,7 +285,7 @@ TEST_F(word_fun, site_forms_use_the_spatial_site_of_the_windows) {
 // gaps and foreign letters, a general matrix, both gap modes and groups 0..3. The first two
 // trials vary two positions only (few distinct words: the shared-similarity path), the others
 // six (mostly distinct words: the plain path).
-TEST_F(word_fun, sums_equal_the_plain_double_loop) {
+TEST_F(word_functions, sums_equal_the_plain_double_loop) {
     std::uint32_t x = 7;
     auto rnd = [&](unsigned m) {
         x = x * 1103515245u + 12345u;

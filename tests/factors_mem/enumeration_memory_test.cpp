@@ -63,7 +63,7 @@ struct search {
     }
 };
 
-TEST(var_fr_mem, no_allocation_per_variant) {
+TEST(enumeration_memory, no_allocation_per_variant) {
     headless_set_throw_on_out_of_keys(true);
     headless_start("");
     for (int merge : {1, 0}) {
@@ -100,7 +100,7 @@ static void load_coil() {
 
 // Site, dipole and energy factors on a small Calpha trace: the site lists, the trace and the
 // distance caches grow to the widest window once; a repeated search takes nothing.
-TEST(var_fr_mem, no_allocation_per_variant_for_spatial_factors) {
+TEST(enumeration_memory, no_allocation_per_variant_for_spatial_factors) {
     headless_set_throw_on_out_of_keys(true);
     headless_start("");
     load_coil();
@@ -125,7 +125,7 @@ TEST(var_fr_mem, no_allocation_per_variant_for_spatial_factors) {
 
 // The coordinated-substitution profiles run once per window of a profile: after the first
 // window they take nothing either.
-TEST(var_fr_mem, coordinated_profiles_reuse_their_buffers) {
+TEST(enumeration_memory, coordinated_profiles_reuse_their_buffers) {
     load_coil();
     search s;
     s.clc.radius = 6.0;

@@ -328,7 +328,7 @@ TEST_F(GraphicsTest, png_holds_the_screen_with_its_palette) {
         -1);
 }
 
-TEST(gfont, console_font_maps_code_page_437) {
+TEST(graphics_font, console_font_maps_code_page_437) {
     if (!std::filesystem::exists("/usr/share/consolefonts/Uni2-VGA8.psf.gz"))
         GTEST_SKIP() << "console font not installed";
     gfont_use_builtin(false);
@@ -351,7 +351,7 @@ TEST(gfont, console_font_maps_code_page_437) {
     EXPECT_GT(bits, 8);
 }
 
-TEST(gfont, builtin_font_covers_printable_ascii) {
+TEST(graphics_font, builtin_font_covers_printable_ascii) {
     gfont_use_builtin(true);
     EXPECT_FALSE(gfont_from_file());
     for (int c = '!'; c <= '~'; ++c) {

@@ -79,7 +79,7 @@ TEST_F(OsTest, setdrivdir_failure_changes_nothing) {
     }
 }
 
-TEST(os, native_paths_drop_the_drive_and_turn_backslashes) {
+TEST(os_services, native_paths_drop_the_drive_and_turn_backslashes) {
     EXPECT_EQ(plat_native_path("C:\\DATA\\DEMO.ALI"), "/DATA/DEMO.ALI");
     EXPECT_EQ(plat_native_path("a:demo.ali"), "demo.ali");
     EXPECT_EQ(plat_native_path("sub/x.res"), "sub/x.res");
@@ -87,7 +87,7 @@ TEST(os, native_paths_drop_the_drive_and_turn_backslashes) {
     EXPECT_EQ(plat_native_path(""), "");
 }
 
-TEST(os, program_dir_is_the_directory_of_the_running_binary) {
+TEST(os_services, program_dir_is_the_directory_of_the_running_binary) {
     std::string d = plat_program_dir();
     ASSERT_FALSE(d.empty());
     EXPECT_EQ(d.back(), '/');
@@ -95,7 +95,7 @@ TEST(os, program_dir_is_the_directory_of_the_running_binary) {
     EXPECT_TRUE(fs::exists(d + "test_platform"));
 }
 
-TEST(os, time_delay_and_commands_go_through_the_front_end) {
+TEST(os_services, time_delay_and_commands_go_through_the_front_end) {
     headless_set_throw_on_out_of_keys(true);
     headless_start("");
     std::int64_t t = plat_time_ms();

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(term_color, pc_colours_in_ansi_order_with_16_and_8_colours) {
+TEST(terminal_colors, pc_colours_in_ansi_order_with_16_and_8_colours) {
     struct Case {
         unsigned attr;
         short fg16, fg8;

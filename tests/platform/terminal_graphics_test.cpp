@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-TEST(term_gfx, fit_keeps_four_to_three) {
+TEST(terminal_graphics, fit_keeps_four_to_three) {
     struct Case {
         int max_cols, max_rows, cw, ch, cols, rows;
     } cases[] = {
@@ -31,7 +31,7 @@ TEST(term_gfx, fit_keeps_four_to_three) {
     }
 }
 
-TEST(term_gfx, symbols_fill_the_requested_rows) {
+TEST(terminal_graphics, symbols_fill_the_requested_rows) {
     setenv("TESSARIN_GFX", "symbols", 1);
     TermGfx* g = term_gfx_open();
     unsetenv("TESSARIN_GFX");

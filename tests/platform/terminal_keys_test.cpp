@@ -52,7 +52,7 @@ void check_table(const Case* cases, std::size_t count) {
 
 } // namespace
 
-TEST(term_keys, plain_and_control_characters) {
+TEST(terminal_keys, plain_and_control_characters) {
     static const Case cases[] = {
         {"a", 0x1E61, 0, "a"},
         {"A", 0x1E41, S, "A (shifted)"},
@@ -84,7 +84,7 @@ TEST(term_keys, plain_and_control_characters) {
     check_table(cases, std::size(cases));
 }
 
-TEST(term_keys, alt_keys_as_esc_prefix) {
+TEST(terminal_keys, alt_keys_as_esc_prefix) {
     static const Case cases[] = {
         {"\x1b" "e", 0x1200, A, "Alt+E"},
         {"\x1b" "E", 0x1200, A | S, "Alt+Shift+E"},
@@ -114,7 +114,7 @@ TEST(term_keys, alt_keys_as_esc_prefix) {
     check_table(cases, std::size(cases));
 }
 
-TEST(term_keys, cursor_and_function_keys_of_xterm_and_tmux) {
+TEST(terminal_keys, cursor_and_function_keys_of_xterm_and_tmux) {
     static const Case cases[] = {
         {"\x1b[A", 0x4800, 0, "Up"},
         {"\x1b[B", 0x5000, 0, "Down"},
@@ -182,7 +182,7 @@ TEST(term_keys, cursor_and_function_keys_of_xterm_and_tmux) {
     check_table(cases, std::size(cases));
 }
 
-TEST(term_keys, extended_reports_modify_other_keys_and_kitty) {
+TEST(terminal_keys, extended_reports_modify_other_keys_and_kitty) {
     static const Case cases[] = {
         // xterm modifyOtherKeys=2 (tmux with extended-keys sends the same): CSI 27;mod;code~
         {"\x1b[27;7;49~", 0x7800, A | C, "Ctrl+Alt+1"},
@@ -224,7 +224,7 @@ TEST(term_keys, extended_reports_modify_other_keys_and_kitty) {
     check_table(cases, std::size(cases));
 }
 
-TEST(term_keys, reports_and_unknown_sequences_are_consumed_without_a_key) {
+TEST(terminal_keys, reports_and_unknown_sequences_are_consumed_without_a_key) {
     static const char* const cases[] = {
         "\x1b[?1u",       // kitty flags report
         "\x1b[?62;22c",   // device attributes
@@ -249,7 +249,7 @@ TEST(term_keys, reports_and_unknown_sequences_are_consumed_without_a_key) {
     }
 }
 
-TEST(term_keys, incomplete_sequences_wait_until_the_timeout) {
+TEST(terminal_keys, incomplete_sequences_wait_until_the_timeout) {
     struct Wait {
         const char* bytes;
         std::size_t consumed_at_timeout;
@@ -280,7 +280,7 @@ TEST(term_keys, incomplete_sequences_wait_until_the_timeout) {
     EXPECT_EQ(decode("", true).consumed, 0u);
 }
 
-TEST(term_keys, one_key_at_a_time_from_a_burst) {
+TEST(terminal_keys, one_key_at_a_time_from_a_burst) {
     std::string s = "\x1b[A\x1b\x1b[5;5~q\x1b\x1bx\xc3\xa9";
     struct Want {
         std::size_t len;
@@ -308,7 +308,7 @@ TEST(term_keys, one_key_at_a_time_from_a_burst) {
     EXPECT_EQ(decode("\xc3" "a").consumed, 1u);
 }
 
-TEST(term_keys, terminfo_sequences_come_first_and_may_wait) {
+TEST(terminal_keys, terminfo_sequences_come_first_and_may_wait) {
     std::vector<TermSeq> extra = {{"\x1b[[[Q", TK_F1 + 9, 0}, {"\x1b[Z", TK_TAB, S},
                                   {"\x1bOw", TK_F1 + 8, C}};
     TermDecoded d = decode("\x1b[[[Q", false, extra);
@@ -322,7 +322,7 @@ TEST(term_keys, terminfo_sequences_come_first_and_may_wait) {
     EXPECT_EQ(d.key.code, 0x4800) << "the built-in forms still apply";
 }
 
-TEST(term_keys, pc_tables_for_named_keys_and_characters) {
+TEST(terminal_keys, pc_tables_for_named_keys_and_characters) {
     struct Named {
         int key;
         unsigned mods;
@@ -361,7 +361,7 @@ TEST(term_keys, pc_tables_for_named_keys_and_characters) {
 
 // SGR mouse reports: a left press is a click on its cell; the wheel is Up / Down; releases,
 // other buttons, motion and places off the 80 x 25 screen are consumed without a key.
-TEST(term_keys, sgr_mouse_reports) {
+TEST(terminal_keys, sgr_mouse_reports) {
     struct MouseCase {
         const char* bytes;
         bool has_key;

@@ -73,7 +73,7 @@ long lit_pixels() {
 
 } // namespace
 
-TEST(graf_demo, hydropathy_profile_and_activity_panels) {
+TEST(graphs_demo, hydropathy_profile_and_activity_panels) {
     std::vector<std::string> ali = read_alignment(40);
     std::vector<double> act = read_activities(40);
     ASSERT_EQ(ali.size(), 40u);

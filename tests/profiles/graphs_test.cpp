@@ -108,7 +108,7 @@ const int profile_area[4] = {8, 5, 74, 17}; // left 56, top 56, right 584, botto
 
 } // namespace
 
-TEST(graf, sort_d_sorts_with_the_old_positions) {
+TEST(graphs, sort_d_sorts_with_the_old_positions) {
     struct Case {
         std::vector<double> in, sorted;
         std::vector<int> p;
@@ -126,7 +126,7 @@ TEST(graf, sort_d_sorts_with_the_old_positions) {
     }
 }
 
-TEST(graf, ranges_widen_from_the_seed) {
+TEST(graphs, ranges_widen_from_the_seed) {
     double lo = 2, hi = 2;
     const double v[] = {3, -1, 2.5};
     min_max1(&lo, &hi, v, 3);
@@ -141,7 +141,7 @@ TEST(graf, ranges_widen_from_the_seed) {
     EXPECT_EQ(yh, 12);
 }
 
-TEST(graf, tick_spacing_table) {
+TEST(graphs, tick_spacing_table) {
     struct Case {
         int n, width, nrazx;
     } cases[] = {
@@ -153,7 +153,7 @@ TEST(graf, tick_spacing_table) {
         EXPECT_EQ(graf_nrazx(c.n, c.width), c.nrazx) << c.n << " points, width " << c.width;
 }
 
-TEST(graf, area_from_cells) {
+TEST(graphs, area_from_cells) {
     graf_frame f;
     graf_area(f, profile_area);
     EXPECT_EQ(f.left, 56);

@@ -71,7 +71,7 @@ struct scratch {
 
 // Four proteins of 12 residues in groups 1, 2, 1 and none; names of 8 bytes; the profile value
 // of column c is c / 4.
-struct report_set : ::testing::Test {
+struct profile_report_set : ::testing::Test {
     scratch d;
     markbl m;
     proper ppt;
@@ -152,7 +152,7 @@ struct report_set : ::testing::Test {
 
 const std::string EXPECTED = std::string(TESSARIN_TEST_DATA) + "/profiles/";
 
-TEST_F(report_set, physico_chemical_layout) {
+TEST_F(profile_report_set, physico_chemical_layout) {
     expect_same_lines(report(PROF_AVERAGE), slurp(EXPECTED + "average_report.txt"));
     // The other codes differ only in the title; a factor without property has no property line.
     const std::string min = report(PROF_MIN);
@@ -165,7 +165,7 @@ TEST_F(report_set, physico_chemical_layout) {
     EXPECT_EQ(no_prop[5], " Name sequence:");
 }
 
-TEST_F(report_set, alphabetical_layouts) {
+TEST_F(profile_report_set, alphabetical_layouts) {
     // Current group 1: the names list numbers its two members, the residue blocks every grouped
     // protein.
     m.curmlin = 1;
@@ -176,7 +176,7 @@ TEST_F(report_set, alphabetical_layouts) {
     expect_same_lines(report(PROF_CROSS_3D), slurp(EXPECTED + "site_cross_group_report.txt"));
 }
 
-TEST_F(report_set, alphabetical_titles_and_headers) {
+TEST_F(profile_report_set, alphabetical_titles_and_headers) {
     m.curmlin = 1;
     struct tcase {
         int n_stat;
@@ -233,7 +233,7 @@ TEST_F(report_set, alphabetical_titles_and_headers) {
     EXPECT_EQ(report(30), "");
 }
 
-TEST_F(report_set, block_boundaries) {
+TEST_F(profile_report_set, block_boundaries) {
     // A stretch of exactly 60 columns: a second residue block with numbered rows and no
     // residues. Exactly 10 values: a second value block whose two lines are empty.
     std::string r60;
@@ -266,14 +266,14 @@ TEST_F(report_set, block_boundaries) {
     EXPECT_EQ(t[t.size() - 5].substr(0, 14), " 0.250  0.500 ");
 }
 
-TEST_F(report_set, name_records_are_written_whole) {
+TEST_F(profile_report_set, name_records_are_written_whole) {
     set_rows({"ACD", "ACD"}, {std::string("ab\0\0\0x", 6), std::string("cd\0\0\0\0", 6)}, {1, 1});
     mark(0, 1, 3);
     const std::string s = report(PROF_AVERAGE);
     EXPECT_NE(s.find(std::string("   1. ab\0\0\0x\n   2. cd\0\0\0\0\n", 26)), std::string::npos);
 }
 
-TEST_F(report_set, missing_fragment_stops_the_report) {
+TEST_F(profile_report_set, missing_fragment_stops_the_report) {
     // One slot, not active: the report ends after the aligned-sequences header.
     m.cmcolm[0] = 0;
     int r = 0;
@@ -284,7 +284,7 @@ TEST_F(report_set, missing_fragment_stops_the_report) {
     EXPECT_EQ(l[7], " Fragments: ");
 }
 
-TEST_F(report_set, save_appends_each_report) {
+TEST_F(profile_report_set, save_appends_each_report) {
     { std::ofstream(d.dir / "OUT.RES") << "kept\n"; }
     std::string path_res = d.dir.string() + "/", name_res;
     // Chooser: the last entry is OUT.RES. Saving twice gives two whole reports after what the
@@ -299,7 +299,7 @@ TEST_F(report_set, save_appends_each_report) {
     EXPECT_EQ(slurp(d.dir / "OUT.RES"), "kept\n" + one + one);
 }
 
-TEST_F(report_set, nothing_saved) {
+TEST_F(profile_report_set, nothing_saved) {
     { std::ofstream(d.dir / "OUT.RES") << "kept\n"; }
     std::string path_res = d.dir.string() + "/", name_res = "old";
     // No profile, or no code: no dialogue at all (the script has no keys).
@@ -320,7 +320,7 @@ TEST_F(report_set, nothing_saved) {
 
 } // namespace
 
-TEST_F(report_set, failed_save_names_the_file_and_its_reason) {
+TEST_F(profile_report_set, failed_save_names_the_file_and_its_reason) {
     // OUT.RES leads to a full device: the box names the file and the reason.
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     fs::create_symlink("/dev/full", d.dir / "OUT.RES");

@@ -69,7 +69,7 @@ struct loop_data {
     }
 };
 
-TEST(profile_mem, window_loop_allocates_nothing_per_window) {
+TEST(profile_memory, window_loop_allocates_nothing_per_window) {
     headless_start("");
     ASSERT_EQ(
         read_coord_range(std::string(TESSARIN_TEST_DATA) + "/pdb/1hpv_a1-30.pdb", 1, 0, 25000), 0);

@@ -130,7 +130,7 @@ const char* const LABELS[8] = {" Property     ", " Protein      ", " 3D-structur
 
 } // namespace
 
-TEST(menu_, pulldown_labels_frame_and_enable_rules) {
+TEST(file_menu, pulldown_labels_frame_and_enable_rules) {
     world w("");
     keys(w.dump("t") + w.attrs("a") + "Esc");
     const auto before = headless_dump_text();
@@ -151,7 +151,7 @@ TEST(menu_, pulldown_labels_frame_and_enable_rules) {
     EXPECT_EQ(w.attr("a", 18, 9), 0x70); // the frame
 }
 
-TEST(menu_, save_and_prot_from_3d_follow_the_data) {
+TEST(file_menu, save_and_prot_from_3d_follow_the_data) {
     world w("");
     load_six(w);
     const float x = 0, y = 0, z = 0;
@@ -171,7 +171,7 @@ TEST(menu_, save_and_prot_from_3d_follow_the_data) {
     EXPECT_EQ(w.attr("b", 3, 8), 0x78);
 }
 
-TEST(menu_, keys_that_leave_the_pulldown) {
+TEST(file_menu, keys_that_leave_the_pulldown) {
     struct Case {
         const char* keys;
         int ret;
@@ -194,7 +194,7 @@ TEST(menu_, keys_that_leave_the_pulldown) {
     EXPECT_EQ(cmd.substr(cmd.size() - 17), "tessarin-help 904");
 }
 
-TEST(menu_, protein_chooses_a_set_its_groups_and_activities) {
+TEST(file_menu, protein_chooses_a_set_its_groups_and_activities) {
     world w("");
     w.copy_six();
     // A set loaded before is released; its window state and marks are replaced.
@@ -227,7 +227,7 @@ TEST(menu_, protein_chooses_a_set_its_groups_and_activities) {
     EXPECT_EQ(w.attr("a", 3, 5), 0x0F); // the highlight moved on to "3D-structure"
 }
 
-TEST(menu_, the_chooser_is_gone_when_the_names_editor_or_property_window_opens) {
+TEST(file_menu, the_chooser_is_gone_when_the_names_editor_or_property_window_opens) {
     world w("");
     w.copy_six();
     w.dir.write("SIX.PPT", read_all(fixture("ppt/SIX.PPT")));
@@ -245,7 +245,7 @@ TEST(menu_, the_chooser_is_gone_when_the_names_editor_or_property_window_opens) 
     EXPECT_EQ(w.cells("ed", 2, 4, 12), "0  Alpha one");
 }
 
-TEST(menu_, esc_in_the_protein_chooser_changes_nothing) {
+TEST(file_menu, esc_in_the_protein_chooser_changes_nothing) {
     world w("");
     load_six(w);
     const markbl m = w.s.m;
@@ -261,7 +261,7 @@ TEST(menu_, esc_in_the_protein_chooser_changes_nothing) {
     EXPECT_EQ(w.attr("a", 3, 4), 0x0F); // still on "Protein"
 }
 
-TEST(menu_, a_set_with_nothing_selected_keeps_the_activities) {
+TEST(file_menu, a_set_with_nothing_selected_keeps_the_activities) {
     world w("");
     w.copy_six();
     w.s.vect = {9.0, 8.0};
@@ -273,7 +273,7 @@ TEST(menu_, a_set_with_nothing_selected_keeps_the_activities) {
     EXPECT_EQ(w.s.vect, (std::vector<double>{9.0, 8.0}));
 }
 
-TEST(menu_, a_companion_file_that_cannot_be_used_is_named_and_nothing_changes) {
+TEST(file_menu, a_companion_file_that_cannot_be_used_is_named_and_nothing_changes) {
     struct Case {
         const char* missing; // companion removed, or "" for none
         const char* shown;   // the file named in the box
@@ -313,7 +313,7 @@ TEST(menu_, a_companion_file_that_cannot_be_used_is_named_and_nothing_changes) {
     }
 }
 
-TEST(menu_, start_from_a_command_line_alignment) {
+TEST(file_menu, start_from_a_command_line_alignment) {
     world w("");
     w.copy_six();
     w.s.flag_argc = 1;
@@ -337,7 +337,7 @@ TEST(menu_, start_from_a_command_line_alignment) {
     EXPECT_TRUE(v.shows("box", "nonexistent-tessarin-dir"));
 }
 
-TEST(menu_, property_loads_scales_and_keeps_the_protein_groups) {
+TEST(file_menu, property_loads_scales_and_keeps_the_protein_groups) {
     world w("");
     w.dir.write("SIX.PPT", read_all(fixture("ppt/SIX.PPT")));
     w.s.m.marklin1[2] = 4;
@@ -360,7 +360,7 @@ TEST(menu_, property_loads_scales_and_keeps_the_protein_groups) {
     EXPECT_DOUBLE_EQ(w.s.ppt.vprt[19], 20.0);
 }
 
-TEST(menu_, result_takes_a_chosen_or_typed_report_name) {
+TEST(file_menu, result_takes_a_chosen_or_typed_report_name) {
     world w("");
     w.dir.write("old.res", "report\n");
     keys("Down Down Down Enter \"new.txt\" Enter Esc");
@@ -376,7 +376,7 @@ TEST(menu_, result_takes_a_chosen_or_typed_report_name) {
     EXPECT_EQ(w.s.path_res, w.path("old.res"));
 }
 
-TEST(menu_, save_protein_writes_a_set_the_readers_load_back) {
+TEST(file_menu, save_protein_writes_a_set_the_readers_load_back) {
     world w("");
     load_six(w);
     // Save protein is the fifth item; a new name typed in the chooser.
@@ -400,7 +400,7 @@ TEST(menu_, save_protein_writes_a_set_the_readers_load_back) {
     EXPECT_DOUBLE_EQ(act[2], 0.5);
 }
 
-TEST(menu_, commander_runs_a_command_and_comes_back) {
+TEST(file_menu, commander_runs_a_command_and_comes_back) {
     world w("");
     keys("Up Up Enter \"echo made > c.txt\" Enter Space Esc" + w.attrs("a") + "Esc");
     const std::string before = headless_dump_text();
@@ -412,7 +412,7 @@ TEST(menu_, commander_runs_a_command_and_comes_back) {
     EXPECT_EQ(w.attr("a", 3, 9), 0x0F); // "Commander" stays lit
 }
 
-TEST(menu_, structure_then_a_protein_from_it) {
+TEST(file_menu, structure_then_a_protein_from_it) {
     world w("");
     w.dir.write("a1.pdb", read_all(fixture("pdb/1hpv_a1-30.pdb")));
     // 3D-structure, the file (after ./ and ../), the whole structure.
@@ -433,7 +433,7 @@ TEST(menu_, structure_then_a_protein_from_it) {
     free_3d_str();
 }
 
-TEST(menu_, import_runs_the_importer_in_the_data_set_directory_and_shows_the_outcome) {
+TEST(file_menu, import_runs_the_importer_in_the_data_set_directory_and_shows_the_outcome) {
     world w("");
     w.s.path_ali = w.path("SET.ALI");
     w.dir.write("good.fasta", ">first one\nAC-D\n>second\nACYD\n");

@@ -30,7 +30,7 @@ void start(main_state& s, const std::string& script, const std::string* arg = nu
 
 } // namespace
 
-TEST(tessarin4, start_up_fills_the_data_set) {
+TEST(menu_bar, start_up_fills_the_data_set) {
     main_state s;
     start(s, "");
     const std::string dir = start_dir();
@@ -74,7 +74,7 @@ TEST(tessarin4, start_up_fills_the_data_set) {
     EXPECT_TRUE(s.nam_fun.empty());
 }
 
-TEST(tessarin4, argument_path_is_kept_whole_and_made_absolute) {
+TEST(menu_bar, argument_path_is_kept_whole_and_made_absolute) {
     const std::string dir = start_dir();
     const std::string long_name(300, 'n'); // no length limit on paths
     struct Case {
@@ -95,7 +95,7 @@ TEST(tessarin4, argument_path_is_kept_whole_and_made_absolute) {
     }
 }
 
-TEST(tessarin4, argument_opens_the_file_menu_by_itself) {
+TEST(menu_bar, argument_opens_the_file_menu_by_itself) {
     // The File menu opens by itself on the argument; X.SEQ does not exist, so a message box names
     // it (x closes it), Esc leaves the File menu, and Left, Enter quit from the bar.
     main_state s;
@@ -106,7 +106,7 @@ TEST(tessarin4, argument_opens_the_file_menu_by_itself) {
     tessarin_end(s);
 }
 
-TEST(tessarin4, enable_rules_follow_the_data_flags) {
+TEST(menu_bar, enable_rules_follow_the_data_flags) {
     struct Case {
         uchar ali, act, nams, vect, seq;
         char prepr, analysis;
@@ -135,7 +135,7 @@ TEST(tessarin4, enable_rules_follow_the_data_flags) {
     }
 }
 
-TEST(tessarin4, esc_with_a_protein_set_names_the_alignment_file) {
+TEST(menu_bar, esc_with_a_protein_set_names_the_alignment_file) {
     struct Case {
         std::string before, after;
     };
@@ -159,7 +159,7 @@ TEST(tessarin4, esc_with_a_protein_set_names_the_alignment_file) {
     }
 }
 
-TEST(tessarin4, options_recomputes_the_window_geometry) {
+TEST(menu_bar, options_recomputes_the_window_geometry) {
     main_state s;
     start(s, "Right Enter Left Left Enter");
     s.sd.flag_nseq = 0; // as if changed in the Options menu
@@ -172,7 +172,7 @@ TEST(tessarin4, options_recomputes_the_window_geometry) {
     tessarin_end(s);
 }
 
-TEST(tessarin4, help_keys_run_the_viewer) {
+TEST(menu_bar, help_keys_run_the_viewer) {
     main_state s;
     start(s, "F1 Right Right Enter Right Enter");
     EXPECT_EQ(tessarin_loop(s), 0);
@@ -183,7 +183,7 @@ TEST(tessarin4, help_keys_run_the_viewer) {
     tessarin_end(s);
 }
 
-TEST(tessarin4, title_and_key_hint_lines) {
+TEST(menu_bar, title_and_key_hint_lines) {
     headless_start("");
     print_zast();
     printbar001();
@@ -209,7 +209,7 @@ TEST(tessarin4, title_and_key_hint_lines) {
     EXPECT_TRUE(attrs_are(43, 25, 38, 0x7F));
 }
 
-TEST(tessarin4, right_in_file_pauses_100_ms_on_the_bar_before_options_opens) {
+TEST(menu_bar, right_in_file_pauses_100_ms_on_the_bar_before_options_opens) {
     // Right in the File pull-down shows "Options" on the bar for 100 ms (the headless clock moves
     // by the pause) and opens Options; going the other way, Left in Options, takes no pause. What
     // each pull-down shows on the way is checked end to end (tessarin_e2e).
@@ -233,7 +233,7 @@ TEST(tessarin4, right_in_file_pauses_100_ms_on_the_bar_before_options_opens) {
 // A click on the bar while a pull-down (or a window opened from it) is open closes it and opens
 // the clicked label, as Enter on the bar would; a click on the open label or on a disabled one
 // only closes it. Each dump shows which pull-down was open at that moment.
-TEST(tessarin4, click_on_the_bar_while_a_pull_down_is_open_switches_to_it) {
+TEST(menu_bar, click_on_the_bar_while_a_pull_down_is_open_switches_to_it) {
     scratch_dir d;
     const std::string file = d.path("file.txt"), options = d.path("options.txt"),
                       calc = d.path("calc.txt"), back = d.path("back.txt");

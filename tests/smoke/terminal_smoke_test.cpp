@@ -198,7 +198,7 @@ TEST(terminal_smoke, commander_output_stays_until_a_key) {
 // Mouse reports as a terminal sends them (SGR form: ESC [ < button ; column ; row, M for the
 // press and m for the release) choose labels: a click on "File" opens its pull-down, and a
 // click on "Quit" while it is open switches there and quits.
-TEST(term_smoke, mouse_clicks_choose_menu_labels) {
+TEST(terminal_smoke, mouse_clicks_choose_menu_labels) {
     if (std::system("tmux -V >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "tmux is not installed";
     if (access(program.c_str(), X_OK) != 0)

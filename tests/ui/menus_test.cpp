@@ -72,7 +72,7 @@ MenuRun list30(const std::string &keys) {
 
 } // namespace
 
-TEST(men_blok, bar_draws_labels_and_highlight) {
+TEST(menus, bar_draws_labels_and_highlight) {
     const MenuRun r = bar("Esc", 3);
     EXPECT_EQ(r.ret, KEY_ESC);
     EXPECT_EQ(r.nkey, 2);
@@ -83,7 +83,7 @@ TEST(men_blok, bar_draws_labels_and_highlight) {
     EXPECT_EQ(attr_at(80, 1), 0x07);
 }
 
-TEST(men_blok, bar_keys) {
+TEST(menus, bar_keys) {
     struct Case {
         const char *keys;
         int nwhite, ret, nkey;
@@ -110,7 +110,7 @@ TEST(men_blok, bar_keys) {
     }
 }
 
-TEST(men_blok, bar_shows_description_of_highlighted_item) {
+TEST(menus, bar_shows_description_of_highlighted_item) {
     const MenuRun r = bar("Left", 1);
     EXPECT_EQ(r.ret, KEY_LEFT);
     EXPECT_TRUE(attrs_are(2, 1, 10, HIGH));
@@ -121,7 +121,7 @@ TEST(men_blok, bar_shows_description_of_highlighted_item) {
     EXPECT_TRUE(attrs_are(1, 25, 80, 0x70));
 }
 
-TEST(men_blok, bar_skips_disabled_items) {
+TEST(menus, bar_skips_disabled_items) {
     const std::vector<char> st = {1, 1, 0, 0, 0, 1, 1};
     struct Case {
         const char *keys;
@@ -144,7 +144,7 @@ TEST(men_blok, bar_skips_disabled_items) {
     EXPECT_EQ(attr_at(34, 1), NORMAL);
 }
 
-TEST(men_blok, disabled_at_the_end_falls_back_to_the_nearest_before) {
+TEST(menus, disabled_at_the_end_falls_back_to_the_nearest_before) {
     const std::vector<char> st = {1, 1, 1, 1, 0, 0, 0};
     const MenuRun r = bar("Enter", 6, st);
     EXPECT_EQ(r.nkey, 3);
@@ -152,7 +152,7 @@ TEST(men_blok, disabled_at_the_end_falls_back_to_the_nearest_before) {
     EXPECT_EQ(bar("Right Enter", 4, st).nkey, 3);
 }
 
-TEST(men_blok, all_disabled_keeps_highlight_and_ignores_enter) {
+TEST(menus, all_disabled_keeps_highlight_and_ignores_enter) {
     const std::vector<char> st(7, 0);
     const MenuRun r = bar("Enter F3 Right Enter Esc", 2, st);
     EXPECT_EQ(r.ret, KEY_ESC);
@@ -167,7 +167,7 @@ TEST(men_blok, all_disabled_keeps_highlight_and_ignores_enter) {
     EXPECT_TRUE(attrs_are(2, 1, 10, DISABLED));
 }
 
-TEST(men_blok, draw_only_modes_return_at_once) {
+TEST(menus, draw_only_modes_return_at_once) {
     const std::vector<char> st(7, 1);
     start(""); // reading a key would throw
     std::string kw;
@@ -183,7 +183,7 @@ TEST(men_blok, draw_only_modes_return_at_once) {
     EXPECT_TRUE(attrs_are(2, 1, 22, NORMAL));
 }
 
-TEST(men_blok, draw_only_with_negative_nwhite_scrolls_as_for_that_label) {
+TEST(menus, draw_only_with_negative_nwhite_scrolls_as_for_that_label) {
     // -n places the list exactly as n does (page 12 of 30): n 20 lies within the last page, so
     // the top row shows label 18 and label 19 is highlighted in the second row; n 14 starts a
     // page of its own at label 13.
@@ -204,7 +204,7 @@ TEST(men_blok, draw_only_with_negative_nwhite_scrolls_as_for_that_label) {
     }
 }
 
-TEST(men_blok, rectangle_too_small_returns_zero) {
+TEST(menus, rectangle_too_small_returns_zero) {
     const std::vector<char> st(7, 1);
     start("");
     std::string kw;
@@ -213,7 +213,7 @@ TEST(men_blok, rectangle_too_small_returns_zero) {
     EXPECT_EQ(menu(kw, BAR, 7, 1, 10, nkey, st.data(), 2, 2, 79, 1, COLORS), 0); // no rows
 }
 
-TEST(men_blok, list_scrolls_by_one_at_the_bottom_row) {
+TEST(menus, list_scrolls_by_one_at_the_bottom_row) {
     const MenuRun r = list30("Down Down Down Down Down Down Down Down Down Down Down Down Enter");
     EXPECT_EQ(r.ret, KEY_ENTER);
     EXPECT_EQ(r.nkey, 12);
@@ -224,7 +224,7 @@ TEST(men_blok, list_scrolls_by_one_at_the_bottom_row) {
     EXPECT_TRUE(attrs_are(10, 15, 8, NORMAL));
 }
 
-TEST(men_blok, list_paging) {
+TEST(menus, list_paging) {
     struct Case {
         const char *keys;
         int nkey, top; // highlighted label, label in the top row
@@ -252,7 +252,7 @@ TEST(men_blok, list_paging) {
     }
 }
 
-TEST(men_blok, list_start_position_follows_nwhite) {
+TEST(menus, list_start_position_follows_nwhite) {
     struct Case {
         int nwhite, top;
     };
@@ -265,7 +265,7 @@ TEST(men_blok, list_start_position_follows_nwhite) {
     }
 }
 
-TEST(men_blok, skip_rule_scrolls_to_the_label_it_takes) {
+TEST(menus, skip_rule_scrolls_to_the_label_it_takes) {
     std::vector<char> st(30, 1);
     for (int i = 12; i <= 20; ++i)
         st[i] = 0;
@@ -281,7 +281,7 @@ TEST(men_blok, skip_rule_scrolls_to_the_label_it_takes) {
     EXPECT_EQ(cells_text(10, 5, 8), item(11));
 }
 
-TEST(men_blok, grid_moves_between_columns) {
+TEST(menus, grid_moves_between_columns) {
     // 7 labels of 4 in columns 20..34 (15 / 5 = 3 grid columns) of 3 rows: no scrolling.
     const std::string labels = "aaaabbbbccccddddeeeeffffgggg";
     const std::vector<char> st(7, 1);
@@ -314,7 +314,7 @@ TEST(men_blok, grid_moves_between_columns) {
     EXPECT_EQ(cells_text(20, 5, 15), "cccc ffff      ");
 }
 
-TEST(men_blok, grid_scrolls_by_columns) {
+TEST(menus, grid_scrolls_by_columns) {
     // 10 labels in 3 x 3 cells: Right in the last column scrolls, but not past 10 - 9.
     const std::string labels = "aaaabbbbccccddddeeeeffffgggghhhhiiiijjjj";
     const std::vector<char> st(10, 1);
@@ -333,7 +333,7 @@ TEST(men_blok, grid_scrolls_by_columns) {
     EXPECT_EQ(cells_text(20, 3, 4), "aaaa");
 }
 
-TEST(men_blok, enter_and_f3_wait_on_a_disabled_label_esc_restores_its_colours) {
+TEST(menus, enter_and_f3_wait_on_a_disabled_label_esc_restores_its_colours) {
     const std::vector<char> st = {0, 0, 0};
     start("Enter F3 Esc");
     std::string kw;
@@ -343,7 +343,7 @@ TEST(men_blok, enter_and_f3_wait_on_a_disabled_label_esc_restores_its_colours) {
     EXPECT_TRUE(attrs_are(10, 6, 8, DISABLED));
 }
 
-TEST(men_blok, puldown_lines) {
+TEST(menus, puldown_lines) {
     struct Case {
         const char *label;
         const char *text;
@@ -369,7 +369,7 @@ TEST(men_blok, puldown_lines) {
     }
 }
 
-TEST(men_blok, printdown_lines) {
+TEST(menus, printdown_lines) {
     // Expected rows written from the column rules: key colour 0x74, text colour 0x70, blanks 0xFF.
     std::string row1(80, ' ');
     std::string a1(80, 'b');
@@ -412,7 +412,7 @@ TEST(men_blok, printdown_lines) {
 // A label is a numbered stored-result label only when it starts with a number: a word that
 // begins with a digit, such as the File menu's "3D-structure", keeps the plain hint line, while
 // the stored-result items as the result list builds them keep the F3 line.
-TEST(men_blok, puldown_numbered_labels_start_with_a_number) {
+TEST(menus, puldown_numbered_labels_start_with_a_number) {
     const std::string hint1 = "F1-Help   \x18\x19 -><--Choose   <\xC4\xD9-Select";
     auto line_is_002 = [](std::string_view label) {
         start("");
@@ -462,7 +462,7 @@ MenuRun v1(const std::string &keys, int nwhite, const std::vector<char> &st = V1
 
 } // namespace
 
-TEST(men_blok, menu_v1_draws_frame_separator_and_colours) {
+TEST(menus, menu_v1_draws_frame_separator_and_colours) {
     const MenuRun r = v1("Esc", 1);
     EXPECT_EQ(r.ret, KEY_ESC);
     EXPECT_EQ(char_at(9, 4), 218);
@@ -483,7 +483,7 @@ TEST(men_blok, menu_v1_draws_frame_separator_and_colours) {
     EXPECT_TRUE(attrs_are(10, 8, 8, DISABLED));
 }
 
-TEST(men_blok, menu_v1_keys) {
+TEST(menus, menu_v1_keys) {
     struct Case {
         const char *keys;
         int nwhite, ret, nkey;
@@ -517,14 +517,14 @@ TEST(men_blok, menu_v1_keys) {
     }
 }
 
-TEST(men_blok, menu_v1_enter_on_separator_or_disabled_does_nothing) {
+TEST(menus, menu_v1_enter_on_separator_or_disabled_does_nothing) {
     const std::vector<char> st = {2, 0, 2, 0, 0};
     const MenuRun r = v1("Enter Down Enter Esc", 1, st);
     EXPECT_EQ(r.ret, KEY_ESC);
     EXPECT_EQ(r.nkey, 1);
 }
 
-TEST(men_blok, menu_v1_draw_only_modes) {
+TEST(menus, menu_v1_draw_only_modes) {
     start("");
     std::string kw;
     int nkey = 7;
@@ -540,7 +540,7 @@ TEST(men_blok, menu_v1_draw_only_modes) {
 
 // A click on a label chooses it as Enter would after moving there; a click elsewhere, between
 // labels or on a disabled label does nothing, and keys still work after it.
-TEST(men_blok, clicks_choose_labels_of_the_bar_lists_and_pull_downs) {
+TEST(menus, clicks_choose_labels_of_the_bar_lists_and_pull_downs) {
     struct Case {
         const char *keys;
         int ret, nkey;

@@ -55,7 +55,7 @@ std::vector<std::string> read_lines(const std::string &path) {
 
 } // namespace
 
-TEST(block4, colour_pairs_wrap_to_an_attribute_byte) {
+TEST(message_boxes, colour_pairs_wrap_to_an_attribute_byte) {
     struct Case {
         int fg, bg, attr;
     };
@@ -69,7 +69,7 @@ TEST(block4, colour_pairs_wrap_to_an_attribute_byte) {
     }
 }
 
-TEST(block4, fulwind_fills_exactly_its_rectangle) {
+TEST(message_boxes, fulwind_fills_exactly_its_rectangle) {
     start("");
     EXPECT_EQ(fulwind(5, 3, 8, 4, '#', 14, 1), 0);
     for (int row = 2; row <= 5; ++row)
@@ -83,7 +83,7 @@ TEST(block4, fulwind_fills_exactly_its_rectangle) {
     EXPECT_EQ(char_at(80, 25), '*');
 }
 
-TEST(block4, ramputtext_draws_the_border_and_leaves_the_inside) {
+TEST(message_boxes, ramputtext_draws_the_border_and_leaves_the_inside) {
     start("");
     fulwind(1, 1, 80, 25, '.', 7, 0);
     ramputtext(10, 5, 20, 9, 186, 205, 201, 187, 200, 188, 143, 15);
@@ -103,7 +103,7 @@ TEST(block4, ramputtext_draws_the_border_and_leaves_the_inside) {
     EXPECT_EQ(char_at(21, 7), '.');
 }
 
-TEST(block4, shadow_recolours_the_row_below_and_the_column_right) {
+TEST(message_boxes, shadow_recolours_the_row_below_and_the_column_right) {
     start("");
     fulwind(1, 1, 80, 25, 'z', 15, 1);
     shadow(10, 5, 20, 9);
@@ -119,7 +119,7 @@ TEST(block4, shadow_recolours_the_row_below_and_the_column_right) {
     EXPECT_EQ(attr_at(15, 7), 0x1F); // the box itself is not touched
 }
 
-TEST(block4, puttextlin_cuts_and_pads) {
+TEST(message_boxes, puttextlin_cuts_and_pads) {
     start("");
     fulwind(1, 3, 80, 3, '.', 7, 0);
     puttextlin(10, 14, 3, 0, 7, "ABCDEFG");
@@ -131,7 +131,7 @@ TEST(block4, puttextlin_cuts_and_pads) {
     EXPECT_TRUE(attrs_are(10, 3, 5, 0x4F));
 }
 
-TEST(block4, ptxtcenr_centres_and_falls_back_to_column_one) {
+TEST(message_boxes, ptxtcenr_centres_and_falls_back_to_column_one) {
     start("");
     fulwind(1, 1, 80, 4, '.', 7, 0);
     const std::string t80(80, 'W');
@@ -149,7 +149,7 @@ TEST(block4, ptxtcenr_centres_and_falls_back_to_column_one) {
     EXPECT_EQ(row_text(4), std::string(80, '.'));
 }
 
-TEST(block4, changcol_keeps_characters_and_refuses_off_screen) {
+TEST(message_boxes, changcol_keeps_characters_and_refuses_off_screen) {
     start("");
     puttextlin(1, 80, 5, 7, 0, "hello");
     EXPECT_EQ(changcol(2, 4, 5, 14, 4), 0);
@@ -166,7 +166,7 @@ TEST(block4, changcol_keeps_characters_and_refuses_off_screen) {
     }
 }
 
-TEST(block4, gettextlin_reads_cells_and_refuses_off_screen) {
+TEST(message_boxes, gettextlin_reads_cells_and_refuses_off_screen) {
     start("");
     puttextlin(1, 80, 7, 7, 0, "   File    Options");
     std::string text = "untouched";
@@ -182,7 +182,7 @@ TEST(block4, gettextlin_reads_cells_and_refuses_off_screen) {
     }
 }
 
-TEST(block4, prterr_w_draws_the_message_box_and_button) {
+TEST(message_boxes, prterr_w_draws_the_message_box_and_button) {
     start("");
     fill_pattern();
     EXPECT_EQ(prterr_w(" Cannot open file\n\r DEMO.ALI"), 0);
@@ -208,7 +208,7 @@ TEST(block4, prterr_w_draws_the_message_box_and_button) {
     EXPECT_NE(attr_at(66, 8), 0x07);
 }
 
-TEST(block4, message_text_wraps_inside_the_window) {
+TEST(message_boxes, message_text_wraps_inside_the_window) {
     start("");
     scr_textattr(0x1E);
     const std::string long_text(60, 'x');
@@ -224,7 +224,7 @@ TEST(block4, message_text_wraps_inside_the_window) {
     EXPECT_EQ(cells_text(15, 10, 11), std::string(10, 'x') + " ");
 }
 
-TEST(block4, box_lines_break_at_blanks) {
+TEST(message_boxes, box_lines_break_at_blanks) {
     const struct {
         const char* text;
         std::size_t width;
@@ -241,7 +241,7 @@ TEST(block4, box_lines_break_at_blanks) {
         EXPECT_EQ(box_lines(c.text, c.width), c.lines) << c.text;
 }
 
-TEST(block4, prterr_waits_for_a_key_and_restores_the_screen) {
+TEST(message_boxes, prterr_waits_for_a_key_and_restores_the_screen) {
     const std::string dump = temp_path("prterr");
     start("dump:" + dump + " x Esc");
     fill_pattern();
@@ -258,7 +258,7 @@ TEST(block4, prterr_waits_for_a_key_and_restores_the_screen) {
     std::remove(dump.c_str());
 }
 
-TEST(block4, pr_wait_shows_esc_to_quit_and_returns_at_once) {
+TEST(message_boxes, pr_wait_shows_esc_to_quit_and_returns_at_once) {
     start(""); // any read of a key would throw: the box must not wait
     EXPECT_EQ(pr_wait("  WAIT !!! \n\r Calculation."), 0);
     EXPECT_EQ(cells_text(15, 9, 11), "  WAIT !!! ");
@@ -269,7 +269,7 @@ TEST(block4, pr_wait_shows_esc_to_quit_and_returns_at_once) {
     EXPECT_EQ(row_text(13).find("OK"), std::string::npos); // no button
 }
 
-TEST(block4, prterr_1_answers_by_button) {
+TEST(message_boxes, prterr_1_answers_by_button) {
     struct Case {
         const char *keys;
         int result;
@@ -288,7 +288,7 @@ TEST(block4, prterr_1_answers_by_button) {
     }
 }
 
-TEST(block4, prterr_1_draws_the_question_and_the_buttons) {
+TEST(message_boxes, prterr_1_draws_the_question_and_the_buttons) {
     const std::string dump = temp_path("prterr_1_text");
     const std::string attrs = temp_path("prterr_1_attrs");
     const std::string attrs2 = temp_path("prterr_1_attrs2");
@@ -321,7 +321,7 @@ TEST(block4, prterr_1_draws_the_question_and_the_buttons) {
         std::remove(p.c_str());
 }
 
-TEST(block4, shbskey_reports_the_shift_state_of_the_last_key) {
+TEST(message_boxes, shbskey_reports_the_shift_state_of_the_last_key) {
     struct Case {
         const char *key;
         bool insert;
@@ -343,13 +343,13 @@ TEST(block4, shbskey_reports_the_shift_state_of_the_last_key) {
     }
 }
 
-TEST(block4, blackskr_returns_the_key) {
+TEST(message_boxes, blackskr_returns_the_key) {
     start("a Alt+B");
     EXPECT_EQ(blackskr(), 0x1E61);
     EXPECT_EQ(blackskr(), KEY_ALT_B);
 }
 
-TEST(block4, blackskr_saver_drops_the_waking_key_and_restores_the_screen) {
+TEST(message_boxes, blackskr_saver_drops_the_waking_key_and_restores_the_screen) {
     start("sleep:180000 x Esc");
     fill_pattern();
     scr_textattr(0x4E);
@@ -359,14 +359,14 @@ TEST(block4, blackskr_saver_drops_the_waking_key_and_restores_the_screen) {
     EXPECT_EQ(scr_get_textattr(), 0x4E);
 }
 
-TEST(block4, blackskr_no_saver_before_three_minutes) {
+TEST(message_boxes, blackskr_no_saver_before_three_minutes) {
     // Under two minutes of idling the whole-minute count cannot reach 3, whatever the second.
     start("sleep:119000 x");
     fill_pattern();
     EXPECT_EQ(blackskr(), 0x2D78);
 }
 
-TEST(block4, blck_scr_blanks_the_screen_and_leaves_the_key_pending) {
+TEST(message_boxes, blck_scr_blanks_the_screen_and_leaves_the_key_pending) {
     start("x");
     fill_pattern();
     EXPECT_EQ(blck_scr(), 0);
@@ -384,7 +384,7 @@ TEST(block4, blck_scr_blanks_the_screen_and_leaves_the_key_pending) {
     EXPECT_EQ(kbd_getkey(), 0x2D78);
 }
 
-TEST(block4, rtime_counts_minutes_of_the_day) {
+TEST(message_boxes, rtime_counts_minutes_of_the_day) {
     start("");
     const int t = rtime();
     EXPECT_GE(t, 0);

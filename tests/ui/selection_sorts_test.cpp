@@ -6,7 +6,7 @@
 
 #include <vector>
 
-TEST(sort_, sort1_d_sorts_from_ii_and_tracks_positions) {
+TEST(selection_sorts, sort1_d_sorts_from_ii_and_tracks_positions) {
     struct Case {
         std::vector<double> x;
         int ii;
@@ -32,7 +32,7 @@ TEST(sort_, sort1_d_sorts_from_ii_and_tracks_positions) {
     }
 }
 
-TEST(sort_, sort2_d_sorts_decreasing_from_ii) {
+TEST(selection_sorts, sort2_d_sorts_decreasing_from_ii) {
     struct Case {
         std::vector<double> x;
         int ii;
@@ -54,7 +54,7 @@ TEST(sort_, sort2_d_sorts_decreasing_from_ii) {
     }
 }
 
-TEST(sort_, integer_sorts_with_and_without_positions) {
+TEST(selection_sorts, integer_sorts_with_and_without_positions) {
     struct Case {
         std::vector<int> x, up, up_p, down, down_p;
     };
