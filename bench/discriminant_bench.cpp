@@ -111,14 +111,26 @@ void BM_discr_whole_search(benchmark::State& state) {
     seq_dat sd;
     int color_sn[4] = {0, 7, 15, 0};
     std::string path_res, path_prog;
+    data_set ds;
+    ds.v1.nstrf = N;
+    ds.v1.colf = NCOL;
+    ds.text_ali = ali;
+    ds.text_nams = names;
+    ds.nam_fun = nam_fun;
+    std::copy(color_sn, color_sn + 4, ds.color_sn);
+    ds.path_res = path_res;
+    ds.ppt = ppt;
+    ds.m = m;
+    ds.clc = clc;
+    ds.res = res;
+    ds.sd = sd;
     var_fr_set_reuse(state.range(0) != 0);
     for (auto _ : state) {
-        res.n_stat = N_STAT_DISCRIMINANT;
-        res.r_numst = 0;
-        int st = calc_var_fact(action.data(), prop_rel.data(), list.data(), unsigned(list.size()),
-                               ali.data(), names.data(), nullptr, nam_fun.data(), N, NCOL,
-                               N_STAT_DISCRIMINANT, 1, color_sn, path_res, path_prog, ppt, m, clc,
-                               res, sd);
+        ds.res.n_stat = N_STAT_DISCRIMINANT;
+        ds.res.r_numst = 0;
+        int st = calc_var_fact(ds, action.data(), prop_rel.data(), list.data(),
+                               unsigned(list.size()), N_STAT_DISCRIMINANT, 1, path_prog);
+
         benchmark::DoNotOptimize(st);
     }
     var_fr_set_reuse(true);

@@ -132,12 +132,24 @@ static void BM_enumeration(benchmark::State& state) {
     std::string path_res, path_prog;
     res_1 res;
     seq_dat sd;
+    data_set ds;
+    ds.v1.nstrf = NSTR;
+    ds.v1.colf = NCOL;
+    ds.text_ali = d.ali;
+    ds.text_nams = names;
+    ds.nam_fun = nam_fun;
+    std::copy(color_sn, color_sn + 4, ds.color_sn);
+    ds.path_res = path_res;
+    ds.ppt = d.ppt;
+    ds.m = m;
+    ds.clc = clc;
+    ds.res = res;
+    ds.sd = sd;
     std::uint64_t variants = 0;
     for (auto _ : state) {
-        calc_var_fact(action.data(), prop_rel.data(), list.data(),
-                      static_cast<unsigned>(list.size()), d.ali.data(), names.data(), nullptr,
-                      nam_fun.data(), NSTR, NCOL, 0, 1, color_sn, path_res, path_prog, d.ppt, m,
-                      clc, res, sd);
+        calc_var_fact(ds, action.data(), prop_rel.data(), list.data(),
+                      static_cast<unsigned>(list.size()), 0, 1, path_prog);
+
         variants += var_fr_count();
     }
     state.counters["variants_per_s"] =

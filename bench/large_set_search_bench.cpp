@@ -137,22 +137,40 @@ void BM_large_set_search(benchmark::State& state) {
     res.n_stat = N_STAT_REGRESSION;
     std::string path_res, path_prog;
     int color_sn[4] = {0, 7, 15, 0};
+    // The set's records are lent to a data set for the run (swapped, not copied, so that the
+    // peak memory is the search's) and given back after it.
+    data_set ds;
+    auto trade = [&] {
+        std::swap(ds.v1.nstrf, d.nstr);
+        std::swap(ds.v1.colf, d.ncol);
+        ds.text_ali.swap(d.ali);
+        ds.text_nams.swap(d.names);
+        ds.nam_fun.swap(d.nam_fun);
+        std::swap(ds.color_sn, color_sn);
+        ds.path_res.swap(path_res);
+        std::swap(ds.ppt, ex.ppt);
+        std::swap(ds.m, d.m);
+        std::swap(ds.clc, clc);
+        std::swap(ds.res, res);
+        std::swap(ds.sd, d.sd);
+    };
+    trade();
     std::uint64_t hyps = 0;
     double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         reset_peak_rss();
         state.ResumeTiming();
-        res.r_numst = 0;
-        calc_var_fact(d.action.data(), d.prop_rel.data(), d.list.data(),
-                      static_cast<unsigned>(d.list.size()), d.ali.data(), d.names.data(), nullptr,
-                      d.nam_fun.data(), d.nstr, d.ncol, N_STAT_REGRESSION, 1, color_sn, path_res,
-                      path_prog, ex.ppt, d.m, clc, res, d.sd);
+        ds.res.r_numst = 0;
+        calc_var_fact(ds, d.action.data(), d.prop_rel.data(), d.list.data(),
+                      static_cast<unsigned>(d.list.size()), N_STAT_REGRESSION, 1, path_prog);
         hyps += var_fr_count();
         state.PauseTiming();
         peak = std::max(peak, peak_rss_bytes());
         state.ResumeTiming();
     }
+    trade();
+
     search_engine_set_threads(0);
     const search_engine_stats& s = search_engine_last();
     state.counters["hyp_per_s"] =

@@ -85,19 +85,31 @@ void BM_regression_search(benchmark::State& state) {
     alloc_res1(res, clc);
     res.n_stat = 1;
     seq_dat sd;
+    data_set ds;
+    ds.v1.nstrf = nstr;
+    ds.v1.colf = NCOL;
+    ds.text_ali = d.ali;
+    ds.text_nams = d.names;
+    ds.nam_fun = nam_fun;
+    std::copy(color_sn, color_sn + 4, ds.color_sn);
+    ds.path_res = path_res;
+    ds.ppt = d.ppt;
+    ds.m = d.m;
+    ds.clc = clc;
+    ds.res = res;
+    ds.sd = sd;
     std::uint64_t hyps = 0;
     for (auto _ : state) {
-        res.r_numst = 0;
-        calc_var_fact(d.action.data(), prop_rel.data(), list.data(),
-                      static_cast<unsigned>(list.size()), d.ali.data(), d.names.data(), nullptr,
-                      nam_fun.data(), nstr, NCOL, 1, 1, color_sn, path_res, path_prog, d.ppt, d.m,
-                      clc, res, sd);
+        ds.res.r_numst = 0;
+        calc_var_fact(ds, d.action.data(), prop_rel.data(), list.data(),
+                      static_cast<unsigned>(list.size()), 1, 1, path_prog);
         hyps += var_fr_count();
     }
     state.counters["hyp_per_s"] =
         benchmark::Counter(static_cast<double>(hyps), benchmark::Counter::kIsRate);
     state.counters["hyps"] = static_cast<double>(hyps) / static_cast<double>(state.iterations());
-    state.counters["stored"] = res.r_numst;
+    state.counters["stored"] = ds.res.r_numst;
+
 }
 BENCHMARK(BM_regression_search)
     ->ArgsProduct({{50, 200, 400}, {1, 2, 3}})

@@ -93,12 +93,24 @@ static void BM_word_search(benchmark::State& state) {
     const int color_sn[4] = {0, 7, 15, 0};
     factor_code placeholder = 0;
     calc_n_fact(&placeholder, 0, 11, 0);
+    data_set ds;
+    ds.v1.nstrf = 400;
+    ds.v1.colf = NCOL;
+    ds.text_ali = d.ali;
+    ds.text_nams = names;
+    ds.nam_fun = nam_fun;
+    std::copy(color_sn, color_sn + 4, ds.color_sn);
+    ds.path_res = path_res;
+    ds.ppt = ppt;
+    ds.m = d.m;
+    ds.clc = clc;
+    ds.res = res;
+    ds.sd = sd;
     std::uint64_t variants = 0;
     for (auto _ : state) {
-        res.r_numst = 0;
-        calc_var_fact(action.data(), d.mat.data(), &placeholder, 1, d.ali.data(), names.data(),
-                      nullptr, nam_fun.data(), 400, NCOL, n_stat, 1, color_sn, path_res, path_prog,
-                      ppt, d.m, clc, res, sd);
+        ds.res.r_numst = 0;
+        calc_var_fact(ds, action.data(), d.mat.data(), &placeholder, 1, n_stat, 1, path_prog);
+
         variants += var_fr_count();
     }
     state.counters["placements_per_s"] =

@@ -197,6 +197,7 @@ bool help_in_prog_dir(const std::string& path_prog, int topic) {
 
 // The common arguments of the analysis commands.
 struct anal_args {
+    data_set& ds;
     redtxt1& v1;
     markbl& m;
     const proper& ppt;
@@ -217,7 +218,8 @@ struct anal_args {
 };
 
 anal_args anal_args_of(data_set& ds) {
-    return anal_args{ds.v1,
+    return anal_args{ds,
+                     ds.v1,
                      ds.m,
                      ds.ppt,
                      ds.sd,
@@ -244,9 +246,8 @@ bool last_run_interrupted = false;
 // value matrix too large for the memory, after a message that gives its size.
 int run_calc(const anal_args& a, double* prop_rel, const factor_code* list, unsigned num,
              int n_stat, int flag_calc, const std::string& path_run) {
-    const int st = calc_var_fact(a.action, prop_rel, list, num, a.text_ali, a.text_nams,
-                                 a.text_3str, a.nam_fun, a.v1.nstrf, a.v1.colf, n_stat, flag_calc,
-                                 a.color_sn, a.path_res, path_run, a.ppt, a.m, a.clc, a.res, a.sd);
+    const int st = calc_var_fact(a.ds, a.action, prop_rel, list, num, n_stat, flag_calc, path_run);
+
     last_run_interrupted = st == STAT_INTERRUPTED;
     if (st == -2 && !search_size_refusal().empty())
         return prterr(" ERROR ! \n\r" + box_lines(search_size_refusal())) < 0 ? -2 : 0;

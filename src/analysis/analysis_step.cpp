@@ -13,12 +13,29 @@
 // analyses (2: word values, then the cross-group analysis, unless the word values failed; 3: the
 // same for conservation) and the discriminant analysis (50); any other code does nothing and
 // goes on.
-int stat_run(double* mat_val, const double* action, double* prop_rel, int nstr, int ncolf,
-             const uchar* nam_fun, const uchar* text_3str, int* markcl1, int* markcl2,
-             factor_code* v_fact, int n_fact, int* ind_fr, int n_actfr, uchar* flg_gap, int n_stat,
-             int flag_calc, const int* color_sn, std::string& path_res,
-             const std::string& path_prog, const proper& ppt, markbl& m, calc& clc, res_1& res,
-             seq_dat& sd, const uchar* text_nams, const uchar* text_ali) {
+int stat_run(data_set& ds, const hypothesis& h, const double* action, double* prop_rel,
+             int n_stat, int flag_calc, const std::string& path_prog) {
+    double* mat_val = h.mat_val;
+    const int nstr = ds.v1.nstrf;
+    const int ncolf = ds.v1.colf;
+    const uchar* nam_fun = ds.nam_fun.data();
+    const uchar* text_3str = ds.text_3str.data();
+    int* markcl1 = h.markcl1;
+    int* markcl2 = h.markcl2;
+    factor_code* v_fact = h.v_fact;
+    const int n_fact = h.n_fact;
+    int* ind_fr = h.ind_fr;
+    const int n_actfr = h.n_actfr;
+    uchar* flg_gap = h.flg_gap;
+    const int* color_sn = ds.color_sn;
+    std::string& path_res = ds.path_res;
+    const proper& ppt = ds.ppt;
+    markbl& m = ds.m;
+    calc& clc = ds.clc;
+    res_1& res = ds.res;
+    seq_dat& sd = ds.sd;
+    const uchar* text_nams = ds.text_nams.data();
+    const uchar* text_ali = ds.text_ali.data();
     switch (n_stat) {
         case N_STAT_CROSS_GROUPS: { // the word values, then the cross-group analysis
             int st = calc_fun_nword(text_ali, nstr, ncolf, markcl1, markcl2, n_actfr, ind_fr,
@@ -49,29 +66,25 @@ int stat_run(double* mat_val, const double* action, double* prop_rel, int nstr, 
     }
 }
 
-int stat_(double* mat_val, const double* action, double* prop_rel, int nstr, int ncolf,
-          const uchar* nam_fun, const uchar* text_3str, int* markcl1, int* markcl2,
-          factor_code* v_fact, int n_fact, int* ind_fr, int n_actfr, uchar* flg_gap, int n_stat,
-          int flag_calc, const int* color_sn, std::string& path_res, const std::string& path_prog,
-          const proper& ppt, markbl& m, calc& clc, res_1& res, seq_dat& sd, const uchar* text_nams,
-          const uchar* text_ali) {
+int stat_(data_set& ds, const hypothesis& h, const double* action, double* prop_rel, int n_stat,
+          int flag_calc, const std::string& path_prog) {
     if (stat_poll_interrupt()) return STAT_INTERRUPTED;
-    return stat_run(mat_val, action, prop_rel, nstr, ncolf, nam_fun, text_3str, markcl1,
-                        markcl2, v_fact, n_fact, ind_fr, n_actfr, flg_gap, n_stat, flag_calc,
-                        color_sn, path_res, path_prog, ppt, m, clc, res, sd, text_nams, text_ali);
+    return stat_run(ds, h, action, prop_rel, n_stat, flag_calc, path_prog);
 }
 
-int stat_whole_search(int n_stat, int flag_calc, const double* action, const factor_code* cand,
-                      int ncand, const uchar* text_ali, const uchar* text_3str, int nstr, int ncol,
-                      const proper& ppt, const markbl& m, const calc& clc, res_1& res,
-                      std::uint64_t* count) {
+int stat_whole_search(data_set& ds, int n_stat, int flag_calc, const double* action,
+                      const factor_code* cand, int ncand, std::uint64_t* count) {
+    const uchar* text_ali = ds.text_ali.data();
+    const uchar* text_3str = ds.text_3str.data();
+    const int nstr = ds.v1.nstrf;
+    const int ncol = ds.v1.colf;
     if (flag_calc != 1 || !search_engine_enabled()) return 1;
     if (n_stat == N_STAT_REGRESSION)
-        return search_engine_regression(action, cand, ncand, text_ali, text_3str, nstr, ncol, ppt,
-                                        m, clc, res, count);
+        return search_engine_regression(action, cand, ncand, text_ali, text_3str, nstr, ncol,
+                                        ds.ppt, ds.m, ds.clc, ds.res, count);
     if (n_stat == N_STAT_DISCRIMINANT)
-        return search_engine_discriminant(cand, ncand, text_ali, text_3str, nstr, ncol, ppt, m,
-                                          clc, res, count);
+        return search_engine_discriminant(cand, ncand, text_ali, text_3str, nstr, ncol, ds.ppt,
+                                          ds.m, ds.clc, ds.res, count);
     return 1;
 }
 

@@ -365,13 +365,11 @@ int m_anal_view(data_set& ds) {
     auto& v1 = ds.v1;
     auto& mb = ds.m;
     const proper& ppt = ds.ppt;
-    auto& sd = ds.sd;
     auto& clc = ds.clc;
     auto& res = ds.res;
     const uchar* nam_fun = ds.nam_fun.data();
     uchar* text_ali = ds.text_ali.data();
     const double* action = ds.action.data();
-    const uchar* text_nams = ds.text_nams.data();
     const uchar* text_3str = ds.text_3str.data();
     auto& fun_vect = ds.fun_vect;
     auto& num_fun_vect = ds.num_fun_vect;
@@ -545,9 +543,8 @@ int m_anal_view(data_set& ds) {
                                       ? std::min<unsigned>(num_fun_vect,
                                                            static_cast<unsigned>(fun_vect.size()))
                                       : 0;
-            const int st = yrand_screen(res, action, fun_vect.data(), nfun, text_ali, text_nams,
-                                        text_3str, nam_fun, v1.nstrf, v1.colf, color_sn, path_res,
-                                        path_prog, ppt, mb, clc, sd);
+            const int st = yrand_screen(ds, fun_vect.data(), nfun);
+
             scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
             if (st < 0) return st;
             continue;

@@ -72,41 +72,81 @@ void yrand_shuffle(const std::vector<int>& grouped, std::uint64_t seed, int i,
         perm[j] = grouped[perm[j]];
 }
 
-int yrand_search_best(const double* action, const factor_code* fun_vect, unsigned num_fun_vect,
-                      const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
-                      const uchar* nam_fun, int nstr, int ncol, int n_stat, const int* color_sn,
-                      std::string& path_res, const std::string& path_prog, const proper& ppt,
-                      const markbl& m, const calc& clc, seq_dat& sd, double* best) {
-    *best = 1.0;
-    if (!is_search(n_stat)) return 1;
-    calc c = clc;
-    c.amount = 1;
-    res_1 store;
-    std::vector<double> prop_rel;
-    std::unique_ptr<markbl> marks;
+namespace {
+
+// The data set a shuffled search runs over: what the search reads of ds, with ds's marks and
+// settings copied (the search may change them) and an empty store. Returns 0, or -2 when memory
+// runs out.
+int search_copy(const data_set& ds, data_set& work) {
     try {
-        prop_rel.assign(442, 0.0);
-        marks = std::make_unique<markbl>(m);
+        work.v1 = ds.v1;
+        work.sd = ds.sd;
+        work.m = ds.m;
+        work.clc = ds.clc;
+        work.ppt = ds.ppt;
+        work.text_ali = ds.text_ali;
+        work.text_nams = ds.text_nams;
+        work.text_3str = ds.text_3str;
+        work.nam_fun = ds.nam_fun;
+        work.path_res = ds.path_res;
+        work.path_prog = ds.path_prog;
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    if (alloc_res1(store, c) != 0) return -2;
-    store.n_stat = n_stat;
-    const int st = calc_var_fact(action, prop_rel.data(), fun_vect, num_fun_vect, text_ali,
-                                 text_nams, text_3str, nam_fun, nstr, ncol, n_stat, 1, color_sn,
-                                 path_res, path_prog, ppt, *marks, c, store, sd);
+    std::copy(ds.color_sn, ds.color_sn + 4, work.color_sn);
+    return 0;
+}
+
+// What the searches may change and the caller shares: the name columns and the result path.
+void give_back(data_set& ds, data_set& work) {
+    ds.sd = work.sd;
+    ds.path_res.swap(work.path_res);
+}
+struct giving_back {
+    data_set& ds;
+    data_set& work;
+    ~giving_back() { give_back(ds, work); }
+};
+
+} // namespace
+
+int yrand_search_best(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect, int n_stat,
+                      double* best) {
+    const double* action = ds.action.data();
+    *best = 1.0;
+    if (!is_search(n_stat)) return 1;
+    std::unique_ptr<data_set> work;
+    std::vector<double> prop_rel;
+    try {
+        prop_rel.assign(442, 0.0);
+        work = std::make_unique<data_set>();
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    if (search_copy(ds, *work) != 0) return -2;
+    int st = 0;
+    res_1& store = work->res;
+    {
+        const giving_back back{ds, *work};
+        work->clc.amount = 1;
+        if (alloc_res1(store, work->clc) != 0) return -2;
+        store.n_stat = n_stat;
+        st = calc_var_fact(*work, action, prop_rel.data(), fun_vect, num_fun_vect, n_stat, 1,
+                           ds.path_prog);
+    }
     if (st < 0) return st;
+
     if (store.r_numst > 0)
         *best = n_stat == 1 && !store.r_tail.empty() ? store.r_tail[0] : store.st[0];
     return 0;
 }
 
-int y_randomise(const double* action, const factor_code* fun_vect, unsigned num_fun_vect,
-                const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
-                const uchar* nam_fun, int nstr, int ncol, int n_stat, const int* color_sn,
-                std::string& path_res, const std::string& path_prog, const proper& ppt,
-                const markbl& m, const calc& clc, seq_dat& sd, double real, int permutations,
-                std::uint64_t seed, yrand_result& out) {
+int y_randomise(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect, int n_stat,
+                double real, int permutations, std::uint64_t seed, yrand_result& out) {
+    const double* action = ds.action.data();
+    const int nstr = ds.v1.nstrf;
+    const markbl& m = ds.m;
+    const calc& clc = ds.clc;
     out = yrand_result{};
     out.n_stat = n_stat;
     out.requested = permutations;
@@ -117,7 +157,6 @@ int y_randomise(const double* action, const factor_code* fun_vect, unsigned num_
     std::vector<double> act, prop_rel;
     calc c = clc;
     c.amount = 1;
-    res_1 store;
     try {
         for (int p = 0; p < nstr && p < static_cast<int>(m.marklin.size()); ++p)
             if (m.marklin[p] != 0) grouped.push_back(p);
@@ -127,13 +166,17 @@ int y_randomise(const double* action, const factor_code* fun_vect, unsigned num_
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    if (alloc_res1(store, c) != 0) return -2;
-    std::unique_ptr<markbl> marks;
+    std::unique_ptr<data_set> work;
     try {
-        marks = std::make_unique<markbl>(m);
+        work = std::make_unique<data_set>();
     } catch (const std::bad_alloc&) {
         return -2;
     }
+    if (search_copy(ds, *work) != 0) return -2;
+    const giving_back back{ds, *work};
+    res_1& store = work->res;
+    if (alloc_res1(store, c) != 0) return -2;
+    markbl* marks = &work->m;
     for (int i = 0; i < permutations; ++i) {
         try {
             yrand_shuffle(grouped, seed, i, perm);
@@ -147,10 +190,9 @@ int y_randomise(const double* action, const factor_code* fun_vect, unsigned num_
                 marks->marklin[grouped[j]] = m.marklin[perm[j]];
         store.n_stat = n_stat;
         store.r_numst = 0;
-        calc run = c;
-        const int st = calc_var_fact(act.data(), prop_rel.data(), fun_vect, num_fun_vect, text_ali,
-                                     text_nams, text_3str, nam_fun, nstr, ncol, n_stat, 1,
-                                     color_sn, path_res, path_prog, ppt, *marks, run, store, sd);
+        work->clc = c;
+        const int st = calc_var_fact(*work, act.data(), prop_rel.data(), fun_vect, num_fun_vect,
+                                     n_stat, 1, ds.path_prog);
         if (st == STAT_INTERRUPTED) break;
         if (st < 0) return st;
         double best = 1.0;
@@ -324,11 +366,11 @@ std::string yrand_report_text(const yrand_result& r) {
     return out;
 }
 
-int yrand_screen(const res_1& res, const double* action, const factor_code* fun_vect,
-                 unsigned num_fun_vect, const uchar* text_ali, const uchar* text_nams,
-                 const uchar* text_3str, const uchar* nam_fun, int nstr, int ncol,
-                 const int* color_sn, std::string& path_res, const std::string& path_prog,
-                 const proper& ppt, const markbl& m, const calc& clc, seq_dat& sd) {
+int yrand_screen(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect) {
+    const res_1& res = ds.res;
+    const int* color_sn = ds.color_sn;
+    std::string& path_res = ds.path_res;
+    const std::string& path_prog = ds.path_prog;
     if (!is_search(res.n_stat) || res.r_numst < 1) return 0;
     if (num_fun_vect == 0) {
         prterr("The function or property was not defind");
@@ -340,15 +382,13 @@ int yrand_screen(const res_1& res, const double* action, const factor_code* fun_
     yrand_result r;
     auto run = [&]() {
         pr_wait("  WAIT !!! \n\r Y-randomisation.");
-        int st = yrand_search_best(action, fun_vect, num_fun_vect, text_ali, text_nams, text_3str,
-                                   nam_fun, nstr, ncol, res.n_stat, color_sn, path_res, path_prog,
-                                   ppt, m, clc, sd, &real);
+        int st = yrand_search_best(ds, fun_vect, num_fun_vect, res.n_stat, &real);
         if (st == STAT_INTERRUPTED) return 0;
         if (st < 0) return st;
         const yrand_settings& s = yrand_setup();
-        return y_randomise(action, fun_vect, num_fun_vect, text_ali, text_nams, text_3str, nam_fun,
-                           nstr, ncol, res.n_stat, color_sn, path_res, path_prog, ppt, m, clc, sd,
-                           real, s.permutations, s.seed, r);
+        return y_randomise(ds, fun_vect, num_fun_vect, res.n_stat, real, s.permutations, s.seed,
+                           r);
+
     };
     int st = run();
     if (st < 0) return st;

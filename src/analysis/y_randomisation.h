@@ -7,7 +7,7 @@
 // Also the screen of it, reached from the result list with Alt+Y.
 #pragma once
 
-#include "data/records.h"
+#include "data/data_set.h"
 
 #include <cstdint>
 #include <string>
@@ -46,26 +46,21 @@ int binom_interval(int c, int n, double* lo, double* hi);
 void yrand_shuffle(const std::vector<int>& grouped, std::uint64_t seed, int i,
                    std::vector<int>& perm);
 
-// Runs the search of analysis n_stat (1 or 50) once, unshuffled, in a store of one entry, and
-// sets *best to its best (upper tail of F, or Wilks lambda; 1 when nothing was stored). Returns
-// 0, 1 for another n_stat, -2 no memory, or the search's negative status (-1000 interrupted).
-int yrand_search_best(const double* action, const factor_code* fun_vect, unsigned num_fun_vect,
-                      const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
-                      const uchar* nam_fun, int nstr, int ncol, int n_stat, const int* color_sn,
-                      std::string& path_res, const std::string& path_prog, const proper& ppt,
-                      const markbl& m, const calc& clc, seq_dat& sd, double* best);
+// Runs the search of analysis n_stat (1 or 50) over the data set's activities, marks and
+// settings and the factor list fun_vect[0..num_fun_vect-1] once, unshuffled, in a store of one
+// entry (the set's own store, marks and settings are not touched), and sets *best to its best
+// (upper tail of F, or Wilks lambda; 1 when nothing was stored). Returns 0, 1 for another
+// n_stat, -2 no memory, or the search's negative status (-1000 interrupted).
+int yrand_search_best(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect, int n_stat,
+                      double* best);
 
 // Runs `permutations` shuffled searches of analysis n_stat (1 or 50) over the factor list with
-// the settings and marks given, comparing with `real` (the best of the real search). A search
-// interrupted by the user (Esc, then yes) ends the run: out.done counts the finished ones.
-// Returns 0, 1 when n_stat is not 1 or 50, -2 no memory, or a negative status of a search
-// other than the interruption.
-int y_randomise(const double* action, const factor_code* fun_vect, unsigned num_fun_vect,
-                const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
-                const uchar* nam_fun, int nstr, int ncol, int n_stat, const int* color_sn,
-                std::string& path_res, const std::string& path_prog, const proper& ppt,
-                const markbl& m, const calc& clc, seq_dat& sd, double real, int permutations,
-                std::uint64_t seed, yrand_result& out);
+// the data set's activities, settings and marks, comparing with `real` (the best of the real
+// search); the set's own store, marks and settings are not touched. A search interrupted by the
+// user (Esc, then yes) ends the run: out.done counts the finished ones. Returns 0, 1 when n_stat
+// is not 1 or 50, -2 no memory, or a negative status of a search other than the interruption.
+int y_randomise(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect, int n_stat,
+                double real, int permutations, std::uint64_t seed, yrand_result& out);
 
 // The report section of a run: heading, the result lines of the screen and every shuffled best.
 std::string yrand_report_text(const yrand_result& r);
@@ -74,8 +69,6 @@ std::string yrand_report_text(const yrand_result& r);
 // y_randomise with the session settings, and shows the result; F5 asks for the number of permutations, F6 for the seed (run again), F3 draws the
 // distribution on the graphics screen with the real best marked, F2 appends the result to a
 // ".RES" file, F1 help, Esc or Enter back. Returns 0 or a negative status.
-int yrand_screen(const res_1& res, const double* action, const factor_code* fun_vect,
-                 unsigned num_fun_vect, const uchar* text_ali, const uchar* text_nams,
-                 const uchar* text_3str, const uchar* nam_fun, int nstr, int ncol,
-                 const int* color_sn, std::string& path_res, const std::string& path_prog,
-                 const proper& ppt, const markbl& m, const calc& clc, seq_dat& sd);
+// The store is the data set's; the searches run over fun_vect[0..num_fun_vect-1].
+int yrand_screen(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect);
+

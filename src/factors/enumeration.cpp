@@ -289,11 +289,15 @@ static int calc_mat_reuse(const factor_code* v_fact, int n_fact, const uchar* te
     return 0;
 }
 
-int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fact, int n_fact,
-                const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
-                const uchar* nam_fun, int nstr, int ncol, int n_stat, int flag_calc,
-                const int* color_sn, std::string& path_res, const std::string& path_prog,
-                const proper& ppt, markbl& m, calc& clc, res_1& res, seq_dat& sd) {
+int calc_var_fr(data_set& ds, const double* action, double* prop_rel, const factor_code* v_fact,
+                int n_fact, int n_stat, int flag_calc, const std::string& path_prog) {
+    const uchar* text_ali = ds.text_ali.data();
+    const uchar* text_3str = ds.text_3str.data();
+    int nstr = ds.v1.nstrf;
+    const int ncol = ds.v1.colf;
+    const proper& ppt = ds.ppt;
+    markbl& m = ds.m;
+    calc& clc = ds.clc;
     if (n_fact <= 0) return 0;
     s_n_actfr = act_fragm(v_fact, n_fact, m, clc, s_ind_fr);
     if (nstr < 0) nstr = 0;
@@ -348,20 +352,19 @@ int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fac
         if (stat_poll_interrupt()) return STAT_INTERRUPTED;
         ++s_count;
         if (step == nullptr) continue;
-        st = step(s_mat.data(), action, prop_rel, nstr, ncol, nam_fun, text_3str, s_markcl1,
-                  s_markcl2, vf, n_fact, s_ind_fr, s_n_actfr, s_gap.data(), n_stat, flag_calc,
-                  color_sn, path_res, path_prog, ppt, m, clc, res, sd, text_nams, text_ali);
+        const hypothesis h{s_mat.data(), s_gap.data(), s_markcl1, s_markcl2,
+                           vf,           n_fact,       s_ind_fr,  s_n_actfr};
+        st = step(ds, h, action, prop_rel, n_stat, flag_calc, path_prog);
         if (st < 0) return st;
     } while (win_next(w, s_markcl1, s_markcl2));
     return 0;
 }
 
-int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun_vect,
-                  unsigned num_fun_vect, const uchar* text_ali, const uchar* text_nams,
-                  const uchar* text_3str, const uchar* nam_fun, int nstr, int ncol, int n_stat,
-                  int flag_calc, const int* color_sn, std::string& path_res,
-                  const std::string& path_prog, const proper& ppt, markbl& m, calc& clc, res_1& res,
-                  seq_dat& sd) {
+int calc_var_fact(data_set& ds, const double* action, double* prop_rel, const factor_code* fun_vect,
+                  unsigned num_fun_vect, int n_stat, int flag_calc, const std::string& path_prog) {
+    const int nstr = ds.v1.nstrf;
+    const int ncol = ds.v1.colf;
+    calc& clc = ds.clc;
     s_count = 0;
     search_size_clear_refusal();
     if (num_fun_vect == 0) return 0;
@@ -386,8 +389,8 @@ int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun
     // below.
     if (const whole_search_fn whole = current_search_steps().whole) {
         std::uint64_t done = 0;
-        int st = whole(n_stat, flag_calc, action, s_cand.data(), static_cast<int>(s_cand.size()),
-                       text_ali, text_3str, nstr, ncol, ppt, m, clc, res, &done);
+        int st = whole(ds, n_stat, flag_calc, action, s_cand.data(),
+                       static_cast<int>(s_cand.size()), &done);
         if (st != 1) {
             s_count = done;
             return st;
@@ -410,9 +413,8 @@ int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun
     while (comb_next(cw)) {
         for (int i = 0; i < cw.s; ++i)
             v_fact[i] = s_cand[static_cast<std::size_t>(cw.idx[i])];
-        int st = calc_var_fr(action, prop_rel, v_fact, cw.s, text_ali, text_nams, text_3str,
-                             nam_fun, nstr, ncol, n_stat, flag_calc, color_sn, path_res, path_prog,
-                             ppt, m, clc, res, sd);
+        int st = calc_var_fr(ds, action, prop_rel, v_fact, cw.s, n_stat, flag_calc, path_prog);
+
         if (st < 0) return st;
     }
     return 0;

@@ -13,7 +13,7 @@
 // columns count from 1; columns outside 1..ncol are never read.
 #pragma once
 
-#include "data/records.h"
+#include "data/data_set.h"
 #include "factors/factor_values.h"
 
 #include <cstdint>
@@ -46,27 +46,25 @@ void factor_matrix_no_memory(int n_fact, int nstr);
 // empty when the last one was not refused so.
 const std::string& search_size_refusal();
 
-// Runs the whole search: every combination of min_n_fact..max_n_fact codes of the list (in merge
-// mode only the codes of fragment 0), depth first in index order, each through calc_var_fr.
+// Runs the whole search over the data set's proteins (ds.v1.nstrf lines of ds.v1.colf bytes of
+// ds.text_ali): every combination of min_n_fact..max_n_fact codes of the list
+// fun_vect[0..num_fun_vect-1] (in merge mode only the codes of fragment 0), depth first in index
+// order, each through calc_var_fr. action holds the activities explained (the set's own or a
+// shuffled copy), prop_rel the residue matrix of the word analyses, n_stat and flag_calc the
+// analysis and its mode, path_prog the directory (or matrix path) the reports name.
 // Returns 0 when the whole enumeration ran, -2 when memory ran out or the list holds more than
 // 15000 codes (search_size_refusal then names the size), or the first negative status of the
 // analysis step (-1000: the user interrupted).
-int calc_var_fact(const double* action, double* prop_rel, const factor_code* fun_vect,
-                  unsigned num_fun_vect, const uchar* text_ali, const uchar* text_nams,
-                  const uchar* text_3str, const uchar* nam_fun, int nstr, int ncol, int n_stat,
-                  int flag_calc, const int* color_sn, std::string& path_res,
-                  const std::string& path_prog, const proper& ppt, markbl& m, calc& clc, res_1& res,
-                  seq_dat& sd);
+int calc_var_fact(data_set& ds, const double* action, double* prop_rel, const factor_code* fun_vect,
+                  unsigned num_fun_vect, int n_stat, int flag_calc, const std::string& path_prog);
 
 // Runs the window enumeration of one combination v_fact[0..n_fact-1]: window lengths
 // min(min_fr, L)..min(max_fr, L) ascending, then offsets ascending, the first active fragment
-// outermost; calc_mat_val then stat_ for every complete assignment. Returns 0, -2 (no memory, or
-// a matrix above factor_matrix_limit), or the first negative status of either call.
-int calc_var_fr(const double* action, double* prop_rel, const factor_code* v_fact, int n_fact,
-                const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
-                const uchar* nam_fun, int nstr, int ncol, int n_stat, int flag_calc,
-                const int* color_sn, std::string& path_res, const std::string& path_prog,
-                const proper& ppt, markbl& m, calc& clc, res_1& res, seq_dat& sd);
+// outermost; calc_mat_val then stat_ for every complete assignment. The other arguments are those
+// of calc_var_fact. Returns 0, -2 (no memory, or a matrix above factor_matrix_limit), or the
+// first negative status of either call.
+int calc_var_fr(data_set& ds, const double* action, double* prop_rel, const factor_code* v_fact,
+                int n_fact, int n_stat, int flag_calc, const std::string& path_prog);
 
 // The active fragment list of a combination: split mode (flag_fragm 1) the distinct fragments of
 // the codes, ascending; merge mode every slot i < nmcol with a non-empty range and cmcolm set,

@@ -3,7 +3,7 @@
 // layer hands the enumeration at start (the one call that goes up a layer). Leans on the records.
 #pragma once
 
-#include "data/records.h"
+#include "data/data_set.h"
 
 #include <cstdint>
 #include <string>
@@ -21,26 +21,33 @@ constexpr int N_STAT_DISCRIMINANT = 50; // discriminant analysis
 // Esc asks the question; any other key waiting is dropped.
 int stat_poll_interrupt();
 
-// The analysis step, called by the enumeration for every window variant after its interrupt poll:
-// the arguments of stat_ (analysis/analysis_step.h). 0 or positive goes on, negative stops the
-// search.
-using search_step_fn = int (*)(double* mat_val, const double* action, double* prop_rel, int nstr,
-                               int ncolf, const uchar* nam_fun, const uchar* text_3str,
-                               int* markcl1, int* markcl2, factor_code* v_fact, int n_fact,
-                               int* ind_fr, int n_actfr, uchar* flg_gap, int n_stat,
-                               int flag_calc, const int* color_sn, std::string& path_res,
-                               const std::string& path_prog, const proper& ppt, markbl& m,
-                               calc& clc, res_1& res, seq_dat& sd, const uchar* text_nams,
-                               const uchar* text_ali);
+// One window variant of a factor combination, as the enumeration hands it to the analysis step:
+// mat_val holds n_fact blocks of nstr values (factor i of protein p at i * nstr + p), flg_gap the
+// combined gap flags (the analysis may rewrite them), markcl1/markcl2 the current windows of
+// every mark slot, v_fact the codes, ind_fr[0..n_actfr-1] the active slots.
+struct hypothesis {
+    double* mat_val;
+    uchar* flg_gap;
+    int* markcl1;
+    int* markcl2;
+    factor_code* v_fact;
+    int n_fact;
+    int* ind_fr;
+    int n_actfr;
+};
+
+// The analysis step, called by the enumeration for every window variant h of a search over the
+// data set after its interrupt poll: the arguments of stat_ (analysis/analysis_step.h). 0 or
+// positive goes on, negative stops the search.
+using search_step_fn = int (*)(data_set& ds, const hypothesis& h, const double* action,
+                               double* prop_rel, int n_stat, int flag_calc,
+                               const std::string& path_prog);
 
 // A search taken whole, before the enumeration walks it: the candidates cand[0..ncand-1] of
-// analysis n_stat in mode flag_calc. Returns 1 when it leaves the search to the enumeration,
-// else the status of the search, with the hypotheses evaluated in *count.
-using whole_search_fn = int (*)(int n_stat, int flag_calc, const double* action,
-                                const factor_code* cand, int ncand, const uchar* text_ali,
-                                const uchar* text_3str, int nstr, int ncol, const proper& ppt,
-                                const markbl& m, const calc& clc, res_1& res,
-                                std::uint64_t* count);
+// analysis n_stat in mode flag_calc over the data set. Returns 1 when it leaves the search to the
+// enumeration, else the status of the search, with the hypotheses evaluated in *count.
+using whole_search_fn = int (*)(data_set& ds, int n_stat, int flag_calc, const double* action,
+                                const factor_code* cand, int ncand, std::uint64_t* count);
 
 // The calls the enumeration makes into the analysis layer. Unset (nullptr), a variant goes on
 // without an analysis and every search is walked by the enumeration.

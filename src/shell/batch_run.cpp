@@ -9,7 +9,7 @@
 #include "analysis/analysis_step.h"
 #include "data/protein_set_files.h"
 #include "data/property_files.h"
-#include "data/records.h"
+#include "data/data_set.h"
 #include "factors/factor_codes.h"
 #include "factors/enumeration.h"
 #include "formats/result_csv.h"
@@ -472,7 +472,8 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
         error = ali_path + ": cannot be read";
         return 1;
     }
-    markbl m;
+    data_set ds; // the search runs over it as over the program's own
+    markbl& m = ds.m;
     const int first = s.proteins.first > 0 ? s.proteins.first : 1;
     const int last = std::min(s.proteins.first > 0 ? s.proteins.second : lines, lines);
     if (size_groups(m, lines) != 0) {
@@ -486,9 +487,9 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
         // Selection needs a group above 0; the protein's group comes after reading.
         m.marklin1[j - 1] = g > 0 ? g : 1;
     }
-    redtxt1 v1;
-    std::vector<uchar> text;
-    std::vector<double> action;
+    redtxt1& v1 = ds.v1;
+    std::vector<uchar>& text = ds.text_ali;
+    std::vector<double>& action = ds.action;
     int st = sizali(v1, m, ali_path);
     if (st == 0) st = readali(v1, m, text, ali_path);
     if (st != 0) {
@@ -508,7 +509,7 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
             if (gr.first.first <= j && j <= gr.first.second) g = gr.second;
         m.marklin[p] = g;
     }
-    proper ppt;
+    proper& ppt = ds.ppt;
     if (load_scales(s, ppt, error) != 0) return 1;
     m.nmcol = static_cast<int>(s.fragments.size());
     for (std::size_t i = 0; i < s.fragments.size(); ++i) {
@@ -516,30 +517,28 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
         m.markcol1[i] = s.fragments[i].first;
         m.markcol2[i] = s.fragments[i].second;
     }
-    calc clc = settings_calc(s);
-    res_1 res;
+    calc& clc = ds.clc;
+    clc = settings_calc(s);
+    res_1& res = ds.res;
     if (alloc_res1(res, clc) != 0) {
         error = "not enough memory for the result store";
         return 1;
     }
     res.n_stat = s.analysis;
     res.r_numst = 0;
-    std::vector<uchar> nam_fun(NAM_FUN_SIZE, 0);
-    int fun_no_p[8];
-    def_nam_fun(nam_fun.data(), fun_no_p);
-    std::vector<uchar> names(static_cast<std::size_t>(v1.nstrf) * 8 + 8, ' ');
+    std::vector<uchar>& nam_fun = ds.nam_fun;
+    nam_fun.assign(NAM_FUN_SIZE, 0);
+    def_nam_fun(nam_fun.data(), ds.fun_no_p);
+    ds.text_nams.assign(static_cast<std::size_t>(v1.nstrf) * 8 + 8, ' ');
     std::vector<double> prop_rel(442, 0.0);
-    seq_dat sd;
-    sd.colf = 8;
-    int color_sn[4] = {0, 7, 15, 0};
-    std::string path_res = s.dir.empty() ? "." : s.dir, path_prog = path_res;
+    ds.sd.colf = 8;
+    ds.path_res = s.dir.empty() ? "." : s.dir;
+    ds.path_prog = ds.path_res;
     search_engine_set_threads(s.threads);
     search_engine_set_shard(shard, shards);
     if (progress) search_engine_set_progress(stderr_progress);
-    st = calc_var_fact(action.data(), prop_rel.data(), s.factors.data(),
-                       static_cast<unsigned>(s.factors.size()), text.data(), names.data(), nullptr,
-                       nam_fun.data(), v1.nstrf, v1.colf, s.analysis, 1, color_sn, path_res,
-                       path_prog, ppt, m, clc, res, sd);
+    st = calc_var_fact(ds, action.data(), prop_rel.data(), s.factors.data(),
+                       static_cast<unsigned>(s.factors.size()), s.analysis, 1, ds.path_prog);
     search_engine_set_progress(nullptr);
     search_engine_set_shard(0, 1);
     if (progress) std::fputs("\n", stderr);
@@ -596,10 +595,8 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
         // list in the report (or goes to the standard output without one).
         yrand_result yr;
         const double real = s.analysis == 1 && !res.r_tail.empty() ? res.r_tail[0] : res.st[0];
-        st = y_randomise(action.data(), s.factors.data(), static_cast<unsigned>(s.factors.size()),
-                         text.data(), names.data(), nullptr, nam_fun.data(), v1.nstrf, v1.colf,
-                         s.analysis, color_sn, path_res, path_prog, ppt, m, clc, sd, real,
-                         s.yrandom, s.yrandom_seed, yr);
+        st = y_randomise(ds, s.factors.data(), static_cast<unsigned>(s.factors.size()), s.analysis,
+                         real, s.yrandom, s.yrandom_seed, yr);
         if (st < 0) {
             error = "the y-randomisation stopped with status " + std::to_string(st);
             return st;

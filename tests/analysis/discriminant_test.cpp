@@ -873,22 +873,24 @@ TEST(discr_anal, f5_draws_the_scores_and_comes_back_to_the_report) {
 // fragments, Kyte-Doolittle and Hopp-Woods averages, one or two factors per hypothesis.
 
 struct example_search {
-    int nstr = 0, ncol = 0;
-    std::vector<uchar> ali, names;
+    data_set ds; // the search takes it whole; the names below are its members
+    int &nstr = ds.v1.nstrf, &ncol = ds.v1.colf;
+    std::vector<uchar> &ali = ds.text_ali, &names = ds.text_nams;
     std::vector<double> action;
-    std::vector<uchar> nam_fun = std::vector<uchar>(NAM_FUN_SIZE, 0);
+    std::vector<uchar>& nam_fun = ds.nam_fun;
     int fun_no_p[8];
     std::vector<double> prop_rel = std::vector<double>(442, 1.0);
-    int color_sn[4] = {0, 7, 15, 0};
-    std::string path_res, path_prog = "./";
-    proper ppt;
-    markbl m;
-    calc clc;
-    res_1 res;
-    seq_dat sd;
+    std::string &path_res = ds.path_res, &path_prog = ds.path_prog;
+    proper& ppt = ds.ppt;
+    markbl& m = ds.m;
+    calc& clc = ds.clc;
+    res_1& res = ds.res;
+    seq_dat& sd = ds.sd;
     std::vector<factor_code> list;
 
     example_search() {
+        nam_fun.assign(NAM_FUN_SIZE, 0);
+        path_prog = "./";
         const std::string ex = std::string(TESSARIN_SOURCE_DIR) + "/examples/";
         std::ifstream a(ex + "HIVPR.ALI"), q(ex + "HIVPR.SEQ"), c(ex + "HIVPR.ACT"),
             sc(ex + "SCALES.PPT");
@@ -961,9 +963,9 @@ struct example_search {
     int run(int flag_calc) {
         res.n_stat = 50;
         res.r_numst = 0;
-        return calc_var_fact(action.data(), prop_rel.data(), list.data(), unsigned(list.size()),
-                             ali.data(), names.data(), nullptr, nam_fun.data(), nstr, ncol, 50,
-                             flag_calc, color_sn, path_res, path_prog, ppt, m, clc, res, sd);
+        return calc_var_fact(ds, action.data(), prop_rel.data(), list.data(),
+                             unsigned(list.size()), 50, flag_calc, path_prog);
+
     }
 
     // The mean of scale pr over columns c1..c2 of protein p.

@@ -51,28 +51,33 @@ void expect_rel(double got, double want, double rel) {
 
 // The data set of the reference script: alignment, names, activities, groups, two factors.
 struct fixture {
-    std::vector<uchar> ali;
-    std::vector<uchar> nams;
+    data_set ds; // the search takes it whole; the names below are its members
+    std::vector<uchar>& ali = ds.text_ali;
+    std::vector<uchar>& nams = ds.text_nams;
     std::vector<double> action = {4.1, 2.2, 6.9, 4.3, 8.8, 6.1, 9.6, 11.8, 4.4, 9.9};
     std::vector<double> mat = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 2.5, 0.0,  // K1
                                2.0, 1.0, 4.0, 3.0, 6.0, 5.0, 8.0, 9.0, 1.5, 0.0}; // K2
     std::vector<uchar> gap = {0, 0, 1, 0, 0, 0, 0, 0, 0, 2};
-    std::vector<uchar> nam_fun = std::vector<uchar>(NAM_FUN_SIZE);
+    std::vector<uchar>& nam_fun = ds.nam_fun;
     int markcl1[MAX_FRAGMENTS] = {2, 8, 1, 1, 1, 1, 1, 1};
     int markcl2[MAX_FRAGMENTS] = {5, 10, 1, 1, 1, 1, 1, 1};
     int ind_fr[MAX_FRAGMENTS] = {0, 1};
     int n_actfr = 2;
     factor_code v[2] = {code(0, 0, 0), code(1, 9, 1)};
     int k = 2;
-    proper ppt;
-    calc clc;
-    markbl m;
-    seq_dat sd;
-    res_1 res;
-    std::string path_res = "./", path_prog = "./";
-    const int color_sn[4] = {0, 7, 15, 0};
+    proper& ppt = ds.ppt;
+    calc& clc = ds.clc;
+    markbl& m = ds.m;
+    seq_dat& sd = ds.sd;
+    res_1& res = ds.res;
+    std::string &path_res = ds.path_res, &path_prog = ds.path_prog;
+    const int (&color_sn)[4] = ds.color_sn;
 
     fixture() {
+        ds.v1.nstrf = NSTR;
+        ds.v1.colf = NCOLF;
+        nam_fun.assign(NAM_FUN_SIZE, 0);
+        path_res = path_prog = "./";
         const char* rows[NSTR] = {"ACDEFGHIKLMN", "ACDEYGHIKLMN", "AC-EFGHIKLMW", "WCDEFGHIKLMN",
                                   "ACDEFGHVKLMN", "ACDEFGHIKRMN", "ACDQFGHIKLMN", "ACDEFGHIKLMS",
                                   "TCDEFGHIKLMN", "AXDEFGHIKLMN"};
@@ -430,10 +435,10 @@ TEST(mult_reg, search_equals_straightforward_evaluation) {
     alloc_res1(f.res, clc);
     const std::vector<factor_code> list = {code(0, 0, 0), code(1, 9, 1), code(1, 7, 0)};
     std::vector<double> prop_rel(442, 0.0);
-    ASSERT_EQ(calc_var_fact(f.action.data(), prop_rel.data(), list.data(), 3, f.ali.data(),
-                            f.nams.data(), nullptr, f.nam_fun.data(), NSTR, NCOLF, 1, 1, f.color_sn,
-                            f.path_res, f.path_prog, f.ppt, m, clc, f.res, f.sd),
+    ASSERT_EQ(calc_var_fact(f.ds, f.action.data(), prop_rel.data(), list.data(), 3, 1, 1,
+                            f.path_prog),
               0);
+
 
     res_1 want;
     alloc_res1(want, clc);

@@ -91,7 +91,6 @@ res_1 regression_store() {
     return res;
 }
 
-const int COLOR_SN[4] = {0, 7, 15, 0};
 
 } // namespace
 
@@ -629,10 +628,9 @@ struct search_set {
         res.n_stat = 1;
         res.r_numst = 0;
         start("");
-        ASSERT_EQ(calc_var_fact(action.data(), prop_rel.data(), list.data(), count, ali.data(),
-                                nams.data(), nullptr, nam.data(), N, COLF, 1, 1, COLOR_SN, path_res,
-                                "./", ppt, m, clc, res, sd),
+        ASSERT_EQ(calc_var_fact(ds, action.data(), prop_rel.data(), list.data(), count, 1, 1, "./"),
                   0);
+
         ASSERT_GT(res.r_numst, 0);
     }
     int view(const std::string& keys) {

@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 
 #include "analysis_test_support.h"
+#include "support/lent_data_set.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,19 @@ struct protein_data {
         m.markcol1[1] = 15, m.markcol2[1] = 24;
         m.markcol1[2] = 28, m.markcol2[2] = 35;
     }
+    // Swaps these records with those of a data set, either way.
+    void trade(data_set& ds) {
+        ds.v1.nstrf = NSTR;
+        ds.v1.colf = NCOL;
+        ds.text_ali.swap(ali);
+        ds.text_nams.swap(names);
+        ds.nam_fun.swap(nam_fun);
+        std::swap(ds.color_sn, color_sn);
+        ds.path_res.swap(path_res);
+        std::swap(ds.ppt, ppt);
+        std::swap(ds.m, m);
+        std::swap(ds.sd, sd);
+    }
 };
 
 // Runs the whole search of analysis n_stat for one case into res.
@@ -88,10 +102,17 @@ void run(const search_case& sc, protein_data& d, res_1& res, bool reuse, int n_s
     alloc_res1(res, clc);
     res.n_stat = n_stat;
     var_fr_set_reuse(reuse);
-    const int st = calc_var_fact(d.action.data(), d.prop_rel.data(), sc.list.data(),
-                                 static_cast<unsigned>(sc.list.size()), d.ali.data(),
-                                 d.names.data(), nullptr, d.nam_fun.data(), NSTR, NCOL, n_stat, 1,
-                                 d.color_sn, d.path_res, d.path_prog, d.ppt, d.m, clc, res, d.sd);
+    const int st = on_lent_data_set(
+        [&](data_set& ds) {
+            d.trade(ds);
+            std::swap(ds.clc, clc);
+            std::swap(ds.res, res);
+        },
+        [&](data_set& ds) {
+            return calc_var_fact(ds, d.action.data(), d.prop_rel.data(), sc.list.data(),
+                                 static_cast<unsigned>(sc.list.size()), n_stat, 1, d.path_prog);
+        });
+
     var_fr_set_reuse(true);
     ASSERT_EQ(st, 0);
 }

@@ -23,7 +23,6 @@
 
 namespace {
 
-const int COLOR_SN[4] = {0, 7, 15, 0};
 
 TEST(y_randomisation, interval_matches_scipy_clopper_pearson) {
     // scipy.stats.beta.ppf(0.025, c, n - c + 1) and beta.ppf(0.975, c + 1, n - c).
@@ -63,17 +62,23 @@ TEST(y_randomisation, shuffles_are_permutations_of_the_grouped_proteins) {
 // Thirty proteins over twelve columns of pseudo-random residues; column 5 carries the effect.
 struct yset {
     static constexpr int N = 30, COLF = 13;
-    markbl m;
-    proper ppt;
-    seq_dat sd;
-    calc clc;
-    res_1 res;
-    std::vector<uchar> nam = std::vector<uchar>(NAM_FUN_SIZE), ali, nams;
-    std::vector<double> action;
+    data_set ds; // the searches take it whole; the names below are its members
+    markbl& m = ds.m;
+    proper& ppt = ds.ppt;
+    seq_dat& sd = ds.sd;
+    calc& clc = ds.clc;
+    res_1& res = ds.res;
+    std::vector<uchar> &nam = ds.nam_fun, &ali = ds.text_ali, &nams = ds.text_nams;
+    std::vector<double>& action = ds.action;
     std::vector<factor_code> list = {code(0, 0, 0), code(0, 9, 0)};
-    std::string path_res = "./";
+    std::string& path_res = ds.path_res;
 
     explicit yset(bool planted) {
+        nam.assign(NAM_FUN_SIZE, 0);
+        path_res = "./";
+        ds.path_prog = "./";
+        ds.v1.nstrf = N;
+        ds.v1.colf = COLF;
         int fun_no_p[8];
         def_nam_fun(nam.data(), fun_no_p);
         const char* alpha = "ACDEFGHIKLMNPQRSTVWY";
@@ -108,15 +113,10 @@ struct yset {
         std::vector<double> prop_rel(442, 0.0);
         res.n_stat = 1;
         headless_start("");
-        EXPECT_EQ(calc_var_fact(action.data(), prop_rel.data(), list.data(), 2, ali.data(),
-                                nams.data(), nullptr, nam.data(), N, COLF, 1, 1, COLOR_SN,
-                                path_res, "./", ppt, m, clc, res, sd),
-                  0);
+        EXPECT_EQ(calc_var_fact(ds, action.data(), prop_rel.data(), list.data(), 2, 1, 1, "./"), 0);
     }
     int run(int perms, std::uint64_t seed, yrand_result& r) {
-        return y_randomise(action.data(), list.data(), 2, ali.data(), nams.data(), nullptr,
-                           nam.data(), N, COLF, 1, COLOR_SN, path_res, "./", ppt, m, clc, sd,
-                           res.r_tail[0], perms, seed, r);
+        return y_randomise(ds, list.data(), 2, 1, res.r_tail[0], perms, seed, r);
     }
 };
 
@@ -126,10 +126,7 @@ TEST(y_randomisation, planted_effect_is_never_matched) {
     EXPECT_EQ(s.res.r_fr1[0], 5); // the search finds the planted column
     // The search run again unshuffled finds the same best as the store holds.
     double best = 0;
-    ASSERT_EQ(yrand_search_best(s.action.data(), s.list.data(), 2, s.ali.data(), s.nams.data(),
-                                nullptr, s.nam.data(), yset::N, yset::COLF, 1, COLOR_SN,
-                                s.path_res, "./", s.ppt, s.m, s.clc, s.sd, &best),
-              0);
+    ASSERT_EQ(yrand_search_best(s.ds, s.list.data(), 2, 1, &best), 0);
     EXPECT_EQ(best, s.res.r_tail[0]);
     yrand_result r;
     ASSERT_EQ(s.run(40, 1, r), 0);
@@ -188,10 +185,9 @@ TEST(y_randomisation, screen_shows_the_share_and_its_interval) {
     yrand_setup().permutations = 10;
     s.path_res = dir.path();
     start("F3 x F2 \"yr\" Enter Enter Esc");
-    EXPECT_EQ(yrand_screen(s.res, s.action.data(), s.list.data(), 2, s.ali.data(), s.nams.data(),
-                           nullptr, s.nam.data(), yset::N, yset::COLF, COLOR_SN, s.path_res,
-                           dir.path(), s.ppt, s.m, s.clc, s.sd),
-              0);
+    s.ds.path_prog = dir.path();
+    EXPECT_EQ(yrand_screen(s.ds, s.list.data(), 2), 0);
+
     EXPECT_EQ(row_text(3).substr(0, 32), " Permutations: 10 of 10, seed 1 ");
     char real[96];
     std::snprintf(real, sizeof real, " Best of the real search: upper tail of F = %.3e",

@@ -11,6 +11,8 @@
 #include "data/records.h"
 #include "factors/factor_codes.h"
 #include "factors/enumeration.h"
+#include "support/lent_data_set.h"
+
 
 constexpr int NCOL = 41;
 
@@ -62,10 +64,27 @@ struct search_data {
         std::vector<double> prop_rel(442, 0.0);
         res.n_stat = n_stat;
         res.r_numst = 0;
-        calc_var_fact(action.data(), prop_rel.data(), list.data(),
-                      static_cast<unsigned>(list.size()), ali.data(), names.data(), nullptr,
-                      nam_fun.data(), nstr, NCOL, n_stat, 1, color_sn, path_res, path_prog, ppt, m,
-                      clc, res, sd);
+        on_lent_data_set([&](data_set& ds) { trade(ds); },
+                         [&](data_set& ds) {
+                             return calc_var_fact(ds, action.data(), prop_rel.data(), list.data(),
+                                                  static_cast<unsigned>(list.size()), n_stat, 1,
+                                                  path_prog);
+                         });
         return var_fr_count();
+    }
+    // Swaps these records with those of a data set, either way.
+    void trade(data_set& ds) {
+        std::swap(ds.v1.nstrf, nstr);
+        ds.v1.colf = NCOL;
+        ds.text_ali.swap(ali);
+        ds.text_nams.swap(names);
+        ds.nam_fun.swap(nam_fun);
+        std::swap(ds.color_sn, color_sn);
+        ds.path_res.swap(path_res);
+        std::swap(ds.ppt, ppt);
+        std::swap(ds.m, m);
+        std::swap(ds.clc, clc);
+        std::swap(ds.res, res);
+        std::swap(ds.sd, sd);
     }
 };

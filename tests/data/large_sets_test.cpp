@@ -15,6 +15,7 @@
 #include "factors/enumeration.h"
 #include "data/data_test_util.h"
 #include "motifs/motif_search.h"
+#include "support/lent_data_set.h"
 
 namespace {
 
@@ -229,11 +230,27 @@ TEST(large_sets, edited_saved_and_searched) {
         ASSERT_EQ(alloc_res1(got[engine], clc), 0);
         got[engine].n_stat = N_STAT_REGRESSION;
         search_engine_set_enabled(engine == 1);
-        ASSERT_EQ(calc_var_fact(action.data(), prop_rel.data(), &mean_code, 1, b.text.data(),
-                                b.names.data(), nullptr, nam_fun.data(), N, W + 1,
-                                N_STAT_REGRESSION, 1, color_sn, path_res, path_prog, ppt, b.m, clc,
-                                got[engine], b.sd),
-                  0);
+        const int st = on_lent_data_set(
+            [&](data_set& ds) {
+                ds.v1.nstrf = N;
+                ds.v1.colf = W + 1;
+                ds.text_ali.swap(b.text);
+                ds.text_nams.swap(b.names);
+                ds.nam_fun.swap(nam_fun);
+                std::swap(ds.color_sn, color_sn);
+                ds.path_res.swap(path_res);
+                std::swap(ds.ppt, ppt);
+                std::swap(ds.m, b.m);
+                std::swap(ds.clc, clc);
+                std::swap(ds.res, got[engine]);
+                std::swap(ds.sd, b.sd);
+            },
+            [&](data_set& ds) {
+                return calc_var_fact(ds, action.data(), prop_rel.data(), &mean_code, 1,
+                                     N_STAT_REGRESSION, 1, path_prog);
+            });
+        ASSERT_EQ(st, 0);
+
         EXPECT_EQ(var_fr_count(), 14u); // windows 95-97 .. 108-110
     }
     search_engine_set_enabled(true);

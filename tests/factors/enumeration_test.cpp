@@ -8,6 +8,7 @@
 #include "factors/factor_codes.h"
 #include "platform/headless.h"
 #include "support/screen_assert.h"
+#include "support/lent_data_set.h"
 
 #include <gtest/gtest.h>
 
@@ -279,16 +280,37 @@ struct search {
         action.assign(static_cast<std::size_t>(nstr), 1.0);
         names.assign(static_cast<std::size_t>(nstr) * 12, ' ');
     }
+    // Swaps these records with those of a data set, either way.
+    void trade(data_set& ds) {
+        std::swap(ds.v1.nstrf, nstr);
+        std::swap(ds.v1.colf, ncol);
+        ds.text_ali.swap(ali);
+        ds.text_nams.swap(names);
+        ds.nam_fun.swap(nam_fun);
+        std::swap(ds.color_sn, color_sn);
+        ds.path_res.swap(path_res);
+        std::swap(ds.ppt, ppt);
+        std::swap(ds.m, m);
+        std::swap(ds.clc, clc);
+        std::swap(ds.res, res);
+        std::swap(ds.sd, sd);
+    }
+    // call(ds) on a data set lent these records.
+    template <typename Call>
+    int lent(Call call) {
+        return on_lent_data_set([this](data_set& ds) { trade(ds); }, call);
+    }
     int run(const std::vector<factor_code>& list, int n_stat = 0) {
-        return calc_var_fact(action.data(), prop_rel.data(), list.data(),
-                             static_cast<unsigned>(list.size()), ali.data(), names.data(), nullptr,
-                             nam_fun.data(), nstr, ncol, n_stat, 1, color_sn, path_res, path_prog,
-                             ppt, m, clc, res, sd);
+        return lent([&](data_set& ds) {
+            return calc_var_fact(ds, action.data(), prop_rel.data(), list.data(),
+                                 static_cast<unsigned>(list.size()), n_stat, 1, path_prog);
+        });
     }
     int run_fr(const std::vector<factor_code>& v) {
-        return calc_var_fr(action.data(), prop_rel.data(), v.data(), static_cast<int>(v.size()),
-                           ali.data(), names.data(), nullptr, nam_fun.data(), nstr, ncol, 0, 1,
-                           color_sn, path_res, path_prog, ppt, m, clc, res, sd);
+        return lent([&](data_set& ds) {
+            return calc_var_fr(ds, action.data(), prop_rel.data(), v.data(),
+                               static_cast<int>(v.size()), 0, 1, path_prog);
+        });
     }
 };
 
@@ -433,11 +455,13 @@ TEST(stat_, dispatch_without_keys_goes_on) {
     int cl1[MAX_FRAGMENTS] = {1}, cl2[MAX_FRAGMENTS] = {2}, ind[1] = {0};
     factor_code v[1] = {code(0, 0, 0)};
     for (int n_stat : {1, 2, 3, 4, 6, 50, 0, -7}) {
-        EXPECT_EQ(stat_(mat, s.action.data(), s.prop_rel.data(), 2, 6, s.nam_fun.data(), nullptr,
-                        cl1, cl2, v, 1, ind, 1, g, n_stat, 1, s.color_sn, s.path_res, s.path_prog,
-                        s.ppt, s.m, s.clc, s.res, s.sd, s.names.data(), s.ali.data()),
+        const hypothesis h{mat, g, cl1, cl2, v, 1, ind, 1};
+        EXPECT_EQ(s.lent([&](data_set& ds) {
+            return stat_(ds, h, s.action.data(), s.prop_rel.data(), n_stat, 1, s.path_prog);
+        }),
                   0)
             << n_stat;
+
     }
 }
 

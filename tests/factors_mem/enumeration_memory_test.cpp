@@ -22,20 +22,23 @@ static factor_code code(int fr, int fun, int pr) {
 }
 
 struct search {
-    int nstr = 30, ncol = 40;
-    std::vector<uchar> ali;
+    data_set ds; // the search takes it whole; the names below are its members
+    int &nstr = ds.v1.nstrf, &ncol = ds.v1.colf;
+    std::vector<uchar>& ali = ds.text_ali;
     std::vector<double> action, prop_rel = std::vector<double>(442, 1.0);
-    std::vector<uchar> names, nam_fun = std::vector<uchar>(NAM_FUN_SIZE, 0);
-    int color_sn[4] = {0, 7, 15, 0};
-    std::string path_res, path_prog;
-    proper ppt;
-    markbl m;
-    calc clc;
-    res_1 res;
-    seq_dat sd;
+    std::vector<uchar> &names = ds.text_nams, &nam_fun = ds.nam_fun;
+    std::string &path_res = ds.path_res, &path_prog = ds.path_prog;
+    proper& ppt = ds.ppt;
+    markbl& m = ds.m;
+    calc& clc = ds.clc;
+    res_1& res = ds.res;
+    seq_dat& sd = ds.sd;
     std::vector<factor_code> list;
 
     search() {
+        nstr = 30;
+        ncol = 40;
+        nam_fun.assign(NAM_FUN_SIZE, 0);
         ali.resize(static_cast<std::size_t>(nstr) * ncol);
         for (std::size_t i = 0; i < ali.size(); ++i)
             ali[i] = i % 11 == 3 ? '-' : static_cast<uchar>(AMINO_ALPHABET[(i * 7) % 20]);
@@ -56,10 +59,9 @@ struct search {
         list.push_back(code(1, 3, 0));
     }
     int run() {
-        return calc_var_fact(action.data(), prop_rel.data(), list.data(),
-                             static_cast<unsigned>(list.size()), ali.data(), names.data(), nullptr,
-                             nam_fun.data(), nstr, ncol, 0, 1, color_sn, path_res, path_prog, ppt,
-                             m, clc, res, sd);
+        return calc_var_fact(ds, action.data(), prop_rel.data(), list.data(),
+                             static_cast<unsigned>(list.size()), 0, 1, path_prog);
+
     }
 };
 

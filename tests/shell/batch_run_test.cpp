@@ -122,42 +122,43 @@ TEST(batch_run, report_and_json_of_the_example_search) {
     const std::uint64_t hypotheses = var_fr_count();
 
     // The same search in process with the plain enumeration, written as "Save last result".
-    markbl m;
+    data_set ds;
+    markbl& m = ds.m;
     for (int j = 0; j < 48; ++j)
         m.marklin1[j] = 1;
-    redtxt1 v1;
-    std::vector<uchar> text;
-    std::vector<double> action;
+    redtxt1& v1 = ds.v1;
+    std::vector<uchar>& text = ds.text_ali;
+    std::vector<double>& action = ds.action;
     ASSERT_EQ(sizali(v1, m, kExamples + "HIVPR.ALI"), 0);
     ASSERT_EQ(readali(v1, m, text, kExamples + "HIVPR.ALI"), 0);
     ASSERT_EQ(readact(v1, m, action, kExamples + "HIVPR.ACT"), 0);
     m.marklin[4] = m.marklin[5] = 0;
-    proper ppt;
+    proper& ppt = ds.ppt;
     markbl pm;
     pm.marklin1[0] = pm.marklin1[1] = 1;
     ASSERT_EQ(readprtnv(pm, ppt, kExamples + "SCALES.PPT"), 0);
     m.nmcol = 2;
     m.cmcolm[0] = m.cmcolm[1] = 1;
     m.markcol1[0] = 30, m.markcol2[0] = 37, m.markcol1[1] = 80, m.markcol2[1] = 90;
-    calc clc;
+    calc& clc = ds.clc;
     clc.amount = 12, clc.min_fr = 3, clc.max_fr = 4, clc.min_n_fact = 1, clc.max_n_fact = 2;
     clc.flag_gaps = 0;
-    res_1 res;
+    res_1& res = ds.res;
     alloc_res1(res, clc);
     res.n_stat = 1;
-    std::vector<uchar> nam_fun(NAM_FUN_SIZE, 0), names(48 * 8 + 8, ' ');
+    std::vector<uchar>& nam_fun = ds.nam_fun;
+    nam_fun.assign(NAM_FUN_SIZE, 0);
+    ds.text_nams.assign(48 * 8 + 8, ' ');
     int fun_no_p[8];
     def_nam_fun(nam_fun.data(), fun_no_p);
     std::vector<double> prop_rel(442, 0.0);
-    seq_dat sd;
-    int color_sn[4] = {0, 7, 15, 0};
-    std::string pr = t.dir.string(), pp = pr;
+    ds.path_res = t.dir.string();
+    const std::string pp = ds.path_res;
     search_engine_set_enabled(false);
-    ASSERT_EQ(calc_var_fact(action.data(), prop_rel.data(), s.factors.data(),
-                            static_cast<unsigned>(s.factors.size()), text.data(), names.data(),
-                            nullptr, nam_fun.data(), v1.nstrf, v1.colf, 1, 1, color_sn, pr, pp, ppt,
-                            m, clc, res, sd),
+    ASSERT_EQ(calc_var_fact(ds, action.data(), prop_rel.data(), s.factors.data(),
+                            static_cast<unsigned>(s.factors.size()), 1, 1, pp),
               0);
+
     search_engine_set_enabled(true);
     EXPECT_EQ(var_fr_count(), hypotheses);
     ASSERT_EQ(res.r_numst, 12);
@@ -367,43 +368,44 @@ TEST(batch_run, proteins_past_line_400_of_a_large_set) {
     ASSERT_EQ(batch_run(s, false, error), 0) << error;
     EXPECT_EQ(var_fr_count(), 9u + 8 + 7); // windows of 3, 4 and 5 columns in 80-90
 
-    markbl m;
+    data_set ds;
+    markbl& m = ds.m;
     ASSERT_EQ(size_groups(m, 1898), 0);
     for (int j = 1400; j < 1898; ++j)
         m.marklin1[j] = 1;
-    redtxt1 v1;
-    std::vector<uchar> text;
-    std::vector<double> action;
+    redtxt1& v1 = ds.v1;
+    std::vector<uchar>& text = ds.text_ali;
+    std::vector<double>& action = ds.action;
     ASSERT_EQ(sizali(v1, m, kExamples + "HIVNFV.ALI"), 0);
     ASSERT_EQ(v1.nstrf, 498);
     ASSERT_EQ(readali(v1, m, text, kExamples + "HIVNFV.ALI"), 0);
     ASSERT_EQ(readact(v1, m, action, kExamples + "HIVNFV.ACT"), 0);
-    proper ppt;
+    proper& ppt = ds.ppt;
     markbl pm;
     pm.marklin1[0] = 1;
     ASSERT_EQ(readprtnv(pm, ppt, kExamples + "SCALES.PPT"), 0);
     m.nmcol = 1;
     m.cmcolm[0] = 1;
     m.markcol1[0] = 80, m.markcol2[0] = 90;
-    calc clc;
+    calc& clc = ds.clc;
     clc.amount = 5, clc.min_fr = 3, clc.max_fr = 5, clc.min_n_fact = clc.max_n_fact = 1;
     clc.flag_gaps = 1, clc.flag_fragm = 1; // the batch defaults
-    res_1 res;
+    res_1& res = ds.res;
     alloc_res1(res, clc);
     res.n_stat = 1;
-    std::vector<uchar> nam_fun(NAM_FUN_SIZE, 0), names(498 * 8 + 8, ' ');
+    std::vector<uchar>& nam_fun = ds.nam_fun;
+    nam_fun.assign(NAM_FUN_SIZE, 0);
+    ds.text_nams.assign(498 * 8 + 8, ' ');
     int fun_no_p[8];
     def_nam_fun(nam_fun.data(), fun_no_p);
     std::vector<double> prop_rel(442, 0.0);
-    seq_dat sd;
-    int color_sn[4] = {0, 7, 15, 0};
-    std::string pr = t.dir.string(), pp = pr;
+    ds.path_res = t.dir.string();
+    const std::string pp = ds.path_res;
     search_engine_set_enabled(false);
-    ASSERT_EQ(calc_var_fact(action.data(), prop_rel.data(), s.factors.data(),
-                            static_cast<unsigned>(s.factors.size()), text.data(), names.data(),
-                            nullptr, nam_fun.data(), v1.nstrf, v1.colf, 1, 1, color_sn, pr, pp, ppt,
-                            m, clc, res, sd),
+    ASSERT_EQ(calc_var_fact(ds, action.data(), prop_rel.data(), s.factors.data(),
+                            static_cast<unsigned>(s.factors.size()), 1, 1, pp),
               0);
+
     search_engine_set_enabled(true);
     ASSERT_EQ(res.r_numst, 5);
     std::FILE* f = std::fopen((t.dir / "WANT.RES").c_str(), "w");

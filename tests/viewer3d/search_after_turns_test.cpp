@@ -28,19 +28,22 @@ factor_code code(int fr, int fun, int pr) {
 
 // A CA coil of 40 residues, 3.8 A between neighbours, and 24 proteins aligned over it.
 struct search_case {
-    int nstr = 24, ncol = 40;
-    std::vector<uchar> ali, names, nam_fun = std::vector<uchar>(NAM_FUN_SIZE, 0);
+    data_set ds; // the search takes it whole; the names below are its members
+    int &nstr = ds.v1.nstrf, &ncol = ds.v1.colf;
+    std::vector<uchar> &ali = ds.text_ali, &names = ds.text_nams, &nam_fun = ds.nam_fun;
     std::vector<double> action, prop_rel = std::vector<double>(442, 1.0);
-    int color_sn[4] = {0, 7, 15, 0};
-    std::string path_res, path_prog;
-    proper ppt;
-    markbl m;
-    calc clc;
-    res_1 res;
-    seq_dat sd;
+    std::string &path_res = ds.path_res, &path_prog = ds.path_prog;
+    proper& ppt = ds.ppt;
+    markbl& m = ds.m;
+    calc& clc = ds.clc;
+    res_1& res = ds.res;
+    seq_dat& sd = ds.sd;
     std::vector<factor_code> list;
 
     search_case() {
+        nstr = 24;
+        ncol = 40;
+        nam_fun.assign(NAM_FUN_SIZE, 0);
         ali.resize(std::size_t(nstr) * std::size_t(ncol));
         for (std::size_t i = 0; i < ali.size(); ++i)
             ali[i] = uchar(AMINO_ALPHABET[(i * 7 + i / 40 * 3) % 20]);
@@ -67,10 +70,9 @@ struct search_case {
     }
     int run() {
         if (alloc_res1(res, clc) != 0) return -2;
-        return calc_var_fact(action.data(), prop_rel.data(), list.data(), unsigned(list.size()),
-                             ali.data(), names.data(), nullptr, nam_fun.data(), nstr, ncol,
-                             N_STAT_REGRESSION, 1, color_sn, path_res, path_prog, ppt, m, clc,
-                             res, sd);
+        return calc_var_fact(ds, action.data(), prop_rel.data(), list.data(),
+                             unsigned(list.size()), N_STAT_REGRESSION, 1, path_prog);
+
     }
 };
 
