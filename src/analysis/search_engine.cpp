@@ -149,6 +149,8 @@ struct search {
     int n_act = 0;
     int act[MAX_FRAGMENTS] = {};
     std::uint64_t tuples = 0;
+    int threads = 1;              // threads of the search
+    std::vector<uchar> prefilled; // per candidate: its columns were computed ahead
 
     // Columns: candidate c has its columns from col_base[c] on, one per placement of its
     // fragment (split; one for a slot beyond the marks) or per window tuple (merge).
@@ -185,15 +187,17 @@ struct search {
     std::vector<double> cross;
 
     // The walk of the combinations, shared by the threads.
-    std::mutex mu;
+    // The walk's shared state, each part on cache lines of its own: the walk (written per piece),
+    // the control flag (read per hypothesis), the count (written per combination).
+    alignas(64) std::mutex mu;
     comb_walk cw{};
     bool walk_done = false;
     std::uint64_t next_pos = 0;
     std::uint64_t ordinal = 0; // combinations walked
 
-    std::atomic<int> ctl{RUN};
-    std::atomic<std::uint64_t> done{0}; // hypotheses evaluated, published after each combination
-    std::atomic<bool> limited{false};
+    alignas(64) std::atomic<int> ctl{RUN};
+    alignas(64) std::atomic<std::uint64_t> done{0}; // hypotheses evaluated, after each combination
+    alignas(64) std::atomic<bool> limited{false};
     std::atomic<bool> nomem{false};  // a direct computation ran out of memory
     std::atomic<bool> unsafe{false}; // a direct figure the store order cannot rank (not a number)
     std::uint64_t limit = 0;
@@ -382,6 +386,68 @@ void dot_block(const double* const* x, const double* const* y, int n, double out
         }
 }
 
+// Runs work() on the calling thread and nthreads - 1 more.
+template <class Work> void on_threads(int nthreads, Work work) {
+    std::vector<std::thread> pool;
+    try {
+        for (int t = 1; t < nthreads; ++t)
+            pool.emplace_back(work);
+    } catch (const std::exception&) {
+        // Fewer threads: the calling one does the rest.
+    }
+    work();
+    for (auto& th : pool)
+        th.join();
+}
+
+// Computes ahead, on s.threads threads, the values and gap flags of the columns of every
+// candidate whose values come from its own fragment's window alone (split mode, a fragment
+// function): calc_fact_val for those reads nothing but the window, the alignment and the scale,
+// so the columns are the ones the calling thread would compute. Marks them in s.prefilled (left
+// empty when nothing was computed ahead). Returns 0 or a negative status of calc_fact_val.
+int prefill_columns(search& s, const uchar* text_ali, const uchar* text_3str, int ncol,
+                    const proper& ppt) {
+    s.prefilled.clear();
+    if (s.merge || s.threads < 2) return 0;
+    std::vector<int> todo;
+    try {
+        for (int c = 0; c < s.ncand; ++c) {
+            int fr, fun, pr;
+            calc_ffp(s.cand[c], &fr, &fun, &pr);
+            if (fr >= 0 && fr < MAX_FRAGMENTS && fun_kind_of(fun) == FUN_KIND_FRAGMENT)
+                todo.push_back(c);
+        }
+        s.prefilled.assign(static_cast<std::size_t>(s.ncand), 0);
+    } catch (const std::bad_alloc&) {
+        return 0; // the calling thread computes them all
+    }
+    const std::size_t ns = static_cast<std::size_t>(s.nstr);
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> status{0};
+    on_threads(s.threads, [&]() {
+        int markcl1[MAX_FRAGMENTS], markcl2[MAX_FRAGMENTS];
+        std::copy(s.m->markcol1, s.m->markcol1 + MAX_FRAGMENTS, markcl1);
+        std::copy(s.m->markcol2, s.m->markcol2 + MAX_FRAGMENTS, markcl2);
+        for (std::size_t i = next.fetch_add(1); i < todo.size(); i = next.fetch_add(1)) {
+            const int c = todo[i];
+            const int fr = s.cand_fr[static_cast<std::size_t>(c)];
+            int ind[MAX_FRAGMENTS] = {fr};
+            for (int t = 0; t < s.npl[fr]; ++t) {
+                markcl1[fr] = s.pl1[fr][static_cast<std::size_t>(t)];
+                markcl2[fr] = s.pl2[fr][static_cast<std::size_t>(t)];
+                const std::size_t id = s.col_base[static_cast<std::size_t>(c)] + t;
+                const int st = calc_fact_val(s.cand[c], text_ali, text_3str, s.nstr, ncol, markcl1,
+                                             markcl2, 1, ind, ppt, *s.m, *s.clc,
+                                             s.raw.data() + id * ns, s.flags.data() + id * ns);
+                if (st < 0) status.store(st);
+            }
+        }
+    });
+    for (int c : todo)
+        s.prefilled[static_cast<std::size_t>(c)] = 1;
+    return status.load();
+}
+
 // The statistics of column id for the discriminant screen, over the proteins of a group: the
 // deviations from the group means, the root of the within-group scatter, the scaled group-mean
 // deviations. Returns false when a value of a protein that takes part is not a finite number
@@ -518,7 +584,9 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
     }
     const double sdy = std::sqrt(s.sst);
 
-    // The values of every column, computed as the plain enumeration computes them.
+    // The values of every column, computed as the plain enumeration computes them (ahead on
+    // several threads where that gives the same columns).
+    if (const int pst = prefill_columns(s, text_ali, text_3str, ncol, ppt); pst < 0) return pst;
     int markcl1[MAX_FRAGMENTS], markcl2[MAX_FRAGMENTS];
     std::copy(m.markcol1, m.markcol1 + MAX_FRAGMENTS, markcl1);
     std::copy(m.markcol2, m.markcol2 + MAX_FRAGMENTS, markcl2);
@@ -552,8 +620,11 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
             const std::size_t id = s.col_base[static_cast<std::size_t>(c)] + t;
             double* v = s.raw.data() + id * ns;
             uchar* fl = s.flags.data() + id * ns;
-            const int st = calc_fact_val(s.cand[c], text_ali, text_3str, s.nstr, ncol, markcl1,
-                                         markcl2, numfr, ind, ppt, m, clc, v, fl);
+            const bool ahead = static_cast<std::size_t>(c) < s.prefilled.size() &&
+                               s.prefilled[static_cast<std::size_t>(c)] != 0;
+            const int st = ahead ? 0
+                                 : calc_fact_val(s.cand[c], text_ali, text_3str, s.nstr, ncol,
+                                                 markcl1, markcl2, numfr, ind, ppt, m, clc, v, fl);
             if (st < 0) return st;
             // Statistics over the proteins of a group.
             int fit = 0;
@@ -595,16 +666,25 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
 // Fills the correlations of every pair of usable columns that can meet, on nthreads threads.
 void build_cross(search& s, int nthreads) {
     const std::size_t ng = static_cast<std::size_t>(s.ng);
-    std::atomic<int> next{0};
+    std::atomic<long long> next{0};
     auto usable = [&](std::size_t id) { return s.clean[id] && !s.flat[id]; };
+    // One piece per pair of candidates (a, b), b < a, the pairs of the last candidates first.
+    const long long pairs = static_cast<long long>(s.ncand) * (s.ncand - 1) / 2;
     auto work = [&]() {
         for (;;) {
-            const int a = next.fetch_add(1);
-            if (a >= s.ncand) return;
+            const long long piece = next.fetch_add(1);
+            if (piece >= pairs) return;
+            const long long t = pairs - 1 - piece;
+            int a = static_cast<int>((1.0 + std::sqrt(1.0 + 8.0 * static_cast<double>(t))) / 2.0);
+            while (static_cast<long long>(a) * (a - 1) / 2 > t)
+                --a;
+            while (static_cast<long long>(a + 1) * a / 2 <= t)
+                ++a;
+            const int b = static_cast<int>(t - static_cast<long long>(a) * (a - 1) / 2);
             const std::size_t ba = s.col_base[static_cast<std::size_t>(a)];
             const std::size_t ea =
                 a + 1 < s.ncand ? s.col_base[static_cast<std::size_t>(a) + 1] : s.ncols;
-            for (int b = 0; b < a; ++b) {
+            {
                 const std::size_t bb = s.col_base[static_cast<std::size_t>(b)];
                 const std::size_t eb = s.col_base[static_cast<std::size_t>(b) + 1];
                 // One window (tuple) for both, or every pair of windows of two fragments.
@@ -645,16 +725,7 @@ void build_cross(search& s, int nthreads) {
             }
         }
     };
-    std::vector<std::thread> pool;
-    try {
-        for (int t = 1; t < nthreads; ++t)
-            pool.emplace_back(work);
-    } catch (const std::exception&) {
-        // Fewer threads: the calling one does the rest.
-    }
-    work();
-    for (auto& th : pool)
-        th.join();
+    on_threads(nthreads, work);
 }
 
 // The working state of one thread.
@@ -1178,9 +1249,10 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
         s.cap = static_cast<int>(cap);
     }
 
+    const int nthreads = search_engine_threads();
+    s.threads = nthreads;
     int st = build_columns(s, text_ali, text_3str, ncol, ppt);
     if (st != 0) return st > 0 ? 1 : st;
-    const int nthreads = search_engine_threads();
     const double total = total_hypotheses(s);
     g_stats.total = total < 1.8e19 ? static_cast<std::uint64_t>(total) : ~std::uint64_t{0};
     g_stats.threads = nthreads;

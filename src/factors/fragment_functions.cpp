@@ -110,26 +110,29 @@ static inline extremes scan_extremes(const uchar* str_ali, int n, const double* 
 // k-th contributing residue. Longer pieces and other periods compute the terms directly.
 constexpr int MOM_TAB_N = 1024;
 struct mom_table {
-    bool ready = false;
     double c[MOM_TAB_N];
     double s[MOM_TAB_N];
 };
-static mom_table mom_tables[5];
+struct mom_table_set {
+    mom_table t[5];
+};
 
 static const mom_table* phase_table(double angle) {
-    for (int i = 0; i < 5; ++i) {
-        if (MOMENT_PERIOD[i] != angle) continue;
-        mom_table& t = mom_tables[i];
-        if (!t.ready) {
-            double step = MOMENT_TWO_PI / angle;
+    // Filled once, on first use, by whichever thread comes first (the search engine computes
+    // factor columns on several threads).
+    static const mom_table_set tables = [] {
+        mom_table_set set;
+        for (int i = 0; i < 5; ++i) {
+            const double step = MOMENT_TWO_PI / MOMENT_PERIOD[i];
             for (int k = 0; k < MOM_TAB_N; ++k) {
-                t.c[k] = std::cos(k * step);
-                t.s[k] = std::sin(k * step);
+                set.t[i].c[k] = std::cos(k * step);
+                set.t[i].s[k] = std::sin(k * step);
             }
-            t.ready = true;
         }
-        return &t;
-    }
+        return set;
+    }();
+    for (int i = 0; i < 5; ++i)
+        if (MOMENT_PERIOD[i] == angle) return &tables.t[i];
     return nullptr;
 }
 
