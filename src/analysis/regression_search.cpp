@@ -723,7 +723,7 @@ int mult_reg(data_set& ds, const window_variant& h, const double* action, int fl
                 fr2[i] = markcl2[fr];
             }
         }
-        put_res1(res, clc, F, sig, fr1, fr2, numfr, v_fact, k, RES_ORDER_SIGN, tail);
+        put_res1(res, clc, F, sig, fr1, fr2, numfr, v_fact, k, RES_ORDER_SIGN, tail, n);
         return 0;
     }
 
