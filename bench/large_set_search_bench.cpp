@@ -74,8 +74,9 @@ struct example_rows {
     }
 };
 
-// n proteins: example row p % 400, its activity moved by a little for each repetition so that
-// the copies do not fit exactly alike.
+// n proteins: example row p % 400, each copy past the first with 5 residues changed at random
+// places and its activity moved by up to 0.1 at random (a fixed generator), so that the copies
+// are variants rather than ties.
 struct large_set {
     int nstr = 0, ncol = 0;
     std::vector<uchar> ali, names, nam_fun = std::vector<uchar>(NAM_FUN_SIZE, 0);
@@ -86,12 +87,22 @@ struct large_set {
     large_set(const example_rows& ex, int n) : nstr(n) {
         ncol = static_cast<int>(ex.rows[0].size()) + 1;
         ali.reserve(static_cast<std::size_t>(n) * ncol);
+        std::uint32_t x = 12345;
+        auto next = [&x] {
+            x = x * 1103515245u + 12345u;
+            return (x >> 8) & 0xFFFF;
+        };
         for (int p = 0; p < n; ++p) {
-            const std::string& r = ex.rows[static_cast<std::size_t>(p) % ex.rows.size()];
+            std::string r = ex.rows[static_cast<std::size_t>(p) % ex.rows.size()];
+            double a = ex.action[static_cast<std::size_t>(p) % ex.rows.size()];
+            if (p >= static_cast<int>(ex.rows.size())) {
+                for (int k = 0; k < 5; ++k)
+                    r[next() % r.size()] = AMINO_ALPHABET[next() % 20];
+                a += 0.1 * (next() / 32767.5 - 1.0);
+            }
             ali.insert(ali.end(), r.begin(), r.end());
             ali.push_back('\n');
-            action.push_back(ex.action[static_cast<std::size_t>(p) % ex.rows.size()] +
-                             0.001 * (p / 400));
+            action.push_back(a);
         }
         action.resize(static_cast<std::size_t>(n) + 5, 0.0);
         names.assign(static_cast<std::size_t>(n) * 8, 'n');
@@ -177,6 +188,8 @@ void BM_large_set_search(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(hyps), benchmark::Counter::kIsRate);
     state.counters["hyps"] = static_cast<double>(hyps) / static_cast<double>(state.iterations());
     state.counters["threads"] = s.threads;
+    state.counters["refits"] = static_cast<double>(s.refits);
+    state.counters["direct"] = static_cast<double>(s.direct);
     state.counters["cache_MB"] = (s.column_bytes + s.cross_bytes) / 1e6;
     state.counters["data_MB"] = (d.ali.size() + d.names.size() + d.action.size() * 8) / 1e6;
     state.counters["peak_RSS_MB"] = peak / 1e6;

@@ -61,6 +61,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int MAXK = MAX_FACT_COMB;
@@ -86,13 +88,21 @@ constexpr double DISCR_PERTURB_SUM = 0.01;
 constexpr double DISCR_SUM_MARGIN = 1e-6;
 
 int g_threads = 0;
-std::size_t g_cache_limit = std::size_t{1} << 30;
+std::size_t g_cache_limit = 0; // 0: cache_limit() takes it from the physical memory
 bool g_enabled = true;
 search_engine_stats g_stats;
 search_progress_hook g_progress = nullptr;
 search_long_hook g_long = nullptr;
 double g_long_seconds = 60.0;
 constexpr int PROGRESS_MS = 250; // between two progress calls
+
+// The cache limit in force: the one set, else a quarter of the physical memory (at least 1 GiB).
+double cache_limit() {
+    if (g_cache_limit != 0) return static_cast<double>(g_cache_limit);
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    const double phys = pages > 0 && page > 0 ? static_cast<double>(pages) * page : 0.0;
+    return std::max(phys / 4, static_cast<double>(std::size_t{1} << 30));
+}
 
 enum : int { RUN = 0, PAUSE = 1, STOP = 2 };
 
@@ -554,7 +564,7 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
     }
     const std::size_t groups = static_cast<std::size_t>(s.ngroups);
     const double bytes = static_cast<double>(n) * (ns * 9.0 + ng * 8.0 + groups * 8.0 + 32.0);
-    if (bytes > static_cast<double>(g_cache_limit)) return 1;
+    if (bytes > cache_limit()) return 1;
     if (!take(s.raw, n * ns, 0.0) || !take(s.flags, n * ns, uchar{0}) ||
         !take(s.dev, n * ng, 0.0) || !take(s.sd, n, 0.0) || !take(s.ry, n, 0.0) ||
         !take(s.clean, n, uchar{0}) || !take(s.flat, n, uchar{1}) || !take(s.fitcnt, n, 0) ||
@@ -1193,7 +1203,8 @@ int search_engine_offer(std::vector<search_offer>& offers, res_1& res, const cal
     std::sort(offers.begin(), offers.end(),
               [](const search_offer& a, const search_offer& b) { return a.pos < b.pos; });
     for (const search_offer& e : offers)
-        put_res1(res, clc, e.F, e.sig, e.fr1, e.fr2, e.numfr, e.fact, e.k, RES_ORDER_SIGN, e.tail);
+        put_res1(res, clc, e.F, e.sig, e.fr1, e.fr2, e.numfr, e.fact, e.k, RES_ORDER_SIGN, e.tail,
+                 e.n);
     return 0;
 }
 
@@ -1260,7 +1271,7 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
     if (clc.max_n_fact >= 2 && s.ng > 0) {
         const double cells = s.merge ? static_cast<double>(s.tuples) * s.ncand * s.ncand
                                      : static_cast<double>(s.ncols) * static_cast<double>(s.ncols);
-        const double room = static_cast<double>(g_cache_limit) - g_stats.column_bytes;
+        const double room = cache_limit() - g_stats.column_bytes;
         if (cells * 8.0 <= room && take(s.cross, static_cast<std::size_t>(cells), 0.0)) {
             g_stats.cross_bytes = static_cast<std::size_t>(cells) * 8;
             build_cross(s, nthreads);
@@ -1408,7 +1419,7 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
             put_res1(res, clc, e->F, 0.0, e->fr1, e->fr2, e->numfr, e->fact, e->k, RES_ORDER_INC);
         else
             put_res1(res, clc, e->F, e->sig, e->fr1, e->fr2, e->numfr, e->fact, e->k,
-                     RES_ORDER_SIGN, e->tail);
+                     RES_ORDER_SIGN, e->tail, e->n);
     try {
         g_kept.clear();
         for (const entry* e : all)

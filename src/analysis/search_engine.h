@@ -15,9 +15,10 @@ void search_engine_set_threads(int n);
 // The thread count a search starts with now (the setting resolved, at least 1).
 int search_engine_threads();
 
-// The largest cache (factor columns and cross products) a search may take, in bytes (default
-// 1 GiB). A search whose columns would not fit runs the plain enumeration instead; one whose
-// cross products would not fit computes them per hypothesis from the cached columns.
+// The largest cache (factor columns and cross products) a search may take, in bytes; 0 (the
+// default) means a quarter of the physical memory, at least 1 GiB. A search whose columns would
+// not fit runs the plain enumeration instead; one whose cross products would not fit computes
+// them per hypothesis from the cached columns.
 void search_engine_set_cache_limit(std::size_t bytes);
 
 // On (the default) calc_var_fact hands search-mode regression and discriminant searches to this
