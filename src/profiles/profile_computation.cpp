@@ -439,12 +439,18 @@ int prof_build(const double* action, double* vect_prof, double* prop_rel, const 
     }
 }
 
-int plot_prof(const double* action, double* vect_prof, double* prop_rel, uchar* flag_v_prof,
-              const factor_code* v_fact, int n_fact, const uchar* text_ali, const uchar* text_3str,
-              int nstr, int ncol, int n_stat, const int* color_sn, const std::string& path_res,
-              const std::string& path_prog, const proper& ppt, markbl& m, calc& clc,
-              const uchar* nam_fun, prof_graph* drawn) {
-    (void)color_sn, (void)path_res, (void)path_prog;
+int plot_prof(data_set& ds, double* vect_prof, double* prop_rel, uchar* flag_v_prof,
+              const factor_code* v_fact, int n_fact, int n_stat, prof_graph* drawn) {
+    const double* action = ds.action.data();
+    const uchar* text_ali = ds.text_ali.data();
+    const uchar* text_3str = ds.text_3str.data();
+    const int nstr = ds.v1.nstrf;
+    const int ncol = ds.v1.colf;
+    const proper& ppt = ds.ppt;
+    markbl& m = ds.m;
+    calc& clc = ds.clc;
+    const uchar* nam_fun = ds.nam_fun.data();
+
     prof_graph g;
     const int st = prof_build(action, vect_prof, prop_rel, v_fact, n_fact, text_ali, text_3str,
                               nstr, ncol, n_stat, ppt, m, clc, nam_fun, g);

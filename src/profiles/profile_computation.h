@@ -13,7 +13,7 @@
 // positions (3D). text_ali holds nstr rows of ncol bytes; vect_prof and norm hold ncol entries.
 #pragma once
 
-#include "data/records.h"
+#include "data/data_set.h"
 #include "profiles/profile_statistics.h"
 
 #include <string>
@@ -79,10 +79,8 @@ int prof_group_weights(std::vector<float>& U, const double* action, double* prop
 // Computes profile n_stat (prof_build) and draws it (graf_profile, which waits for the user).
 // *flag_v_prof becomes 1 once a graph has been drawn. Returns the graph's result (not
 // negative), 0 when nothing was drawn or the user interrupted, -2 when memory ran out, or
-// another negative status. color_sn, path_res and path_prog are accepted for the callers'
-// common argument list. When drawn is given it receives the graph that was drawn.
-int plot_prof(const double* action, double* vect_prof, double* prop_rel, uchar* flag_v_prof,
-              const factor_code* v_fact, int n_fact, const uchar* text_ali, const uchar* text_3str,
-              int nstr, int ncol, int n_stat, const int* color_sn, const std::string& path_res,
-              const std::string& path_prog, const proper& ppt, markbl& m, calc& clc,
-              const uchar* nam_fun, prof_graph* drawn = nullptr);
+// another negative status. The proteins, activities, marks, settings and scales are the data
+// set's. When drawn is given it receives the graph that was drawn.
+int plot_prof(data_set& ds, double* vect_prof, double* prop_rel, uchar* flag_v_prof,
+              const factor_code* v_fact, int n_fact, int n_stat, prof_graph* drawn = nullptr);
+

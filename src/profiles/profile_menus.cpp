@@ -254,7 +254,6 @@ int m_prof_phys(data_set& ds) {
     const uchar* text_ali = ds.text_ali.data();
     const uchar* nam_fun = ds.nam_fun.data();
     const uchar* text_nams = ds.text_nams.data();
-    const uchar* text_3str = ds.text_3str.data();
     const std::vector<factor_code>& fun_vect = ds.fun_vect;
     unsigned num_fun_vect = ds.num_fun_vect;
     uchar flag_fun_vect = ds.flag_fun_vect;
@@ -312,9 +311,8 @@ int m_prof_phys(data_set& ds) {
                 screen_keeper scr;
                 if (!scr.ok) return -2;
                 pr_wait("  WAIT !!! \n\r Calculation.");
-                st = plot_prof(action, w.vect_prof.data(), w.prop_rel.data(), &w.flag_v_prof,
-                               fun_vect.data(), 1, text_ali, text_3str, v1.nstrf, v1.colf, w.n_stat,
-                               color_sn, path_res, path_prog, ppt, m, clc, nam_fun, &w.graph);
+                st = plot_prof(ds, w.vect_prof.data(), w.prop_rel.data(), &w.flag_v_prof,
+                               fun_vect.data(), 1, w.n_stat, &w.graph);
             }
             profile_drawn(w);
             if (st == -2 && !search_size_refusal().empty())
@@ -340,10 +338,11 @@ namespace {
 
 // One alphabetical profile item, after the fragment check. Returns 0 to go back to the menu,
 // 1 to leave the submenu with 0, or a negative status to leave with.
-int alphab_profile(const alphab_item& it, prof_work& w, markbl& m, const proper& ppt, calc& clc,
-                   const redtxt1& v1, const double* action, const uchar* text_ali,
-                   const uchar* nam_fun, const uchar* text_3str, const int* color_sn,
-                   std::string& path_res, const std::string& path_prog) {
+int alphab_profile(const alphab_item& it, prof_work& w, data_set& ds) {
+    calc& clc = ds.clc;
+    const int* color_sn = ds.color_sn;
+
+    const std::string& path_prog = ds.path_prog;
     if (it.no_3d != nullptr && flag_3d_str() == 0) {
         prterr(it.no_3d);
         return 1;
@@ -403,9 +402,9 @@ int alphab_profile(const alphab_item& it, prof_work& w, markbl& m, const proper&
         screen_keeper scr;
         if (!scr.ok) return -2;
         pr_wait("  WAIT !!! \n\r Calculation.");
-        st = plot_prof(action, w.vect_prof.data(), w.prop_rel.data(), &w.flag_v_prof, &placeholder,
-                       1, text_ali, text_3str, v1.nstrf, v1.colf, it.n_stat, color_sn, path_res,
-                       path_prog, ppt, m, clc, nam_fun, &w.graph);
+        st = plot_prof(ds, w.vect_prof.data(), w.prop_rel.data(), &w.flag_v_prof, &placeholder, 1,
+                       it.n_stat, &w.graph);
+
     }
     profile_drawn(w);
     if (st == -2 && !search_size_refusal().empty())
@@ -426,7 +425,6 @@ int m_prof_alphab(data_set& ds) {
     const uchar* text_ali = ds.text_ali.data();
     const uchar* nam_fun = ds.nam_fun.data();
     const uchar* text_nams = ds.text_nams.data();
-    const uchar* text_3str = ds.text_3str.data();
     const std::vector<factor_code>& fun_vect = ds.fun_vect;
     unsigned num_fun_vect = ds.num_fun_vect;
     uchar flag_fun_vect = ds.flag_fun_vect;
@@ -471,8 +469,8 @@ int m_prof_alphab(data_set& ds) {
                 prterr("The fragments 1 was not defind");
                 return 0;
             }
-            const int st = alphab_profile(ALPHAB[nkey], w, m, ppt, clc, v1, action, text_ali,
-                                          nam_fun, text_3str, color_sn, path_res, path_prog);
+            const int st = alphab_profile(ALPHAB[nkey], w, ds);
+
             if (st == 1) return 0;
             if (st < 0) return st;
         } else if (nkey == 11) {

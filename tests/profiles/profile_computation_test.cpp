@@ -21,6 +21,7 @@
 #include "factors/factor_codes.h"
 #include "factors/site_functions.h"
 #include "platform/headless.h"
+#include "support/lent_data_set.h"
 
 namespace {
 
@@ -584,10 +585,22 @@ TEST_F(profile_set, plot_draws_and_an_interruption_draws_nothing) {
         SCOPED_TRACE(c.script);
         headless_start(c.script);
         uchar flag = 0;
-        EXPECT_EQ(plot_prof(action.data(), vect_prof.data(), prop_rel.data(), &flag, &f, 1,
-                            ali.data(), nullptr, nstr, ncol, PROF_AVERAGE, nullptr, "", "", ppt, m,
-                            clc, nam_fun.data()),
-                  0);
+        const int st = on_lent_data_set(
+            [&](data_set& ds) {
+                ds.action.swap(action);
+                ds.text_ali.swap(ali);
+                std::swap(ds.v1.nstrf, nstr);
+                std::swap(ds.v1.colf, ncol);
+                std::swap(ds.ppt, ppt);
+                std::swap(ds.m, m);
+                std::swap(ds.clc, clc);
+                ds.nam_fun.swap(nam_fun);
+            },
+            [&](data_set& ds) {
+                return plot_prof(ds, vect_prof.data(), prop_rel.data(), &flag, &f, 1, PROF_AVERAGE);
+            });
+        EXPECT_EQ(st, 0);
+
         EXPECT_EQ(flag, c.flag_after);
     }
 }
