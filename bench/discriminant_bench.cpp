@@ -74,7 +74,6 @@ void BM_discr_anal_search(benchmark::State& state) {
         for (int p = 0; p < NSTR; ++p)
             d.flg_gap[p] = 0;
         int st = discr_anal(ds, h, d.action.data(), 1, d.path_prog);
-
         benchmark::DoNotOptimize(st);
     }
 }
@@ -139,7 +138,6 @@ void BM_discr_whole_search(benchmark::State& state) {
         ds.res.r_numst = 0;
         int st = calc_var_fact(ds, action.data(), prop_rel.data(), list.data(),
                                unsigned(list.size()), N_STAT_DISCRIMINANT, 1, path_prog);
-
         benchmark::DoNotOptimize(st);
     }
     var_fr_set_reuse(true);

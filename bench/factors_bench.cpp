@@ -149,7 +149,6 @@ static void BM_enumeration(benchmark::State& state) {
     for (auto _ : state) {
         calc_var_fact(ds, action.data(), prop_rel.data(), list.data(),
                       static_cast<unsigned>(list.size()), 0, 1, path_prog);
-
         variants += var_fr_count();
     }
     state.counters["variants_per_s"] =

@@ -110,7 +110,6 @@ static void BM_word_search(benchmark::State& state) {
     for (auto _ : state) {
         ds.res.r_numst = 0;
         calc_var_fact(ds, action.data(), d.mat.data(), &placeholder, 1, n_stat, 1, path_prog);
-
         variants += var_fr_count();
     }
     state.counters["placements_per_s"] =

@@ -247,7 +247,6 @@ bool last_run_interrupted = false;
 int run_calc(const anal_args& a, double* prop_rel, const factor_code* list, unsigned num,
              int n_stat, int flag_calc, const std::string& path_run) {
     const int st = calc_var_fact(a.ds, a.action, prop_rel, list, num, n_stat, flag_calc, path_run);
-
     last_run_interrupted = st == STAT_INTERRUPTED;
     if (st == -2 && !search_size_refusal().empty())
         return prterr(" ERROR ! \n\r" + box_lines(search_size_refusal())) < 0 ? -2 : 0;

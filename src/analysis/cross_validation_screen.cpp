@@ -306,7 +306,6 @@ int res_validation_screen(data_set& ds) {
     std::string& path_res = ds.path_res;
     const std::string& path_prog = ds.path_prog;
     const int* color_sn = ds.color_sn;
-
     if (!is_regression(res.n_stat) && !is_discriminant(res.n_stat)) return 0;
     screen_state s;
     int st = compute_all(res, action, text_ali, text_3str, nstr, ncol, ppt, mb, clc, s);

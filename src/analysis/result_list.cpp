@@ -520,7 +520,6 @@ int m_anal_view(data_set& ds) {
             }
             scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
             int st = proc_anal_mod(ds, res.n_stat);
-
             scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
             if (st < 0) return st;
             restore_setup(saved, mb, clc);
@@ -544,7 +543,6 @@ int m_anal_view(data_set& ds) {
                                                            static_cast<unsigned>(fun_vect.size()))
                                       : 0;
             const int st = yrand_screen(ds, fun_vect.data(), nfun);
-
             scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
             if (st < 0) return st;
             continue;
@@ -558,7 +556,6 @@ int m_anal_view(data_set& ds) {
             }
             scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
             const int st = res_validation_screen(ds);
-
             scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
             if (st < 0) return st;
             continue;

@@ -388,7 +388,6 @@ int yrand_screen(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vec
         const yrand_settings& s = yrand_setup();
         return y_randomise(ds, fun_vect, num_fun_vect, res.n_stat, real, s.permutations, s.seed,
                            r);
-
     };
     int st = run();
     if (st < 0) return st;

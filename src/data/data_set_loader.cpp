@@ -141,7 +141,6 @@ int block2(data_set &ds) {
         return -2;
     }
     r = redrab2(ds, expous, strct);
-
     if (r < 0) release();
     return r;
 }

@@ -694,7 +694,6 @@ int redrab2(data_set& ds, std::vector<uchar>& exps, std::vector<uchar>& st) {
     auto& vect = ds.vect;
     auto& action = ds.action;
     auto& num_motif = ds.num_motif;
-
     window_data d{path_prog, text, s, mr, sd, ppt, text_nams, vect, action, num_motif};
     window_state w;
     history = edit_history{};

@@ -414,7 +414,6 @@ int calc_var_fact(data_set& ds, const double* action, double* prop_rel, const fa
         for (int i = 0; i < cw.s; ++i)
             v_fact[i] = s_cand[static_cast<std::size_t>(cw.idx[i])];
         int st = calc_var_fr(ds, action, prop_rel, v_fact, cw.s, n_stat, flag_calc, path_prog);
-
         if (st < 0) return st;
     }
     return 0;

@@ -450,7 +450,6 @@ int plot_prof(data_set& ds, double* vect_prof, double* prop_rel, uchar* flag_v_p
     markbl& m = ds.m;
     calc& clc = ds.clc;
     const uchar* nam_fun = ds.nam_fun.data();
-
     prof_graph g;
     const int st = prof_build(action, vect_prof, prop_rel, v_fact, n_fact, text_ali, text_3str,
                               nstr, ncol, n_stat, ppt, m, clc, nam_fun, g);

@@ -404,7 +404,6 @@ int alphab_profile(const alphab_item& it, prof_work& w, data_set& ds) {
         pr_wait("  WAIT !!! \n\r Calculation.");
         st = plot_prof(ds, w.vect_prof.data(), w.prop_rel.data(), &w.flag_v_prof, &placeholder, 1,
                        it.n_stat, &w.graph);
-
     }
     profile_drawn(w);
     if (st == -2 && !search_size_refusal().empty())
@@ -470,7 +469,6 @@ int m_prof_alphab(data_set& ds) {
                 return 0;
             }
             const int st = alphab_profile(ALPHAB[nkey], w, ds);
-
             if (st == 1) return 0;
             if (st < 0) return st;
         } else if (nkey == 11) {
@@ -522,7 +520,6 @@ int m_anal_prof(data_set& ds) {
                 st = m_prof_phys(ds);
             else
                 st = m_prof_alphab(ds);
-
         }
         if (st < 0 && st != -1000) return st;
         if (st == KEY_CODE_CLICK) return st; // a click on the menu bar, for the bar to take

@@ -300,7 +300,6 @@ TEST_F(analysis_menu, editor_refusals) {
             r = editor();
         else if (c.level == 1)
             r = m_anal_f_f(ds, 0);
-
         else
             r = m_anal_f_f_p(ppt, nam_fun.data(), fun_vect, num, 0, 0, COLOR);
         EXPECT_EQ(r, 0) << c.what;

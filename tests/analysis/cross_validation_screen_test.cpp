@@ -184,7 +184,6 @@ TEST(cross_validation_screen, screen_shows_the_table_and_writes_its_report_secti
         },
         [](data_set& ds) { return res_validation_screen(ds); });
     EXPECT_EQ(st, 0);
-
     EXPECT_EQ(validation_setup().folds, 4);
     EXPECT_EQ(row_text(2).substr(0, 30), " Leave-one-out and 4-fold, see");
     EXPECT_EQ(row_text(3).substr(0, 40), "  No         F    N  R2_adj   Q2_LOO    ");

@@ -983,7 +983,6 @@ struct example_search {
         res.r_numst = 0;
         return calc_var_fact(ds, action.data(), prop_rel.data(), list.data(),
                              unsigned(list.size()), 50, flag_calc, path_prog);
-
     }
 
     // The mean of scale pr over columns c1..c2 of protein p.

@@ -636,7 +636,6 @@ struct search_set {
     int view(const std::string& keys) {
         start(keys);
         return m_anal_view(ds);
-
     }
 };
 

@@ -112,7 +112,6 @@ void run(const search_case& sc, protein_data& d, res_1& res, bool reuse, int n_s
             return calc_var_fact(ds, d.action.data(), d.prop_rel.data(), sc.list.data(),
                                  static_cast<unsigned>(sc.list.size()), n_stat, 1, d.path_prog);
         });
-
     var_fr_set_reuse(true);
     ASSERT_EQ(st, 0);
 }

@@ -187,7 +187,6 @@ TEST(y_randomisation, screen_shows_the_share_and_its_interval) {
     start("F3 x F2 \"yr\" Enter Enter Esc");
     s.ds.path_prog = dir.path();
     EXPECT_EQ(yrand_screen(s.ds, s.list.data(), 2), 0);
-
     EXPECT_EQ(row_text(3).substr(0, 32), " Permutations: 10 of 10, seed 1 ");
     char real[96];
     std::snprintf(real, sizeof real, " Best of the real search: upper tail of F = %.3e",

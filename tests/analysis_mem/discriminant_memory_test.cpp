@@ -46,7 +46,6 @@ TEST(discriminant_memory, search_mode_analyses_allocate_nothing) {
     int cl1[MAX_FRAGMENTS] = {2, 20}, cl2[MAX_FRAGMENTS] = {6, 24}, ind[MAX_FRAGMENTS] = {0, 1};
     factor_code v[K] = {code(0, 0, 0), code(1, 9, 1), code(0, 9, 0)};
     data_set ds;
-
     // Each variant moves the values and the gaps, so the eigenproblem differs every time.
     auto analyse = [&](int shift) {
         for (int i = 0; i < K * NSTR; ++i)

@@ -44,7 +44,6 @@ TEST(regression_search_memory, search_mode_fits_allocate_nothing) {
     int cl1[MAX_FRAGMENTS] = {2, 20}, cl2[MAX_FRAGMENTS] = {6, 24}, ind[MAX_FRAGMENTS] = {0, 1};
     factor_code v[2] = {code(0, 0, 0), code(1, 9, 1)};
     data_set ds;
-
     auto fit = [&](int shift) {
         for (int p = 0; p < NSTR; ++p)
             gap[p] = (p + shift) % 11 == 0 ? 1 : 0;

@@ -72,7 +72,6 @@ struct loaded {
         std::swap(ds.flag_nams, flag_nams);
         ds.num_motif.swap(num_motif);
     }
-
     void expect_untouched() const {
         EXPECT_EQ(flag_ali + flag_act + flag_nams, 0);
         EXPECT_EQ(v1.colf, 77);

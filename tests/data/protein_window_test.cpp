@@ -101,7 +101,6 @@ struct win {
         ds.num_motif.swap(num_motif);
         ds.path_prog.swap(path_prog);
     }
-
     int draw() {
         headless_start("");
         return prred2(v1, text, m, exps, strct, sd, nams, vect);
@@ -1026,7 +1025,6 @@ TEST(protein_window, clicks_put_the_cursor_on_the_residue_or_row) {
         headless_set_throw_on_out_of_keys(true);
         headless_start(c.keys);
         EXPECT_THROW(w.window(), HeadlessOutOfKeys);
-
         EXPECT_EQ(scr_cursor_col(), c.col);
         EXPECT_EQ(scr_cursor_row(), c.row);
         w.sd.flag_curs = 0;

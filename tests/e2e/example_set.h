@@ -169,7 +169,6 @@ struct analysis_set : ::testing::Test {
         headless_start(script);
         snortali_reset();
         return men_analysis(ds);
-
     }
 };
 

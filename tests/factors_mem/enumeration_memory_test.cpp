@@ -61,7 +61,6 @@ struct search {
     int run() {
         return calc_var_fact(ds, action.data(), prop_rel.data(), list.data(),
                              static_cast<unsigned>(list.size()), 0, 1, path_prog);
-
     }
 };
 

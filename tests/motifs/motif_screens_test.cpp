@@ -127,7 +127,6 @@ TEST_F(motif_screens, limit_box_and_a_search_from_the_analysis_menu) {
     // "Motifs search" is the fifth slot: Down thrice past the separator.
     start("Down Down Down Enter End Enter" + dump("limit.txt") + "\"0\" Enter Esc");
     EXPECT_EQ(men_analysis(ds), 0);
-
     // Rows 9 to 11: the frame, and the prompt right after the frame's side at column 18.
     std::istringstream in(slurp(dir / "limit.txt"));
     std::vector<std::string> rows(1);

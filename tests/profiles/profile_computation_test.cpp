@@ -600,7 +600,6 @@ TEST_F(profile_set, plot_draws_and_an_interruption_draws_nothing) {
                 return plot_prof(ds, vect_prof.data(), prop_rel.data(), &flag, &f, 1, PROF_AVERAGE);
             });
         EXPECT_EQ(st, 0);
-
         EXPECT_EQ(flag, c.flag_after);
     }
 }

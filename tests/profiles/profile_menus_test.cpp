@@ -261,7 +261,6 @@ TEST_F(profile_menus, analysis_menu_opens_the_profile_menus) {
     // "Profile analysis" is the fifth selectable item of the Analysis pull-down.
     start("Down Down Down Down Enter" + dump(0) + "Esc Esc");
     EXPECT_EQ(men_analysis(ds), 0);
-
     EXPECT_TRUE(shows(0, "Phys - chem profiles "));
     EXPECT_TRUE(shows(0, "Alphabetical analysis"));
 }

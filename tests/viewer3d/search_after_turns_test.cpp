@@ -72,7 +72,6 @@ struct search_case {
         if (alloc_res1(res, clc) != 0) return -2;
         return calc_var_fact(ds, action.data(), prop_rel.data(), list.data(),
                              unsigned(list.size()), N_STAT_REGRESSION, 1, path_prog);
-
     }
 };
 
