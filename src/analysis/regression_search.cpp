@@ -706,7 +706,7 @@ int mult_reg(double* mat_val1, const double* action, int nstr, int ncolf, const 
                 fr2[i] = markcl2[fr];
             }
         }
-        put_res1(res, clc, F, sig, fr1, fr2, numfr, v_fact, k, RES_ORDER_SIGN, tail);
+        put_res1(res, clc, F, sig, fr1, fr2, numfr, v_fact, k, RES_ORDER_SIGN, tail, n);
         return 0;
     }
 

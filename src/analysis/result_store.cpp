@@ -28,7 +28,7 @@ bool sign_outranks(double sign_a, double tail_a, double sign_b, double tail_b) {
 } // namespace
 
 int put_res1(res_1& res, const calc& clc, double st, double sign, const int* fr1, const int* fr2,
-             int numfr, const factor_code* fact, int nfact, int n_stat, double tail) {
+             int numfr, const factor_code* fact, int nfact, int n_stat, double tail, int nfit) {
     if (n_stat > 3) return 0;
     const int amount = store_capacity(res, clc);
     if (amount <= 0) return 0;
@@ -42,6 +42,15 @@ int put_res1(res_1& res, const calc& clc, double st, double sign, const int* fr1
             res.r_tail.resize(static_cast<std::size_t>(amount), 0.0);
         } catch (const std::bad_alloc&) {
             tails = false;
+        }
+    }
+    // The protein counts likewise; without room for them the entries' counts stay unknown.
+    bool counts = tails;
+    if (counts && res.r_nfit.size() < static_cast<std::size_t>(amount)) {
+        try {
+            res.r_nfit.resize(static_cast<std::size_t>(amount), 0);
+        } catch (const std::bad_alloc&) {
+            counts = false;
         }
     }
     const double new_tail = tails && tail >= 0.0 ? tail : 1.0 - sign;
@@ -74,6 +83,7 @@ int put_res1(res_1& res, const calc& clc, double st, double sign, const int* fr1
         res.st[i] = res.st[i - 1];
         res.sign[i] = res.sign[i - 1];
         if (tails) res.r_tail[i] = res.r_tail[i - 1];
+        if (counts) res.r_nfit[i] = res.r_nfit[i - 1];
         res.r_numfr[i] = res.r_numfr[i - 1];
         res.r_numfact[i] = res.r_numfact[i - 1];
         for (int j = 0; j < SLOTS; ++j) {
@@ -90,6 +100,7 @@ int put_res1(res_1& res, const calc& clc, double st, double sign, const int* fr1
     res.st[k] = st;
     res.sign[k] = sign;
     if (tails) res.r_tail[k] = new_tail;
+    if (counts) res.r_nfit[k] = std::max(nfit, 0);
     res.r_numfr[k] = numfr;
     res.r_numfact[k] = nfact;
     for (int j = 0; j < numfr; ++j) {

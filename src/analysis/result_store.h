@@ -22,6 +22,8 @@ constexpr int RES_ORDER_INC = 2;  // statistic increasing (cross-group variation
 // ordering code: 1 significance decreasing, 3 statistic decreasing, 2 or less statistic
 // increasing, above 3 nothing is stored. For code 1, tail is the upper tail 1 - sign computed
 // directly (smaller tail ranks first); a negative tail is taken as 1 - sign. An equal key does
-// not outrank a stored entry. Records clc.flag_fragm as the store's mode. Returns 0.
+// not outrank a stored entry. nfit is the number of proteins of a regression fit (0 unknown),
+// kept beside the entry. Records clc.flag_fragm as the store's mode. Returns 0.
 int put_res1(res_1& res, const calc& clc, double st, double sign, const int* fr1, const int* fr2,
-             int numfr, const factor_code* fact, int nfact, int n_stat, double tail = -1.0);
+             int numfr, const factor_code* fact, int nfact, int n_stat, double tail = -1.0,
+             int nfit = 0);

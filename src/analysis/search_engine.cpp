@@ -1203,7 +1203,8 @@ int search_engine_offer(std::vector<search_offer>& offers, res_1& res, const cal
     std::sort(offers.begin(), offers.end(),
               [](const search_offer& a, const search_offer& b) { return a.pos < b.pos; });
     for (const search_offer& e : offers)
-        put_res1(res, clc, e.F, e.sig, e.fr1, e.fr2, e.numfr, e.fact, e.k, RES_ORDER_SIGN, e.tail);
+        put_res1(res, clc, e.F, e.sig, e.fr1, e.fr2, e.numfr, e.fact, e.k, RES_ORDER_SIGN, e.tail,
+                 e.n);
     return 0;
 }
 
@@ -1418,7 +1419,7 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
             put_res1(res, clc, e->F, 0.0, e->fr1, e->fr2, e->numfr, e->fact, e->k, RES_ORDER_INC);
         else
             put_res1(res, clc, e->F, e->sig, e->fr1, e->fr2, e->numfr, e->fact, e->k,
-                     RES_ORDER_SIGN, e->tail);
+                     RES_ORDER_SIGN, e->tail, e->n);
     try {
         g_kept.clear();
         for (const entry* e : all)

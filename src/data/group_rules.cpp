@@ -1,11 +1,14 @@
 // Groups by rule (see group_rules.h): word patterns matched against the blank-separated words of
-// each name, and activity cut-offs. Leans on nothing but the standard library.
+// each name, activity cut-offs, and groups files. Leans on nothing but the standard library.
 #include "data/group_rules.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -41,6 +44,37 @@ bool fits(const std::string& pat, const std::string& word) {
     while (p < pat.size() && pat[p] == '*')
         ++p;
     return p == pat.size();
+}
+
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string trimmed(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && blank(s[b]))
+        ++b;
+    while (e > b && blank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+// The n entries of the names text (the zero bytes the editor's buffer ends in left out), each
+// without the blanks around it.
+std::vector<std::string> entry_names(const std::vector<uchar>& names, int n) {
+    std::vector<std::string> out;
+    std::size_t end = names.size();
+    while (end > 0 && names[end - 1] == 0)
+        --end;
+    std::size_t pos = 0;
+    for (int i = 0; i < n; ++i) {
+        std::string name;
+        while (pos < end && names[pos] != '\n')
+            name += static_cast<char>(names[pos++]);
+        ++pos;
+        out.push_back(trimmed(name));
+    }
+    return out;
 }
 
 } // namespace
@@ -92,4 +126,61 @@ int groups_by_cutoffs(const std::vector<double>& act, int n, const std::string& 
         groups[std::size_t(i)] = g;
     }
     return n;
+}
+
+long groups_from_file(const std::string& text, const std::vector<uchar>& names, int n,
+                      file_groups& out, std::string& fault) {
+    const std::vector<std::string> entries = entry_names(names, n > 0 ? n : 0);
+    std::multimap<std::string, int> whole, first;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        whole.emplace(entries[i], int(i));
+        const std::vector<std::string> w = words_of(entries[i]);
+        if (!w.empty()) first.emplace(w[0], int(i));
+    }
+    file_groups r;
+    r.groups.assign(entries.size(), -1);
+    std::map<std::string, long> seen;
+    long line_no = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = std::min(text.find('\n', pos), text.size());
+        const std::string line = trimmed(text.substr(pos, end - pos));
+        pos = end + 1;
+        ++line_no;
+        if (line.empty()) continue;
+        std::size_t d = 0;
+        while (d < line.size() && std::isdigit(static_cast<unsigned char>(line[d])))
+            ++d;
+        if (d == 0 || (d < line.size() && !blank(line[d]))) {
+            fault = "does not start with a group number";
+            return line_no;
+        }
+        if (d > 1 || line[0] > '0' + RULE_GROUPS) {
+            fault = "the group " + line.substr(0, d) + " is not 0 to " + std::to_string(RULE_GROUPS);
+            return line_no;
+        }
+        const std::string name = trimmed(line.substr(d));
+        if (name.empty()) {
+            fault = "holds a group but no name";
+            return line_no;
+        }
+        const auto again = seen.emplace(name, line_no);
+        if (!again.second) {
+            fault = "names '" + name + "' again (first on line " +
+                    std::to_string(again.first->second) + ")";
+            return line_no;
+        }
+        auto [b, e] = whole.equal_range(name);
+        if (b == e) std::tie(b, e) = first.equal_range(name);
+        if (b == e) {
+            if (r.unknown++ == 0) r.first_unknown = name;
+            continue;
+        }
+        for (auto it = b; it != e; ++it)
+            r.groups[std::size_t(it->second)] = line[0] - '0';
+    }
+    for (int g : r.groups)
+        r.named += g >= 0 ? 1 : 0;
+    out = std::move(r);
+    return 0;
 }

@@ -6,6 +6,7 @@
 #include "data/names_editor.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "data/protein_set_files.h"
@@ -15,6 +16,7 @@
 #include "ui/field_editors.h"
 #include "platform/frontend.h"
 #include "platform/keyboard.h"
+#include "platform/os_services.h"
 #include "platform/screen.h"
 #include "ui/message_boxes.h"
 #include "ui/keys.h"
@@ -22,8 +24,9 @@
 
 namespace {
 
-// Alt+R in the names editor: groups by rule.
+// Alt+R in the names editor: groups by rule; Alt+G: groups from a groups file.
 constexpr int KEY_ALT_R = 0x1300;
+constexpr int KEY_ALT_G = 0x2200;
 
 // The sequence file the names editor runs on, for the activities of a cut-off rule.
 std::string names_path;
@@ -85,6 +88,61 @@ int group_rule(const std::vector<uchar>& text, const redtxt1& s, markbl& mr) {
     for (int j = 0; j < n; ++j)
         mr.marklin1[j] = groups[std::size_t(j)];
     return 0;
+}
+
+// A file name cut to fit a message box line, its end kept.
+std::string box_name(const std::string& path) {
+    std::string name = base_name(path);
+    if (name.size() > 40) name = "..." + name.substr(name.size() - 37);
+    return name;
+}
+
+// Alt+G: the user picks a ".GRP" groups file (in the sequence file's directory first); every
+// protein it names gets its group, the others keep theirs, and a box says what was done. A
+// file that cannot be read or holds a malformed line is refused with its name (and the line),
+// and no group changes. Returns 0, or -2 when memory runs out.
+int group_file(const std::vector<uchar>& text, const redtxt1& s, markbl& mr) {
+    static const int colors[4] = {0, 7, 15, 0};
+    const std::size_t slash = names_path.find_last_of('/');
+    if (slash != std::string::npos) setdrivdir(names_path.substr(0, slash + 1));
+    std::string name, ext = ".GRP";
+    int flgs = SN_RES;
+    {
+        std::vector<std::uint8_t> screen(std::size_t(SCREEN_COLS) * SCREEN_ROWS * 2 + 10, 0);
+        scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
+        const int r = snortali(screen.data(), name, flgs, ext, colors);
+        scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
+        if (r == -2) return -2;
+        if (r != 0 || flgs != 0 || name.empty()) return 0;
+    }
+    // A name typed on the chooser's line comes back with ".RES": the groups file is meant.
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos &&
+                                                 (name.substr(dot) == ".RES" || name.substr(dot) == ".res"))
+        name = name.substr(0, dot) + ".GRP";
+    std::string drive, dir;
+    const std::string path = getdrivdir(drive, dir) == 0 ? drive + dir + name : name;
+    std::string body;
+    if (read_text_file(path, DATA_FILE_MAX_BYTES, body) != 0)
+        return prterr(" The groups file\n\r " + box_name(path) + "\n\r cannot be read") < 0 ? -2 : 0;
+    const int n = std::min(s.nstrf, static_cast<int>(mr.marklin1.size()));
+    file_groups got;
+    std::string fault;
+    if (const long line = groups_from_file(body, text, n, got, fault); line != 0)
+        return prterr(" " + box_name(path) + ", line " + std::to_string(line) + ":\n\r " + fault +
+                      "\n\r No group was changed") < 0
+                   ? -2
+                   : 0;
+    for (int j = 0; j < n; ++j)
+        if (got.groups[std::size_t(j)] >= 0) mr.marklin1[j] = got.groups[std::size_t(j)];
+    std::string said = " " + box_name(path) + ":\n\r groups of " + std::to_string(got.named) +
+                       " protein" + (got.named == 1 ? "" : "s") + " set";
+    if (got.unknown > 0) {
+        std::string first = got.first_unknown;
+        if (first.size() > 24) first = first.substr(0, 21) + "...";
+        said += "\n\r " + std::to_string(got.unknown) + " name" + (got.unknown == 1 ? "" : "s") +
+                " not in the list (" + first + ")";
+    }
+    return prterr(said) < 0 ? -2 : 0;
 }
 
 int table_slots(const std::vector<unsigned>& point, const redtxt1& s) {
@@ -347,6 +405,11 @@ int redrab1(std::vector<unsigned>& point, const std::vector<uchar>& text, redtxt
                 redraw = true;
             } else if (key == KEY_ALT_R && kind == LIST_NAMES) {
                 const int g = group_rule(text, s, mr);
+                if (g == -2) return leave(-2);
+                redraw = true;
+            } else if (key == KEY_ALT_G && kind == LIST_NAMES) {
+                scr_window(1, 1, SCREEN_COLS, SCREEN_ROWS);
+                const int g = group_file(text, s, mr);
                 if (g == -2) return leave(-2);
                 redraw = true;
             }

@@ -49,6 +49,7 @@ void free_store(res_1 &res) {
     std::vector<factor_code>().swap(res.r_fact);
     std::vector<int>().swap(res.r_numfact);
     std::vector<double>().swap(res.r_tail);
+    std::vector<int>().swap(res.r_nfit);
     res.r_flag = 0;
 }
 
@@ -78,6 +79,7 @@ int alloc_res1(res_1 &res, const calc &clc) {
         res.r_fact.assign(8 * n, 0);
         res.r_numfact.assign(n, 0);
         res.r_tail.assign(n, 1.0);
+        res.r_nfit.assign(n, 0);
     } catch (const std::bad_alloc &) {
         free_store(res);
         return -1;

@@ -128,6 +128,9 @@ struct res_1 {
     // put_res1 sizes it to the store). It ranks hypotheses whose significances are all 1 in
     // double precision.
     std::vector<double> r_tail;
+    // Proteins of each stored regression fit (amount values; 0 where the fit's count is not
+    // known), from which the R squared of its F follows.
+    std::vector<int> r_nfit;
     uchar r_fragm = 1; // clc.flag_fragm of the search that filled the store (0 merge, 1 split)
 };
 

@@ -31,6 +31,8 @@ int csv_save(const std::string &text, std::string &path_res, const int *color_sn
         prterr(write_failure_text(path, reason));
         return -1;
     }
-    prterr("O'K Boss !\n  Result is saved.");
+    std::string shown = name + ".CSV";
+    if (shown.size() > 40) shown = "..." + shown.substr(shown.size() - 37);
+    prterr("O'K Boss !\n\r Result is saved in\n\r " + shown);
     return 0;
 }

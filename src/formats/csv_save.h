@@ -1,6 +1,6 @@
 // Saving a CSV text from a screen: the file chooser picks the ".CSV" file (in the directory of
-// the report files), the text replaces it whole, and a box says how it went. Leans on the file
-// chooser, the message boxes and the checked file writes.
+// the report files), the text replaces it whole, and a box says how it went, naming the file.
+// Leans on the file chooser, the message boxes and the checked file writes.
 #pragma once
 
 #include <string>

@@ -46,6 +46,16 @@ std::string factor_text(const res_1 &res, int i, int j, const proper &ppt, const
     return s;
 }
 
+// The R squared of stored regression fit k from its F, factor count p and protein count n:
+// F = (R2 / p) / ((1 - R2) / (n - p - 1)) solved for R2. Empty when n is not known.
+std::string r_squared_cell(const res_1 &res, std::size_t k, int p) {
+    const int n = k < res.r_nfit.size() ? res.r_nfit[k] : 0;
+    const double F = res.st[k];
+    if (p < 1 || n - p - 1 < 1 || !(F >= 0.0)) return "";
+    const double pF = p * F;
+    return full_precision(pF / (pF + (n - p - 1)));
+}
+
 } // namespace
 
 std::string result_list_csv(const res_1 &res, const proper &ppt, const uchar *nam_fun,
@@ -68,7 +78,7 @@ std::string result_list_csv(const res_1 &res, const proper &ppt, const uchar *na
         }
         return s;
     }
-    if (res.n_stat == 1) s = "rank,F,significance,p-value,factors,windows";
+    if (res.n_stat == 1) s = "rank,F,significance,p-value,R squared,factors,windows";
     else if (res.n_stat == 50) s = "rank,Wilks lambda,factors,windows";
     else s = "rank,resemble pairs,windows";
     for (int j = 0; j < max_fr; ++j) s += ",window " + std::to_string(j + 1);
@@ -82,7 +92,8 @@ std::string result_list_csv(const res_1 &res, const proper &ppt, const uchar *na
         s += std::to_string(i + 1) + "," + full_precision(res.st[k]);
         if (res.n_stat == 1) {
             const double tail = k < res.r_tail.size() ? res.r_tail[k] : 1.0 - res.sign[k];
-            s += "," + full_precision(res.sign[k]) + "," + full_precision(tail);
+            s += "," + full_precision(res.sign[k]) + "," + full_precision(tail) + "," +
+                 r_squared_cell(res, k, nfact);
         }
         if (factors) s += "," + std::to_string(nfact);
         s += "," + std::to_string(nfr);

@@ -13,8 +13,9 @@
 std::string csv_cell(const std::string &text);
 
 // The stored result list with a header line, one row per stored hypothesis in rank order (rank
-// from 1). Regression: rank, F, significance, p-value (the stored upper tail), the factor and
-// window counts, then one column per window ("first-last") and per factor ("fragment) property,
+// from 1). Regression: rank, F, significance, p-value (the stored upper tail), R squared (from F
+// and the fit's protein count; empty where the store does not know it), the factor and window
+// counts, then one column per window ("first-last") and per factor ("fragment) property,
 // function") up to the most any row has. Discriminant analysis: the Wilks lambda instead of F,
 // significance and p-value. Cross-group variation and conservation: rank, resemble pairs,
 // window count and windows. Motif results: rank, length, frequency and the motif text of each

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -442,7 +443,7 @@ int plot_prof(const double* action, double* vect_prof, double* prop_rel, uchar* 
               const factor_code* v_fact, int n_fact, const uchar* text_ali, const uchar* text_3str,
               int nstr, int ncol, int n_stat, const int* color_sn, const std::string& path_res,
               const std::string& path_prog, const proper& ppt, markbl& m, calc& clc,
-              const uchar* nam_fun) {
+              const uchar* nam_fun, prof_graph* drawn) {
     (void)color_sn, (void)path_res, (void)path_prog;
     prof_graph g;
     const int st = prof_build(action, vect_prof, prop_rel, v_fact, n_fact, text_ali, text_3str,
@@ -451,5 +452,6 @@ int plot_prof(const double* action, double* vect_prof, double* prop_rel, uchar* 
     if (g.npoint <= 0) return 0;
     const int r = graf_profile(g.curves.data(), g.xx.data(), g.npoint, g.ncurve, g.head, clc.coord);
     *flag_v_prof = 1;
+    if (drawn != nullptr) *drawn = std::move(g);
     return r;
 }

@@ -80,9 +80,9 @@ int prof_group_weights(std::vector<float>& U, const double* action, double* prop
 // *flag_v_prof becomes 1 once a graph has been drawn. Returns the graph's result (not
 // negative), 0 when nothing was drawn or the user interrupted, -2 when memory ran out, or
 // another negative status. color_sn, path_res and path_prog are accepted for the callers'
-// common argument list.
+// common argument list. When drawn is given it receives the graph that was drawn.
 int plot_prof(const double* action, double* vect_prof, double* prop_rel, uchar* flag_v_prof,
               const factor_code* v_fact, int n_fact, const uchar* text_ali, const uchar* text_3str,
               int nstr, int ncol, int n_stat, const int* color_sn, const std::string& path_res,
               const std::string& path_prog, const proper& ppt, markbl& m, calc& clc,
-              const uchar* nam_fun);
+              const uchar* nam_fun, prof_graph* drawn = nullptr);

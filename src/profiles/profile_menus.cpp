@@ -9,7 +9,9 @@
 #include "data/structure.h"
 #include "data/unsaved_changes.h"
 #include "factors/factor_codes.h"
+#include "formats/csv_save.h"
 #include "formats/profile_on_structure.h"
+#include "formats/result_csv.h"
 #include "platform/frontend.h"
 #include "platform/file_write.h"
 #include "platform/os_services.h"
@@ -92,6 +94,7 @@ struct prof_work {
     uchar flag_v_prof = 0;
     int n_stat = 0;
     std::string name_res, head1, head2;
+    prof_graph graph; // the graph drawn last, for its CSV
     ~prof_work() { mark_saved(UNSAVED_PROFILE); }
 };
 
@@ -205,6 +208,40 @@ int profile_to_structure(const prof_work& w, const redtxt1& v1, const std::strin
     return prterr("O'K Boss !\n\r B-factors written to\n\r " + name);
 }
 
+// Header line i of a graph, without its padding and the blanks around it.
+std::string head_line(const prof_graph& g, int i) {
+    const char* line = g.head + i * PROF_HEAD_LINE;
+    std::size_t n = 0;
+    while (n < PROF_HEAD_LINE && line[n] != 0)
+        ++n;
+    std::string s(line, n);
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// F5: the drawn profile as CSV, one row per residue of the graph: its number and the value of
+// each curve (the profile, and for the physico-chemical ones its mean plus and minus one standard
+// deviation), written through the file chooser; the box names the file. -2 when memory runs out.
+int profile_to_csv(const prof_work& w, std::string& path_res, const int* color_sn) {
+    const prof_graph& g = w.graph;
+    if (w.flag_v_prof != 1 || g.npoint <= 0)
+        return prterr("The profile was not calculated") < 0 ? -2 : 0;
+    std::string name = head_line(g, 2);
+    if (name.empty()) name = head_line(g, 0);
+    if (name.empty()) name = "profile";
+    std::vector<std::string> names = {name, "mean + 1 SD", "mean - 1 SD"};
+    std::vector<std::vector<double>> curves;
+    const std::size_t n = static_cast<std::size_t>(g.npoint);
+    for (std::size_t c = 0; c < static_cast<std::size_t>(g.ncurve); ++c)
+        curves.emplace_back(g.curves.begin() + c * n, g.curves.begin() + (c + 1) * n);
+    names.resize(curves.size());
+    const int r = csv_save(profile_csv(std::vector<double>(g.xx.begin(), g.xx.begin() + n), curves,
+                                       names),
+                           path_res, color_sn);
+    return r == -2 ? -2 : 0;
+}
+
 } // namespace
 
 int m_prof_phys(data_set& ds) {
@@ -239,12 +276,16 @@ int m_prof_phys(data_set& ds) {
         std::string keyword;
         int nkey = 0;
         const int key = menu_v1(keyword, labels, PHYS_N, nwhite, PHYS_W, nkey, status.data(), 47,
-                                11, color, color[0], {KEY_F4});
+                                11, color, color[0], {KEY_F4, KEY_F5});
         if (key < 0) return key;
         nwhite = nkey + 1;
         if (key == KEY_ESC) return 0;
         if (key == KEY_F4) {
             if (profile_to_structure(w, v1, path_3str) < 0) return -2;
+            continue;
+        }
+        if (key == KEY_F5) {
+            if (profile_to_csv(w, path_res, color_sn) < 0) return -2;
             continue;
         }
         if (key == KEY_F1) {
@@ -273,7 +314,7 @@ int m_prof_phys(data_set& ds) {
                 pr_wait("  WAIT !!! \n\r Calculation.");
                 st = plot_prof(action, w.vect_prof.data(), w.prop_rel.data(), &w.flag_v_prof,
                                fun_vect.data(), 1, text_ali, text_3str, v1.nstrf, v1.colf, w.n_stat,
-                               color_sn, path_res, path_prog, ppt, m, clc, nam_fun);
+                               color_sn, path_res, path_prog, ppt, m, clc, nam_fun, &w.graph);
             }
             profile_drawn(w);
             if (st == -2 && !search_size_refusal().empty())
@@ -364,7 +405,7 @@ int alphab_profile(const alphab_item& it, prof_work& w, markbl& m, const proper&
         pr_wait("  WAIT !!! \n\r Calculation.");
         st = plot_prof(action, w.vect_prof.data(), w.prop_rel.data(), &w.flag_v_prof, &placeholder,
                        1, text_ali, text_3str, v1.nstrf, v1.colf, it.n_stat, color_sn, path_res,
-                       path_prog, ppt, m, clc, nam_fun);
+                       path_prog, ppt, m, clc, nam_fun, &w.graph);
     }
     profile_drawn(w);
     if (st == -2 && !search_size_refusal().empty())
@@ -407,10 +448,18 @@ int m_prof_alphab(data_set& ds) {
         std::string keyword;
         int nkey = 0;
         const int key = menu_v1(keyword, labels, ALPHAB_N, nwhite, ALPHAB_W, nkey, status.data(),
-                                47, 12, color, color[0]);
+                                47, 12, color, color[0], {KEY_F4, KEY_F5});
         if (key < 0) return key;
         nwhite = nkey + 1;
         if (key == KEY_ESC) return 0;
+        if (key == KEY_F4) {
+            if (profile_to_structure(w, v1, path_3str) < 0) return -2;
+            continue;
+        }
+        if (key == KEY_F5) {
+            if (profile_to_csv(w, path_res, color_sn) < 0) return -2;
+            continue;
+        }
         if (key == KEY_F1) {
             if (!profile_help(path_prog)) return 0;
             continue;

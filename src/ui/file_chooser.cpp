@@ -788,7 +788,12 @@ int snortali(const std::uint8_t* scrnl, std::string& path_ali, int& flgs, std::s
         chosen = false;
         const int answer = panel_key(KEY_ENTER);
         if (answer != KEY_ENTER) return answer;
-        if (flgs != SN_COMMANDER && kind_takes(flgs, keyword)) {
+        // A report chooser opened on another extension (".CSV", ".GRP") takes the files it
+        // lists too.
+        const std::size_t kdot = ext_pos(keyword);
+        const bool listed_kind = flgs == SN_RES && !ext.empty() && kdot != std::string::npos &&
+                                 upper(keyword.substr(kdot)) == upper(ext);
+        if (flgs != SN_COMMANDER && (kind_takes(flgs, keyword) || listed_kind)) {
             path_ali = keyword;
             flgs = 0;
             panel_key(KEY_TAB);

@@ -47,8 +47,9 @@ void set_colour(cairo_t* cr, int c) {
     cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
 }
 
+// The trace tables bond the last CA atom to itself: no line is drawn for that.
 void bond(cairo_t* cr, const picture& p, int k1, int k2, int col, int size) {
-    if (size == 0) return;
+    if (size == 0 || k1 == k2) return;
     double x1, y1, x2, y2;
     p.at(k1, x1, y1);
     p.at(k2, x2, y2);

@@ -5,8 +5,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
+#include "analysis/regression_search.h"
 #include "analysis/result_list.h"
+#include "analysis/result_store.h"
 #include "factors/factor_codes.h"
 #include "formats/result_csv.h"
 #include "import_test_support.h"
@@ -68,7 +71,7 @@ TEST(ResultCsv, RegressionListReadsBackAsTheReport) {
                                       "    print('Statistic %f  Sign %f' % (float(r[1]), float(r[2])))\n"
                                       "    print(repr(float(r[1])), repr(float(r[3])), r[4:])\n");
     if (got.empty()) GTEST_SKIP() << "/usr/bin/python3 is not available";
-    EXPECT_NE(got.find("['rank', 'F', 'significance', 'p-value', 'factors', 'windows', 'window 1', "
+    EXPECT_NE(got.find("['rank', 'F', 'significance', 'p-value', 'R squared', 'factors', 'windows', 'window 1', "
                        "'window 2', 'factor 1', 'factor 2']"),
               std::string::npos)
         << got;
@@ -78,14 +81,69 @@ TEST(ResultCsv, RegressionListReadsBackAsTheReport) {
         EXPECT_NE(got.find(line), std::string::npos) << got;
     }
     // Full precision, and the factor names as the report's factor lines give them.
-    EXPECT_NE(got.find("12.345678901234567 0.00012345678901234567 ['2', '2', '10-14', '30-39', "
+    // The fixture's store knows no protein counts: the R squared cells are empty.
+    EXPECT_NE(got.find("12.345678901234567 0.00012345678901234567 ['', '2', '2', '10-14', '30-39', "
                        "'1) KYTJ820101 Hydropathy, \"Kyte\", " +
                        std::string("Average for a fragment") ),
               std::string::npos)
         << got;
-    EXPECT_NE(got.find("3.25 0.05 ['1', '1', '5-9', '', '1) HOPT810101 Hydrophilicity,"),
+    EXPECT_NE(got.find("3.25 0.05 ['', '1', '1', '5-9', '', '1) HOPT810101 Hydrophilicity,"),
               std::string::npos)
         << got;
+}
+
+// Two fits offered to the store by the regression's search mode, on different proteins: the R
+// squared of each row is the one numpy's least squares gives on the proteins that took part
+// (/usr/bin/python3, numpy.linalg.lstsq, R2 = 1 - SSE/SST):
+//   x1 = 1..8, x2 = 3 1 4 1 5 9 2 6, y = 3.0 1.5 4.2 2.8 6.1 5.0 7.7 6.4;
+//   y ~ x1 + x2 on proteins 0-5 and 7 (6 has no group)           0.75004231533936905
+//   y ~ x1 on proteins 0-5 (7 has a gap, and gaps are excluded)    0.51891891891891884
+TEST(ResultCsv, RSquaredOfEachStoredFitAgreesWithNumpy) {
+    constexpr int N = 8;
+    std::vector<double> y = {3.0, 1.5, 4.2, 2.8, 6.1, 5.0, 7.7, 6.4};
+    std::vector<double> mat = {1, 2, 3, 4, 5, 6, 7, 8, 3, 1, 4, 1, 5, 9, 2, 6};
+    store_fixture s;
+    calc clc;
+    clc.amount = 5;
+    ASSERT_EQ(alloc_res1(s.res, clc), 0);
+    s.res.n_stat = 1;
+    markbl m;
+    ASSERT_EQ(size_groups(m, N), 0);
+    for (int p = 0; p < N; ++p) m.marklin[std::size_t(p)] = p == 6 ? 0 : 1;
+    seq_dat sd;
+    int cl1[MAX_FRAGMENTS] = {1, 4, 1, 1, 1, 1, 1, 1}, cl2[MAX_FRAGMENTS] = {3, 6, 1, 1, 1, 1, 1, 1};
+    int ind[MAX_FRAGMENTS] = {0, 1};
+    factor_code v[2];
+    calc_n_fact(&v[0], 0, 0, 0);
+    calc_n_fact(&v[1], 1, 0, 1);
+    const int color_sn[4] = {0, 7, 15, 0};
+    std::string path_res = "./", path_prog = "./";
+    auto offer = [&](int k, int flag_gaps) {
+        std::vector<uchar> gap(N, 0);
+        gap[7] = 1;
+        clc.flag_gaps = uchar(flag_gaps);
+        return mult_reg(mat.data(), y.data(), N, 12, s.nam_fun, cl1, cl2, v, k, ind, 2, nullptr,
+                        nullptr, nullptr, gap.data(), 1, color_sn, path_res, path_prog, s.ppt, clc,
+                        s.res, m, sd);
+    };
+    ASSERT_EQ(offer(2, 1), 0);
+    ASSERT_EQ(offer(1, 0), 0);
+    ASSERT_EQ(s.res.r_numst, 2);
+    std::istringstream csv(result_list_csv(s.res, s.ppt, s.nam_fun));
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line.rfind("rank,F,significance,p-value,R squared,factors,", 0), 0u) << line;
+    int seen = 0;
+    while (std::getline(csv, line)) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string c; std::getline(row, c, ',');) cells.push_back(c);
+        ASSERT_GE(cells.size(), 6u) << line;
+        const double want = cells[5] == "2" ? 0.75004231533936905 : 0.51891891891891884;
+        EXPECT_NEAR(std::stod(cells[4]), want, 1e-12) << line;
+        ++seen;
+    }
+    EXPECT_EQ(seen, 2);
 }
 
 TEST(ResultCsv, OtherAnalysesAndProfiles) {

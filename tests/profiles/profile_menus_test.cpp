@@ -342,6 +342,91 @@ TEST_F(profile_menus, view_on_3d_shows_the_structure) {
 
 namespace {
 
+// The cells of a CSV text without quotes, row by row.
+std::vector<std::vector<std::string>> csv_rows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string c; std::getline(row, c, ',');)
+            cells.push_back(c);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST_F(profile_menus, f5_writes_the_drawn_profile_as_csv) {
+    // Before a profile is drawn F5 only says so.
+    start("F5" + dump(0) + "Esc Esc");
+    EXPECT_EQ(phys(), 0);
+    EXPECT_TRUE(shows(0, "The profile was not calculated"));
+    // The average profile of fragment 1-5 (windows of 1 and 2 residues), then F5 and a name on
+    // the chooser's line: the box names the file.
+    start("Enter Esc F5 \"avg\" Enter" + dump(1) + "Enter Esc");
+    EXPECT_EQ(phys(), 0);
+    EXPECT_TRUE(shows(1, "avg.CSV"));
+    const auto rows = csv_rows(slurp(d.dir / "avg.CSV"));
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"column", "Hydropathy", "mean + 1 SD",
+                                                 "mean - 1 SD"}));
+    // By hand: scale values A 1, C 2, D 3, E 4, F 5, G 6, K 9, L 10, Y 20 give the column means
+    // 2.25, 2, 4.75, 5.25, 8.75 over the four proteins; each column's value is the mean over the
+    // windows holding it (the column alone and the two-residue windows beside it):
+    // (2.25 + 2.125) / 2, (2 + 2.125 + 3.375) / 3, (4.75 + 3.375 + 5) / 3, (5.25 + 5 + 7) / 3,
+    // (8.75 + 7) / 2. Their mean 4.5375 and standard deviation (over the 5 columns)
+    // 2.112315080663867 (/usr/bin/python3) give the two other curves.
+    const double want[5] = {2.1875, 2.5, 4.375, 5.75, 7.875};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(rows[std::size_t(i) + 1].size(), 4u);
+        EXPECT_EQ(std::stod(rows[std::size_t(i) + 1][0]), i + 1);
+        EXPECT_NEAR(std::stod(rows[std::size_t(i) + 1][1]), want[i], 1e-12);
+        EXPECT_NEAR(std::stod(rows[std::size_t(i) + 1][2]), 6.649815080663867, 1e-12);
+        EXPECT_NEAR(std::stod(rows[std::size_t(i) + 1][3]), 2.425184919336133, 1e-12);
+    }
+}
+
+TEST_F(profile_menus, alphabetical_menu_takes_f4_and_f5_too) {
+    write_matrix(d.dir / "ID.MAT", 21);
+    path_3str = d.path() + "1HPV.PDB";
+    {
+        std::ofstream out(path_3str);
+        out << slurp(std::string(TESSARIN_TEST_DATA) + "/pdb/1hpv_a1-30.pdb");
+    }
+    ASSERT_EQ(read_coord_range(path_3str, 1, 0, 25000), 0);
+    // Before a profile: both keys say so. Then cross groups variation with ID.MAT, F4 and F5.
+    start("F4" + dump(0) + "Enter F5 Enter Enter End Enter Esc F4" + dump(1) +
+          "Enter F5 \"words\" Enter" + dump(2) + "Enter Esc");
+    EXPECT_EQ(alphab(), 0);
+    EXPECT_TRUE(shows(0, "The profile was not calculated"));
+    EXPECT_TRUE(shows(1, "1HPV-profile-2.pdb"));
+    EXPECT_TRUE(shows(2, "words.CSV"));
+    const std::string pdb = slurp(d.path() + "1HPV-profile-2.pdb");
+    EXPECT_NE(pdb.find("ATOM"), std::string::npos);
+    // One row per column shown, each value the one written into the B-factors of that residue
+    // (two decimals there).
+    const auto rows = csv_rows(slurp(d.dir / "words.CSV"));
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"column", "Cross groups variation"}));
+    std::istringstream in(pdb);
+    int compared = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("ATOM", 0) != 0 || line.substr(12, 4) != " CA ") continue;
+        const int r = std::stoi(line.substr(22, 4));
+        if (r < 1 || r >= int(rows.size())) continue;
+        SCOPED_TRACE(r);
+        EXPECT_EQ(std::stod(rows[std::size_t(r)][0]), r);
+        EXPECT_NEAR(std::stod(line.substr(60, 6)), std::stod(rows[std::size_t(r)][1]), 0.005);
+        ++compared;
+    }
+    EXPECT_EQ(compared, int(rows.size()) - 1);
+}
+
+} // namespace
+
+namespace {
+
 // The record of unsaved work when a close request (the window closed) was answered.
 int unsaved_at_close = -1;
 void note_unsaved() {
