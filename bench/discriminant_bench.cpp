@@ -59,13 +59,22 @@ struct bench_data {
 void BM_discr_anal_search(benchmark::State& state) {
     const int k = int(state.range(0));
     bench_data d(k);
+    data_set ds;
+    ds.v1.nstrf = NSTR;
+    ds.v1.colf = 100;
+    ds.path_res = d.path_res;
+    ds.ppt = d.ppt;
+    ds.clc = d.clc;
+    ds.res = d.res;
+    ds.m = d.m;
+    ds.sd = d.sd;
+    const window_variant h{d.mat_val.data(), d.flg_gap.data(), d.markcl1, d.markcl2,
+                           d.v_fact.data(),  k,                d.ind_fr,  1};
     for (auto _ : state) {
         for (int p = 0; p < NSTR; ++p)
             d.flg_gap[p] = 0;
-        int st =
-            discr_anal(d.mat_val.data(), d.action.data(), NSTR, 100, nullptr, d.markcl1, d.markcl2,
-                       d.v_fact.data(), k, d.ind_fr, 1, nullptr, nullptr, nullptr, d.flg_gap.data(),
-                       1, d.color_sn, d.path_res, d.path_prog, d.ppt, d.clc, d.res, d.m, d.sd);
+        int st = discr_anal(ds, h, d.action.data(), 1, d.path_prog);
+
         benchmark::DoNotOptimize(st);
     }
 }

@@ -138,12 +138,25 @@ void BM_fit_and_store(benchmark::State& state) {
     std::string path_res, path_prog;
     int cl1[MAX_FRAGMENTS] = {11, 51}, cl2[MAX_FRAGMENTS] = {20, 60}, ind[MAX_FRAGMENTS] = {0, 1};
     factor_code v[3] = {code(0, 0, 0), code(1, 9, 1), code(0, 0, 2)};
+    data_set ds;
+    ds.v1.nstrf = nstr;
+    ds.v1.colf = NCOL;
+    ds.text_ali = d.ali;
+    ds.text_nams = d.names;
+    ds.nam_fun = nam_fun;
+    std::copy(color_sn, color_sn + 4, ds.color_sn);
+    ds.path_res = path_res;
+    ds.ppt = d.ppt;
+    ds.m = d.m;
+    ds.clc = clc;
+    ds.res = res;
+    ds.sd = sd;
+    const window_variant h{mat.data(), gap.data(), cl1, cl2, v, k, ind, 2};
     for (auto _ : state) {
         std::fill(gap.begin(), gap.end(), 0);
-        mult_reg(mat.data(), d.action.data(), nstr, NCOL, nam_fun.data(), cl1, cl2, v, k, ind, 2,
-                 d.ali.data(), d.names.data(), nullptr, gap.data(), 1, color_sn, path_res,
-                 path_prog, d.ppt, clc, res, d.m, sd);
+        mult_reg(ds, h, d.action.data(), 1, path_prog);
     }
+
     state.counters["hyp_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -13,60 +13,42 @@
 // analyses (2: word values, then the cross-group analysis, unless the word values failed; 3: the
 // same for conservation) and the discriminant analysis (50); any other code does nothing and
 // goes on.
-int stat_run(data_set& ds, const hypothesis& h, const double* action, double* prop_rel,
+int stat_run(data_set& ds, const window_variant& h, const double* action, double* prop_rel,
              int n_stat, int flag_calc, const std::string& path_prog) {
     double* mat_val = h.mat_val;
     const int nstr = ds.v1.nstrf;
     const int ncolf = ds.v1.colf;
-    const uchar* nam_fun = ds.nam_fun.data();
-    const uchar* text_3str = ds.text_3str.data();
     int* markcl1 = h.markcl1;
     int* markcl2 = h.markcl2;
-    factor_code* v_fact = h.v_fact;
-    const int n_fact = h.n_fact;
     int* ind_fr = h.ind_fr;
     const int n_actfr = h.n_actfr;
     uchar* flg_gap = h.flg_gap;
-    const int* color_sn = ds.color_sn;
-    std::string& path_res = ds.path_res;
-    const proper& ppt = ds.ppt;
     markbl& m = ds.m;
     calc& clc = ds.clc;
-    res_1& res = ds.res;
-    seq_dat& sd = ds.sd;
-    const uchar* text_nams = ds.text_nams.data();
     const uchar* text_ali = ds.text_ali.data();
     switch (n_stat) {
         case N_STAT_CROSS_GROUPS: { // the word values, then the cross-group analysis
             int st = calc_fun_nword(text_ali, nstr, ncolf, markcl1, markcl2, n_actfr, ind_fr,
                                     prop_rel, m, clc, mat_val, flg_gap);
             if (st < 0) return st;
-            return an_word1(mat_val, nstr, ncolf, nam_fun, markcl1, markcl2, v_fact, ind_fr,
-                            n_actfr, flg_gap, flag_calc, clc, res, m, sd, text_nams, text_ali,
-                            color_sn, path_res, path_prog);
+            return an_word1(ds, h, flag_calc, path_prog);
         }
         case N_STAT_CONSERVATION: { // the same for conservation in the current group
             int st = calc_fun_nword3(text_ali, nstr, ncolf, markcl1, markcl2, n_actfr, ind_fr,
                                      prop_rel, m, clc, mat_val, flg_gap);
             if (st < 0) return st;
-            return an_word3(mat_val, nstr, ncolf, nam_fun, markcl1, markcl2, v_fact, ind_fr,
-                            n_actfr, flg_gap, flag_calc, clc, res, m, sd, text_nams, text_ali,
-                            color_sn, path_res, path_prog);
+            return an_word3(ds, h, flag_calc, path_prog);
         }
         case N_STAT_REGRESSION:
-            return mult_reg(mat_val, action, nstr, ncolf, nam_fun, markcl1, markcl2, v_fact, n_fact,
-                            ind_fr, n_actfr, text_ali, text_nams, text_3str, flg_gap, flag_calc,
-                            color_sn, path_res, path_prog, ppt, clc, res, m, sd);
+            return mult_reg(ds, h, action, flag_calc, path_prog);
         case N_STAT_DISCRIMINANT:
-            return discr_anal(mat_val, action, nstr, ncolf, nam_fun, markcl1, markcl2, v_fact,
-                              n_fact, ind_fr, n_actfr, text_ali, text_nams, text_3str, flg_gap,
-                              flag_calc, color_sn, path_res, path_prog, ppt, clc, res, m, sd);
+            return discr_anal(ds, h, action, flag_calc, path_prog);
         default:
             return 0;
     }
 }
 
-int stat_(data_set& ds, const hypothesis& h, const double* action, double* prop_rel, int n_stat,
+int stat_(data_set& ds, const window_variant& h, const double* action, double* prop_rel, int n_stat,
           int flag_calc, const std::string& path_prog) {
     if (stat_poll_interrupt()) return STAT_INTERRUPTED;
     return stat_run(ds, h, action, prop_rel, n_stat, flag_calc, path_prog);

@@ -12,17 +12,17 @@
 #include <cstdint>
 #include <string>
 
-// One hypothesis h of the search over the data set's ds.v1.nstrf proteins (see hypothesis in
+// One hypothesis h of the search over the data set's ds.v1.nstrf proteins (see window_variant in
 // factors/search_step.h); action, prop_rel, n_stat, flag_calc and path_prog as calc_var_fact got
 // them. First polls the keyboard: a waiting Esc asks " Interrupt ?" and YES (or a failed box)
 // returns -1000; any other key waiting is dropped. Then runs analysis n_stat (1, 2, 3, 50; any
 // other code does nothing) and returns its status: 0 or positive to go on, negative to stop the
 // search.
-int stat_(data_set& ds, const hypothesis& h, const double* action, double* prop_rel, int n_stat,
+int stat_(data_set& ds, const window_variant& h, const double* action, double* prop_rel, int n_stat,
           int flag_calc, const std::string& path_prog);
 
 // stat_ without the poll: runs analysis n_stat on the hypothesis and returns its status.
-int stat_run(data_set& ds, const hypothesis& h, const double* action, double* prop_rel, int n_stat,
+int stat_run(data_set& ds, const window_variant& h, const double* action, double* prop_rel, int n_stat,
              int flag_calc, const std::string& path_prog);
 
 

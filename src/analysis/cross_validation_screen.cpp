@@ -293,10 +293,20 @@ int write_report(const res_1& res, const screen_state& s, std::string& path_res,
 
 } // namespace
 
-int res_validation_screen(const res_1& res, const double* action, const uchar* text_ali,
-                          const uchar* text_3str, int nstr, int ncol, const proper& ppt,
-                          const markbl& mb, const calc& clc, std::string& path_res,
-                          const std::string& path_prog, const int* color_sn) {
+int res_validation_screen(data_set& ds) {
+    const res_1& res = ds.res;
+    const double* action = ds.action.data();
+    const uchar* text_ali = ds.text_ali.data();
+    const uchar* text_3str = ds.text_3str.data();
+    const int nstr = ds.v1.nstrf;
+    const int ncol = ds.v1.colf;
+    const proper& ppt = ds.ppt;
+    const markbl& mb = ds.m;
+    const calc& clc = ds.clc;
+    std::string& path_res = ds.path_res;
+    const std::string& path_prog = ds.path_prog;
+    const int* color_sn = ds.color_sn;
+
     if (!is_regression(res.n_stat) && !is_discriminant(res.n_stat)) return 0;
     screen_state s;
     int st = compute_all(res, action, text_ali, text_3str, nstr, ncol, ppt, mb, clc, s);

@@ -7,7 +7,8 @@
 #pragma once
 
 #include "analysis/cross_validation.h"
-#include "data/records.h"
+#include "data/data_set.h"
+
 
 #include <cstdint>
 #include <cstdio>
@@ -60,7 +61,5 @@ std::string validation_line(const res_1& res, int h, const hyp_check& c);
 // asks for the number of folds, F6 for the seed (both computed again), F2 appends the table to
 // a ".RES" file, F1 help; Esc or Enter go back. Returns 0, or a negative status (-2 no memory,
 // a failed factor computation, the file chooser's).
-int res_validation_screen(const res_1& res, const double* action, const uchar* text_ali,
-                          const uchar* text_3str, int nstr, int ncol, const proper& ppt,
-                          const markbl& mb, const calc& clc, std::string& path_res,
-                          const std::string& path_prog, const int* color_sn);
+// The store, activities, alignment, marks and settings are the data set's.
+int res_validation_screen(data_set& ds);

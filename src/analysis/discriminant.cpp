@@ -881,13 +881,29 @@ int discr(std::FILE* prn, const int* nk, double* vfunc, double* dat, double* lam
     return discr_with(G, prn, nk, vfunc, dat, lamb0, nfun1, np1, g, np, flag_prn);
 }
 
-int discr_anal(double* mat_val, const double* action, int nstr, int ncolf, const uchar* nam_fun,
-               int* markcl1, int* markcl2, factor_code* v_fact, int ncol, int* ind_fr, int n_actfr,
-               const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
-               uchar* flg_gap, int flag_calc, const int* color_sn, std::string& path_res,
-               const std::string& path_prog, const proper& ppt, calc& clc, res_1& res, markbl& m,
-               seq_dat& sd) {
-    (void)text_3str; // the loaded structure is read through the structure module
+int discr_anal(data_set& ds, const window_variant& var, const double* action, int flag_calc,
+               const std::string& path_prog) {
+    double* mat_val = var.mat_val;
+    int nstr = ds.v1.nstrf;
+    int ncolf = ds.v1.colf;
+    const uchar* nam_fun = ds.nam_fun.data();
+    int* markcl1 = var.markcl1;
+    int* markcl2 = var.markcl2;
+    factor_code* v_fact = var.v_fact;
+    int ncol = var.n_fact;
+    int* ind_fr = var.ind_fr;
+    int n_actfr = var.n_actfr;
+    const uchar* text_ali = ds.text_ali.data();
+    const uchar* text_nams = ds.text_nams.data();
+    uchar* flg_gap = var.flg_gap;
+    const int* color_sn = ds.color_sn;
+    std::string& path_res = ds.path_res;
+    const proper& ppt = ds.ppt;
+    calc& clc = ds.clc;
+    res_1& res = ds.res;
+    markbl& m = ds.m;
+    seq_dat& sd = ds.sd;
+    // The loaded structure is read through the structure module.
     n_actfr = std::clamp(n_actfr, 0, MAX_FRAGMENTS);
     const int k = ncol;
     if (k < 1 || nstr < 1) return 0;

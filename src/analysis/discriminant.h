@@ -13,7 +13,8 @@
 // re-entrant.
 #pragma once
 
-#include "data/records.h"
+#include "data/data_set.h"
+#include "factors/search_step.h"
 
 #include <cstdio>
 #include <string>
@@ -72,7 +73,8 @@ struct discr_space {
 // The results of the last call of discr (meaningful after a 0 status).
 const discr_res& discr_last();
 
-// One hypothesis of ncol factors (1..8): mat_val holds factor i of protein p at i * nstr + p,
+// One hypothesis var of var.n_fact factors (1..8) over the data set's ds.v1.nstrf proteins (see
+// window_variant in factors/search_step.h): mat_val holds factor i of protein p at i * nstr + p,
 // flg_gap the gap flags of the enumeration (rewritten into participation codes: 0 takes part,
 // 2 left out), markcl1/markcl2 the current windows of every mark slot, ind_fr[0..n_actfr-1]
 // the active slots, v_fact the codes. flag_calc 1: search mode (Wilks lambda offered to the
@@ -80,12 +82,8 @@ const discr_res& discr_last();
 // Returns 0 to go on (also for a skipped or failed hypothesis in search mode), 1 after Enter on
 // a failed detailed computation, -1000 after Esc, -2 when memory runs out, -1 or the status of
 // a directory change or of the file chooser when the report cannot be started.
-int discr_anal(double* mat_val, const double* action, int nstr, int ncolf, const uchar* nam_fun,
-               int* markcl1, int* markcl2, factor_code* v_fact, int ncol, int* ind_fr, int n_actfr,
-               const uchar* text_ali, const uchar* text_nams, const uchar* text_3str,
-               uchar* flg_gap, int flag_calc, const int* color_sn, std::string& path_res,
-               const std::string& path_prog, const proper& ppt, calc& clc, res_1& res, markbl& m,
-               seq_dat& sd);
+int discr_anal(data_set& ds, const window_variant& var, const double* action, int flag_calc,
+               const std::string& path_prog);
 
 // The computation on a data block of g groups of nk[r] observations and np variables (group r,
 // then variable i, then its nk[r] values; group r starts at np x (nk[0] + ... + nk[r-1])). The

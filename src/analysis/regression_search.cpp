@@ -631,12 +631,29 @@ int con1(const double* mat_val, const double* act, double p, double* YY, double*
     return reg_fit(nstr, ncol, p, X, act, YY, B, B1, B2, H, P, h0, p0, tail, &s_fit);
 }
 
-int mult_reg(double* mat_val1, const double* action, int nstr, int ncolf, const uchar* nam_fun,
-             int* markcl1, int* markcl2, factor_code* v_fact, int ncol, int* ind_fr, int n_actfr,
-             const uchar* text_ali, const uchar* text_nams, const uchar* text_3str, uchar* flg_gap,
-             int flag_calc, const int* color_sn, std::string& path_res,
-             const std::string& path_prog, const proper& ppt, calc& clc, res_1& res, markbl& m,
-             seq_dat& sd) {
+int mult_reg(data_set& ds, const window_variant& h, const double* action, int flag_calc,
+             const std::string& path_prog) {
+    double* mat_val1 = h.mat_val;
+    int nstr = ds.v1.nstrf;
+    int ncolf = ds.v1.colf;
+    const uchar* nam_fun = ds.nam_fun.data();
+    int* markcl1 = h.markcl1;
+    int* markcl2 = h.markcl2;
+    factor_code* v_fact = h.v_fact;
+    int ncol = h.n_fact;
+    int* ind_fr = h.ind_fr;
+    int n_actfr = h.n_actfr;
+    const uchar* text_ali = ds.text_ali.data();
+    const uchar* text_nams = ds.text_nams.data();
+    const uchar* text_3str = ds.text_3str.data();
+    uchar* flg_gap = h.flg_gap;
+    const int* color_sn = ds.color_sn;
+    std::string& path_res = ds.path_res;
+    const proper& ppt = ds.ppt;
+    calc& clc = ds.clc;
+    res_1& res = ds.res;
+    markbl& m = ds.m;
+    seq_dat& sd = ds.sd;
     const int k = ncol;
     if (k < 1 || k > MAXK || nstr <= 0) return 0;
 

@@ -8,7 +8,8 @@
 // The fit itself is the regression library (regression_fit.h).
 #pragma once
 
-#include "data/records.h"
+#include "data/data_set.h"
+#include "factors/search_step.h"
 
 #include <cstdio>
 #include <string>
@@ -21,20 +22,16 @@ constexpr uchar PART_FIT = 0;      // takes part in the fit
 constexpr uchar PART_OUT = 2;      // left out everywhere (unusable, or a gap with "Gaps - exclude")
 constexpr uchar PART_NO_GROUP = 3; // group 0: not fitted, still listed and predicted in the report
 
-// One hypothesis of ncol factors (1..8): mat_val1 holds factor i of protein p at i * nstr + p,
-// flg_gap the gap flags of the enumeration (rewritten into participation codes), markcl1/markcl2
-// the current windows of every mark slot, ind_fr[0..n_actfr-1] the active slots, v_fact the
-// codes. flag_calc 1: search mode (a usable fit is offered to the store); any other value:
+// One hypothesis h of h.n_fact factors (1..8) over the data set's ds.v1.nstrf proteins: h.mat_val
+// holds factor i of protein p at i * nstr + p, h.flg_gap the gap flags of the enumeration
+// (rewritten into participation codes), h.markcl1/markcl2 the current windows of every mark
+// slot, h.ind_fr[0..n_actfr-1] the active slots, h.v_fact the codes; action the activities. flag_calc 1: search mode (a usable fit is offered to the store); any other value:
 // detail mode (report screen and its keys until Enter or Esc).
 // Returns 0 to go on (also for a skipped hypothesis), 1 after Enter on the report of a failed
 // fit, -1000 after Esc on the report, -2 when memory runs out, -1 when a directory cannot be
 // made current, or a negative status of the file chooser.
-int mult_reg(double* mat_val1, const double* action, int nstr, int ncolf, const uchar* nam_fun,
-             int* markcl1, int* markcl2, factor_code* v_fact, int ncol, int* ind_fr, int n_actfr,
-             const uchar* text_ali, const uchar* text_nams, const uchar* text_3str, uchar* flg_gap,
-             int flag_calc, const int* color_sn, std::string& path_res,
-             const std::string& path_prog, const proper& ppt, calc& clc, res_1& res, markbl& m,
-             seq_dat& sd);
+int mult_reg(data_set& ds, const window_variant& h, const double* action, int flag_calc,
+             const std::string& path_prog);
 
 // Fits act (nstr values) on factor rows 0..ncol-1 of the compacted matrix mat_val (nstr values
 // per row) at level p: fitted values YY (nstr), coefficients B, limits B1/B2, |t| H and their

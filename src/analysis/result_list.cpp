@@ -557,9 +557,8 @@ int m_anal_view(data_set& ds) {
                 return -2;
             }
             scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
-            const int st = res_validation_screen(res, action, text_ali, text_3str, v1.nstrf,
-                                                 v1.colf, ppt, mb, clc, path_res, path_prog,
-                                                 color_sn);
+            const int st = res_validation_screen(ds);
+
             scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
             if (st < 0) return st;
             continue;

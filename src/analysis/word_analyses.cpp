@@ -285,22 +285,46 @@ double an_word_index(double S, std::int32_t N) {
     return 1.0 - std::log10(1.0 + 9.0 * S / N);
 }
 
-int an_word1(double* mat_val, int nstr, int ncolf, const uchar* nam_fun, int* markcl1, int* markcl2,
-             factor_code* v_fact, int* ind_fr, int n_actfr, uchar* flg_gap, int flag_calc,
-             const calc& clc, res_1& res, const markbl& m, const seq_dat& sd,
-             const uchar* text_nams, const uchar* text_ali, const int* color_sn,
-             std::string& path_res, const std::string& path_prog) {
-    (void)nam_fun;
+int an_word1(data_set& ds, const window_variant& h, int flag_calc, const std::string& path_prog) {
+    double* mat_val = h.mat_val;
+    int nstr = ds.v1.nstrf;
+    int ncolf = ds.v1.colf;
+    int* markcl1 = h.markcl1;
+    int* markcl2 = h.markcl2;
+    factor_code* v_fact = h.v_fact;
+    int* ind_fr = h.ind_fr;
+    int n_actfr = h.n_actfr;
+    uchar* flg_gap = h.flg_gap;
+    const calc& clc = ds.clc;
+    res_1& res = ds.res;
+    const markbl& m = ds.m;
+    const seq_dat& sd = ds.sd;
+    const uchar* text_nams = ds.text_nams.data();
+    const uchar* text_ali = ds.text_ali.data();
+    const int* color_sn = ds.color_sn;
+    std::string& path_res = ds.path_res;
     return an_word(2, mat_val, nstr, ncolf, markcl1, markcl2, v_fact, ind_fr, n_actfr, flg_gap,
                    flag_calc, clc, res, m, sd, text_nams, text_ali, color_sn, path_res, path_prog);
 }
 
-int an_word3(double* mat_val, int nstr, int ncolf, const uchar* nam_fun, int* markcl1, int* markcl2,
-             factor_code* v_fact, int* ind_fr, int n_actfr, uchar* flg_gap, int flag_calc,
-             const calc& clc, res_1& res, const markbl& m, const seq_dat& sd,
-             const uchar* text_nams, const uchar* text_ali, const int* color_sn,
-             std::string& path_res, const std::string& path_prog) {
-    (void)nam_fun;
+int an_word3(data_set& ds, const window_variant& h, int flag_calc, const std::string& path_prog) {
+    double* mat_val = h.mat_val;
+    int nstr = ds.v1.nstrf;
+    int ncolf = ds.v1.colf;
+    int* markcl1 = h.markcl1;
+    int* markcl2 = h.markcl2;
+    factor_code* v_fact = h.v_fact;
+    int* ind_fr = h.ind_fr;
+    int n_actfr = h.n_actfr;
+    uchar* flg_gap = h.flg_gap;
+    const calc& clc = ds.clc;
+    res_1& res = ds.res;
+    const markbl& m = ds.m;
+    const seq_dat& sd = ds.sd;
+    const uchar* text_nams = ds.text_nams.data();
+    const uchar* text_ali = ds.text_ali.data();
+    const int* color_sn = ds.color_sn;
+    std::string& path_res = ds.path_res;
     return an_word(3, mat_val, nstr, ncolf, markcl1, markcl2, v_fact, ind_fr, n_actfr, flg_gap,
                    flag_calc, clc, res, m, sd, text_nams, text_ali, color_sn, path_res, path_prog);
 }

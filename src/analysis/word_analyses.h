@@ -10,7 +10,8 @@
 // (data/matrix_files.h) for the titles of the report.
 #pragma once
 
-#include "data/records.h"
+#include "data/data_set.h"
+#include "factors/search_step.h"
 
 #include <cstdint>
 #include <string>
@@ -33,24 +34,18 @@ std::int32_t an_word_pairs(int n_stat, const uchar* flg_gap, int nstr, const mar
 // V = 1 - log10(1 + 9 S / N) for N > 0; 0 when N is 0.
 double an_word_index(double S, std::int32_t N);
 
-// One placement. mat_val: each protein's summed similarity with its partners; flg_gap: the word
-// flags (rewritten into participation codes); markcl1/markcl2: the current window of every mark
-// slot; ind_fr[0..n_actfr-1] the active slots; v_fact the run's placeholder code; flag_calc 1
+// One placement h over the data set's ds.v1.nstrf proteins (see window_variant in
+// factors/search_step.h). mat_val: each protein's summed similarity with its partners; flg_gap:
+// the word flags (rewritten into participation codes); markcl1/markcl2: the current window of
+// every mark slot; ind_fr[0..n_actfr-1] the active slots; v_fact the run's placeholder code; flag_calc 1
+
 // search mode, otherwise detail mode. path_prog names the residue matrix file of the run (its
 // directory is made current for help). Returns 0 to go on, -1000 after Esc on the detail screen,
 // -2 when a work buffer cannot be taken, -1 when a directory cannot be read or made current, or a
 // negative status of the file chooser.
-int an_word1(double* mat_val, int nstr, int ncolf, const uchar* nam_fun, int* markcl1, int* markcl2,
-             factor_code* v_fact, int* ind_fr, int n_actfr, uchar* flg_gap, int flag_calc,
-             const calc& clc, res_1& res, const markbl& m, const seq_dat& sd,
-             const uchar* text_nams, const uchar* text_ali, const int* color_sn,
-             std::string& path_res, const std::string& path_prog);
+int an_word1(data_set& ds, const window_variant& h, int flag_calc, const std::string& path_prog);
 // The same for conservation in the current group (analysis code 3).
-int an_word3(double* mat_val, int nstr, int ncolf, const uchar* nam_fun, int* markcl1, int* markcl2,
-             factor_code* v_fact, int* ind_fr, int n_actfr, uchar* flg_gap, int flag_calc,
-             const calc& clc, res_1& res, const markbl& m, const seq_dat& sd,
-             const uchar* text_nams, const uchar* text_ali, const int* color_sn,
-             std::string& path_res, const std::string& path_prog);
+int an_word3(data_set& ds, const window_variant& h, int flag_calc, const std::string& path_prog);
 
 // Key-hint line of the detail screen on row 25. Returns 0.
 int printbar_var();

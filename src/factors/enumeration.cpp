@@ -352,7 +352,7 @@ int calc_var_fr(data_set& ds, const double* action, double* prop_rel, const fact
         if (stat_poll_interrupt()) return STAT_INTERRUPTED;
         ++s_count;
         if (step == nullptr) continue;
-        const hypothesis h{s_mat.data(), s_gap.data(), s_markcl1, s_markcl2,
+        const window_variant h{s_mat.data(), s_gap.data(), s_markcl1, s_markcl2,
                            vf,           n_fact,       s_ind_fr,  s_n_actfr};
         st = step(ds, h, action, prop_rel, n_stat, flag_calc, path_prog);
         if (st < 0) return st;

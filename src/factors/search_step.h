@@ -25,7 +25,7 @@ int stat_poll_interrupt();
 // mat_val holds n_fact blocks of nstr values (factor i of protein p at i * nstr + p), flg_gap the
 // combined gap flags (the analysis may rewrite them), markcl1/markcl2 the current windows of
 // every mark slot, v_fact the codes, ind_fr[0..n_actfr-1] the active slots.
-struct hypothesis {
+struct window_variant {
     double* mat_val;
     uchar* flg_gap;
     int* markcl1;
@@ -39,7 +39,7 @@ struct hypothesis {
 // The analysis step, called by the enumeration for every window variant h of a search over the
 // data set after its interrupt poll: the arguments of stat_ (analysis/analysis_step.h). 0 or
 // positive goes on, negative stops the search.
-using search_step_fn = int (*)(data_set& ds, const hypothesis& h, const double* action,
+using search_step_fn = int (*)(data_set& ds, const window_variant& h, const double* action,
                                double* prop_rel, int n_stat, int flag_calc,
                                const std::string& path_prog);
 

@@ -16,6 +16,7 @@
 #include "platform/screen.h"
 #include "support/screen_assert.h"
 #include "analysis_test_support.h"
+#include "support/lent_data_set.h"
 
 namespace {
 
@@ -166,14 +167,24 @@ TEST(cross_validation_screen, screen_shows_the_table_and_writes_its_report_secti
     scratch dir;
     example44 e;
     store_split(e, 1);
-    std::string path_res = dir.path(), path_prog = dir.path();
-    const int color_sn[4] = {0, 7, 15, 0};
     validation_setup() = validation_settings{};
     // F5 sets 4 folds, F2 writes the report, Esc leaves.
     start("F5 Backspace \"4\" Enter F2 \"cv\" Enter Enter Esc");
-    EXPECT_EQ(res_validation_screen(e.res, e.action.data(), e.ali.data(), nullptr, 44, 100, e.ppt,
-                                    e.m, e.clc, path_res, path_prog, color_sn),
-              0);
+    const int st = on_lent_data_set(
+        [&](data_set& ds) {
+            ds.v1.nstrf = 44;
+            ds.v1.colf = 100;
+            ds.path_res = ds.path_prog = dir.path();
+            std::swap(ds.res, e.res);
+            ds.action.swap(e.action);
+            ds.text_ali.swap(e.ali);
+            std::swap(ds.ppt, e.ppt);
+            std::swap(ds.m, e.m);
+            std::swap(ds.clc, e.clc);
+        },
+        [](data_set& ds) { return res_validation_screen(ds); });
+    EXPECT_EQ(st, 0);
+
     EXPECT_EQ(validation_setup().folds, 4);
     EXPECT_EQ(row_text(2).substr(0, 30), " Leave-one-out and 4-fold, see");
     EXPECT_EQ(row_text(3).substr(0, 40), "  No         F    N  R2_adj   Q2_LOO    ");

@@ -29,6 +29,7 @@
 #include "support/screen_assert.h"
 #include "ui/keys.h"
 #include "analysis_test_support.h"
+#include "support/lent_data_set.h"
 
 namespace {
 
@@ -518,11 +519,28 @@ struct dataset {
     }
 
     int run(int flag_calc) {
-        return discr_anal(mat_val.data(), action.data(), nstr, ncolf, nam_fun.data(), markcl1,
-                          markcl2, v_fact.data(), int(v_fact.size()), ind_fr, n_actfr,
-                          text_ali.data(), text_nams.data(), nullptr, flg_gap.data(), flag_calc,
-                          color_sn, path_res, path_prog, ppt, clc, res, m, sd);
+        const window_variant h{mat_val.data(), flg_gap.data(), markcl1, markcl2,
+                               v_fact.data(),  int(v_fact.size()), ind_fr, n_actfr};
+        return on_lent_data_set([this](data_set& ds) { trade(ds); },
+                                [&](data_set& ds) {
+                                    return discr_anal(ds, h, action.data(), flag_calc, path_prog);
+                                });
     }
+    // Swaps these records with those of a data set, either way.
+    void trade(data_set& ds) {
+        std::swap(ds.v1.nstrf, nstr);
+        std::swap(ds.v1.colf, ncolf);
+        ds.text_ali.swap(text_ali);
+        ds.text_nams.swap(text_nams);
+        ds.nam_fun.swap(nam_fun);
+        ds.path_res.swap(path_res);
+        std::swap(ds.ppt, ppt);
+        std::swap(ds.clc, clc);
+        std::swap(ds.res, res);
+        std::swap(ds.m, m);
+        std::swap(ds.sd, sd);
+    }
+
 };
 
 // The one-variable case of the hand computation, with a seventh protein outside the groups.

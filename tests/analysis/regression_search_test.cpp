@@ -111,9 +111,8 @@ struct fixture {
         res.n_stat = 1;
     }
     int run(int flag_calc) {
-        return mult_reg(mat.data(), action.data(), NSTR, NCOLF, nam_fun.data(), markcl1, markcl2, v,
-                        k, ind_fr, n_actfr, ali.data(), nams.data(), nullptr, gap.data(), flag_calc,
-                        color_sn, path_res, path_prog, ppt, clc, res, m, sd);
+        const window_variant h{mat.data(), gap.data(), markcl1, markcl2, v, k, ind_fr, n_actfr};
+        return mult_reg(ds, h, action.data(), flag_calc, path_prog);
     }
 };
 
@@ -476,9 +475,11 @@ TEST(mult_reg, search_equals_straightforward_evaluation) {
                     for (int p = 0; p < NSTR; ++p)
                         gap[p] = std::max(gap[p], fl[p]);
                 }
-                mult_reg(mat.data(), f.action.data(), NSTR, NCOLF, f.nam_fun.data(), cl1, cl2, v, n,
-                         ind, nfr, f.ali.data(), f.nams.data(), nullptr, gap.data(), 1, f.color_sn,
-                         f.path_res, f.path_prog, f.ppt, clc, want, m, f.sd);
+                // The plain fit offers to the store want, lent to the data set for the call.
+                const window_variant h{mat.data(), gap.data(), cl1, cl2, v, n, ind, nfr};
+                std::swap(f.res, want);
+                mult_reg(f.ds, h, f.action.data(), 1, f.path_prog);
+                std::swap(f.res, want);
             }
     }
     ASSERT_GT(want.r_numst, 20);
@@ -514,7 +515,10 @@ TEST(mult_reg, report_fragments_come_in_blocks_of_sixty) {
         keep_cwd cwd;
         scratch dir;
         constexpr int N = 6, COLF = 101;
-        std::vector<uchar> ali;
+        data_set ds;
+        ds.v1.nstrf = N;
+        ds.v1.colf = COLF;
+        std::vector<uchar>& ali = ds.text_ali;
         for (int p = 0; p < N; ++p) {
             for (int col = 0; col < 100; ++col)
                 ali.push_back(static_cast<uchar>(AMINO_ALPHABET[(p + col) % 20]));
@@ -522,27 +526,21 @@ TEST(mult_reg, report_fragments_come_in_blocks_of_sixty) {
         }
         std::vector<double> action = {1.0, 2.5, 2.0, 4.5, 4.0, 6.5};
         std::vector<double> mat = {1, 2, 3, 4, 5, 6, 2, 1, 4, 3, 6, 5};
-        std::vector<uchar> gap(N, 0), nams(N * 4, 'n'), nam(NAM_FUN_SIZE);
+        std::vector<uchar> gap(N, 0);
+        ds.text_nams.assign(N * 4, 'n');
+        ds.nam_fun.assign(NAM_FUN_SIZE, 0);
         int fun_no_p[8];
-        def_nam_fun(nam.data(), fun_no_p);
-        markbl m;
+        def_nam_fun(ds.nam_fun.data(), fun_no_p);
         for (int p = 0; p < N; ++p)
-            m.marklin[p] = 1;
-        seq_dat sd;
-        sd.colf = 4;
-        calc clc;
-        res_1 res;
-        proper ppt;
+            ds.m.marklin[p] = 1;
+        ds.sd.colf = 4;
         int cl1[MAX_FRAGMENTS] = {c.a1, c.b1}, cl2[MAX_FRAGMENTS] = {c.a2, c.b2};
         int ind[MAX_FRAGMENTS] = {0, 1};
         factor_code v[2] = {code(0, 10, PR_NONE), code(1, 10, PR_NONE)};
-        std::string path_res = dir.path(), path_prog = dir.path();
-        const int color_sn[4] = {0, 7, 15, 0};
+        ds.path_res = ds.path_prog = dir.path();
         start("F2 \"blocks\" Enter Enter Enter");
-        ASSERT_EQ(mult_reg(mat.data(), action.data(), N, COLF, nam.data(), cl1, cl2, v, 2, ind, 2,
-                           ali.data(), nams.data(), nullptr, gap.data(), 0, color_sn, path_res,
-                           path_prog, ppt, clc, res, m, sd),
-                  0);
+        const window_variant h{mat.data(), gap.data(), cl1, cl2, v, 2, ind, 2};
+        ASSERT_EQ(mult_reg(ds, h, action.data(), 0, ds.path_prog), 0);
         const std::vector<std::string> lines = lines_of(read_file(dir.path() + "blocks.RES"));
         auto at = std::find(lines.begin(), lines.end(), "   N Group  Aligment sequence:");
         ASSERT_NE(at, lines.end());
@@ -593,22 +591,26 @@ const double HIV_F = 11.089648703089409, HIV_SIG = 0.99997540527255357,
 // Kyte-Doolittle value over 10-12; groups by lopinavir class, proteins 5, 17 and 30 without one.
 struct hivpr_set {
     static constexpr int N = 44, COLF = 100;
-    std::vector<uchar> ali, nams, gap = std::vector<uchar>(N, 0);
-    std::vector<uchar> nam_fun = std::vector<uchar>(NAM_FUN_SIZE);
+    data_set ds; // the fit takes it whole; the names below are its members
+    std::vector<uchar> &ali = ds.text_ali, &nams = ds.text_nams, gap = std::vector<uchar>(N, 0);
+    std::vector<uchar>& nam_fun = ds.nam_fun;
     std::vector<double> action, mat = std::vector<double>(3 * N);
     int markcl1[MAX_FRAGMENTS] = {82, 46, 10, 1, 1, 1, 1, 1};
     int markcl2[MAX_FRAGMENTS] = {86, 49, 12, 1, 1, 1, 1, 1};
     int ind_fr[MAX_FRAGMENTS] = {0, 1, 2};
     factor_code v[3] = {code(0, 0, 0), code(1, 9, 1), code(2, 7, 0)};
-    proper ppt;
-    calc clc;
-    markbl m;
-    seq_dat sd;
-    res_1 res;
-    std::string path_res = "./", path_prog = "./";
-    const int color_sn[4] = {0, 7, 15, 0};
+    proper& ppt = ds.ppt;
+    calc& clc = ds.clc;
+    markbl& m = ds.m;
+    seq_dat& sd = ds.sd;
+    res_1& res = ds.res;
+    std::string &path_res = ds.path_res, &path_prog = ds.path_prog;
 
     hivpr_set() {
+        ds.v1.nstrf = N;
+        ds.v1.colf = COLF;
+        nam_fun.assign(NAM_FUN_SIZE, 0);
+        path_res = path_prog = "./";
         const std::string ex = std::string(TESSARIN_SOURCE_DIR) + "/examples/";
         std::istringstream a(read_file(ex + "HIVPR.ALI")), act(read_file(ex + "HIVPR.ACT")),
             seq(read_file(ex + "HIVPR.SEQ")), sc(read_file(ex + "SCALES.PPT"));
@@ -673,10 +675,10 @@ struct hivpr_set {
         res.n_stat = 1;
     }
     int run(int flag_calc) {
-        return mult_reg(mat.data(), action.data(), N, COLF, nam_fun.data(), markcl1, markcl2, v, 3,
-                        ind_fr, 3, ali.data(), nams.data(), nullptr, gap.data(), flag_calc,
-                        color_sn, path_res, path_prog, ppt, clc, res, m, sd);
+        const window_variant h{mat.data(), gap.data(), markcl1, markcl2, v, 3, ind_fr, 3};
+        return mult_reg(ds, h, action.data(), flag_calc, path_prog);
     }
+
 };
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/os_services.h"
 #include "support/screen_assert.h"
 #include "ui/file_chooser.h"
+#include "support/lent_data_set.h"
 
 namespace fs = std::filesystem;
 
@@ -66,7 +67,6 @@ std::vector<double> identity() {
     return m;
 }
 
-const int COLOR_SN[4] = {0, 7, 15, 0};
 
 // A small data set: one alignment row per protein ("ncolf" bytes including the newline), names
 // of 8 bytes, groups, and one merged window per active slot.
@@ -123,10 +123,25 @@ struct word_set {
     }
     int analyse(int n_stat, int flag_calc) {
         auto f = n_stat == 2 ? an_word1 : an_word3;
-        return f(mat_val.data(), nstr, ncolf, nam_fun.data(), markcl1, markcl2, v_fact, ind_fr,
-                 n_actfr, flg.data(), flag_calc, clc, res, m, sd, names.data(), ali.data(),
-                 COLOR_SN, path_res, path_prog);
+        const window_variant h{mat_val.data(), flg.data(), markcl1, markcl2,
+                               v_fact,         1,          ind_fr,  n_actfr};
+        return on_lent_data_set([this](data_set& ds) { trade(ds); },
+                                [&](data_set& ds) { return f(ds, h, flag_calc, path_prog); });
     }
+    // Swaps these records with those of a data set, either way.
+    void trade(data_set& ds) {
+        std::swap(ds.v1.nstrf, nstr);
+        std::swap(ds.v1.colf, ncolf);
+        ds.text_ali.swap(ali);
+        ds.text_nams.swap(names);
+        ds.nam_fun.swap(nam_fun);
+        ds.path_res.swap(path_res);
+        std::swap(ds.m, m);
+        std::swap(ds.clc, clc);
+        std::swap(ds.res, res);
+        std::swap(ds.sd, sd);
+    }
+
 };
 
 std::string padded(std::string s) {

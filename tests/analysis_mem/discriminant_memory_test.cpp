@@ -45,22 +45,25 @@ TEST(discriminant_memory, search_mode_analyses_allocate_nothing) {
     std::vector<uchar> gap(NSTR, 0);
     int cl1[MAX_FRAGMENTS] = {2, 20}, cl2[MAX_FRAGMENTS] = {6, 24}, ind[MAX_FRAGMENTS] = {0, 1};
     factor_code v[K] = {code(0, 0, 0), code(1, 9, 1), code(0, 9, 0)};
+    data_set ds;
+
     // Each variant moves the values and the gaps, so the eigenproblem differs every time.
     auto analyse = [&](int shift) {
         for (int i = 0; i < K * NSTR; ++i)
             mat[i] = std::cos(1.1 * i + 0.01 * shift) + (i * (i % 7)) % 5 + (i % NSTR) / 15;
         for (int p = 0; p < NSTR; ++p)
             gap[p] = (p + shift) % 11 == 0 ? 1 : 0;
-        return discr_anal(mat.data(), d.action.data(), NSTR, NCOL, d.nam_fun.data(), cl1, cl2, v, K,
-                          ind, 2, d.ali.data(), d.names.data(), nullptr, gap.data(), 1, d.color_sn,
-                          d.path_res, d.path_prog, d.ppt, d.clc, d.res, d.m, d.sd);
+        const window_variant h{mat.data(), gap.data(), cl1, cl2, v, K, ind, 2};
+        return discr_anal(ds, h, d.action.data(), 1, d.path_prog);
     };
     d.res.n_stat = 50;
+    d.trade(ds); // d's records lent to the data set for the analyses
     ASSERT_EQ(analyse(0), 0); // the first analysis takes the working arrays
     const long before = new_calls();
     for (int i = 1; i <= 300; ++i)
         ASSERT_EQ(analyse(i), 0);
     EXPECT_EQ(new_calls() - before, 0);
+    d.trade(ds);
     // The analyses went as far as the eigenproblem and were offered to the store.
     EXPECT_EQ(d.res.r_numst, 10);
     EXPECT_EQ(discr_last().k, K);

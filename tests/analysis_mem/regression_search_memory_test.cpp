@@ -43,19 +43,22 @@ TEST(regression_search_memory, search_mode_fits_allocate_nothing) {
     std::vector<uchar> gap(NSTR, 0);
     int cl1[MAX_FRAGMENTS] = {2, 20}, cl2[MAX_FRAGMENTS] = {6, 24}, ind[MAX_FRAGMENTS] = {0, 1};
     factor_code v[2] = {code(0, 0, 0), code(1, 9, 1)};
+    data_set ds;
+
     auto fit = [&](int shift) {
         for (int p = 0; p < NSTR; ++p)
             gap[p] = (p + shift) % 11 == 0 ? 1 : 0;
         mat[shift % (2 * NSTR)] += 0.5;
-        return mult_reg(mat.data(), d.action.data(), NSTR, NCOL, d.nam_fun.data(), cl1, cl2, v, 2,
-                        ind, 2, d.ali.data(), d.names.data(), nullptr, gap.data(), 1, d.color_sn,
-                        d.path_res, d.path_prog, d.ppt, d.clc, d.res, d.m, d.sd);
+        const window_variant h{mat.data(), gap.data(), cl1, cl2, v, 2, ind, 2};
+        return mult_reg(ds, h, d.action.data(), 1, d.path_prog);
     };
+    d.trade(ds); // d's records lent to the data set for the fits
     ASSERT_EQ(fit(0), 0); // the first fit takes the working arrays
     const long before = new_calls();
     for (int i = 1; i <= 500; ++i)
         ASSERT_EQ(fit(i), 0);
     EXPECT_EQ(new_calls() - before, 0);
+    d.trade(ds);
     EXPECT_EQ(d.res.r_numst, 10);
 }
 

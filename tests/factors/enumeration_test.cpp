@@ -455,7 +455,7 @@ TEST(stat_, dispatch_without_keys_goes_on) {
     int cl1[MAX_FRAGMENTS] = {1}, cl2[MAX_FRAGMENTS] = {2}, ind[1] = {0};
     factor_code v[1] = {code(0, 0, 0)};
     for (int n_stat : {1, 2, 3, 4, 6, 50, 0, -7}) {
-        const hypothesis h{mat, g, cl1, cl2, v, 1, ind, 1};
+        const window_variant h{mat, g, cl1, cl2, v, 1, ind, 1};
         EXPECT_EQ(s.lent([&](data_set& ds) {
             return stat_(ds, h, s.action.data(), s.prop_rel.data(), n_stat, 1, s.path_prog);
         }),

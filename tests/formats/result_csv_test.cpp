@@ -116,16 +116,32 @@ TEST(ResultCsv, RSquaredOfEachStoredFitAgreesWithNumpy) {
     factor_code v[2];
     calc_n_fact(&v[0], 0, 0, 0);
     calc_n_fact(&v[1], 1, 0, 1);
-    const int color_sn[4] = {0, 7, 15, 0};
-    std::string path_res = "./", path_prog = "./";
+    const std::string path_prog = "./";
     auto offer = [&](int k, int flag_gaps) {
         std::vector<uchar> gap(N, 0);
         gap[7] = 1;
         clc.flag_gaps = uchar(flag_gaps);
-        return mult_reg(mat.data(), y.data(), N, 12, s.nam_fun, cl1, cl2, v, k, ind, 2, nullptr,
-                        nullptr, nullptr, gap.data(), 1, color_sn, path_res, path_prog, s.ppt, clc,
-                        s.res, m, sd);
+        // The fixture's records lent to a data set for the fit.
+        data_set ds;
+        ds.v1.nstrf = N;
+        ds.v1.colf = 12;
+        ds.nam_fun.assign(s.nam_fun, s.nam_fun + NAM_FUN_SIZE);
+        ds.path_res = "./";
+        std::swap(ds.ppt, s.ppt);
+        std::swap(ds.clc, clc);
+        std::swap(ds.res, s.res);
+        std::swap(ds.m, m);
+        std::swap(ds.sd, sd);
+        const window_variant h{mat.data(), gap.data(), cl1, cl2, v, k, ind, 2};
+        const int st = mult_reg(ds, h, y.data(), 1, path_prog);
+        std::swap(ds.ppt, s.ppt);
+        std::swap(ds.clc, clc);
+        std::swap(ds.res, s.res);
+        std::swap(ds.m, m);
+        std::swap(ds.sd, sd);
+        return st;
     };
+
     ASSERT_EQ(offer(2, 1), 0);
     ASSERT_EQ(offer(1, 0), 0);
     ASSERT_EQ(s.res.r_numst, 2);

@@ -253,11 +253,14 @@ TEST(batch_run, mpirun_with_three_processes_writes_what_one_process_writes) {
 
     // Open MPI's session files go to a directory of the test; its own allocations kept until
     // exit are not leaks of the program (components stay loaded so that they can be named).
+    // Shared memory passes messages by copy: containers often forbid the cross-process reads of
+    // the single-copy mechanism.
     const fs::path tmp = t.dir / "tmp";
     fs::create_directories(tmp);
     const std::string mpirun =
         "TMPDIR=" + tmp.string() +
         " OMPI_MCA_mca_base_component_disable_dlclose=1"
+        " OMPI_MCA_btl_vader_single_copy_mechanism=none"
         " LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=" TESSARIN_SOURCE_DIR
         "/tests/support/mpi_leak_suppressions.txt:fast_unwind_on_malloc=0\""
         " mpirun --allow-run-as-root --oversubscribe -n 3 " +
