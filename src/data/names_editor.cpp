@@ -425,6 +425,15 @@ int redrab1(std::vector<unsigned>& point, const std::vector<uchar>& text, redtxt
                         redraw = true;
                     }
                     break;
+                case KEY_CTRL_PGDN: {
+                    // The last page, the cursor on the last entry: one walk of the line ends.
+                    int m = std::max(0, s.nstrf - nstr);
+                    s.k = apoin1(&m, point, 0, text, s);
+                    s.line = m;
+                    s.poscry = s.k > 0 ? std::min(s.k, nstr) : 1;
+                    redraw = true;
+                    break;
+                }
                 case KEY_CTRL_HOME:
                     if (s.col == 0 && s.poscrx == 1) break;
                     if (s.col != 0) redraw = true;

@@ -7,6 +7,7 @@
 #include "data/protein_window_geometry.h"
 #include "data/edit_history.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -412,6 +413,10 @@ void ctrl_key(int key, redtxt1& s) {
         case KEY_CTRL_PGUP:
             s.line = 0;
             s.poscry = 1;
+            return;
+        case KEY_CTRL_PGDN: // the last page, the cursor on the last protein
+            s.line = std::max(0, s.nstrf - rows_of(s));
+            s.poscry = std::max(filled_rows(s), 1);
             return;
         case KEY_CTRL_HOME:
             ctrl_home(s);

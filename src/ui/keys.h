@@ -50,6 +50,7 @@ constexpr int KEY_DEL = 0x5300;   // 21248
 constexpr int KEY_CTRL_END = 0x7500;  // 29952
 constexpr int KEY_CTRL_HOME = 0x7700; // 30464
 constexpr int KEY_CTRL_PGUP = 0x8400; // 33792
+constexpr int KEY_CTRL_PGDN = 0x7600; // 30208
 
 // Alt+1 .. Alt+8 (current group 1 to 8, or fragment 1 to 8 in the protein window).
 constexpr int KEY_ALT_1 = 0x7800; // 30720

@@ -237,6 +237,9 @@ TEST(names_editor, page_keys_with_50_entries_and_20_rows) {
         {"PgDn PgDn Down PgUp", 34, 1}, // off the top row: only to the top row
         {"PgDn Down Ctrl+PgUp", 0, 2},  // back to the start, the cursor row kept
         {"Down Down Ctrl+PgUp", 0, 1},  // already at the start: the top row
+        {"Ctrl+PgDn", 30, 20},          // the last page, the cursor on entry 50
+        {"Ctrl+PgDn Down", 30, 20},     // nothing follows it
+        {"Ctrl+PgDn Ctrl+PgUp", 0, 20},  // and back to the start
         {"Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down "
          "Down Down Down",
          1, 20}, // Down on the last row scrolls by one

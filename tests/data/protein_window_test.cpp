@@ -535,7 +535,8 @@ TEST(protein_window, navigation_on_the_example_set) {
         {"Home", 0, 1, 0, 1},         {"Ctrl+End", 0, 1, 44, 56}, {"Ctrl+Home", 0, 1, 0, 1},
         {"Left", 0, 1, 0, 1},         {"PgDn", 0, 19, 0, 1},      {"PgDn", 16, 19, 0, 1},
         {"Down", 17, 19, 0, 1},       {"PgUp", 17, 1, 0, 1},      {"PgUp", 1, 1, 0, 1},
-        {"PgUp", 0, 1, 0, 1},         {"Ctrl+PgUp", 0, 1, 0, 1},
+        {"PgUp", 0, 1, 0, 1},         {"Ctrl+PgUp", 0, 1, 0, 1},  {"Ctrl+PgDn", 381, 19, 0, 1},
+        {"Ctrl+PgUp", 0, 1, 0, 1},
     };
     for (const step& s : steps) {
         SCOPED_TRACE(s.keys);

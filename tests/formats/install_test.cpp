@@ -4,6 +4,7 @@
 // `tessarin-import --help` names is described in its manual page.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "import_test_support.h"
@@ -30,6 +31,8 @@ TEST(Install, ProgramsManualPagesHelpTextsAndExamples) {
         ASSERT_EQ(run(prefix + "/bin/" + prog + " --help", d.path("h.txt")), 0);
         EXPECT_NE(read_all(d.path("h.txt")).find("--version"), std::string::npos);
     }
+    // cmake --install leaves its list of installed files in the build tree.
+    std::remove((std::string(TESSARIN_BINARY_DIR) + "/install_manifest.txt").c_str());
     EXPECT_TRUE(file_exists(prefix + "/share/tessarin/help/925.txt"));
     EXPECT_TRUE(file_exists(prefix + "/share/doc/tessarin/examples/HIVPR.ALI"));
     const std::string page = read_all(prefix + "/share/man/man1/tessarin-import.1");

@@ -1,16 +1,20 @@
 // Demonstration: graf_profile and graf_ driven through the headless front end on the bundled
-// HIV-1 protease example set, writing their screens as pictures (build dir, graf_demo/). The
+// HIV-1 protease example set, writing their screens as pictures (into a scratch folder removed at
+// the end, or kept in the folder TESSARIN_DEMO_DIR names, for looking at them). The
 // hydropathy profile is a plain 7-residue window average of the Kyte-Doolittle scale (the first
 // scale of examples/SCALES.PPT), worked out here, not by the profile module. Also the group axis
 // of the discriminant analysis and the diagonal plot of measured against predicted activity.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -78,7 +82,10 @@ TEST(graphs_demo, hydropathy_profile_and_activity_panels) {
     std::vector<double> act = read_activities(40);
     ASSERT_EQ(ali.size(), 40u);
     ASSERT_EQ(act.size(), 40u);
-    const fs::path out = fs::path(TESSARIN_BINARY_DIR) / "graf_demo";
+    const char* keep = std::getenv("TESSARIN_DEMO_DIR");
+    const fs::path out = keep && *keep ? fs::path(keep)
+                                       : fs::temp_directory_path() /
+                                             ("tessarin-graphs-demo-" + std::to_string(getpid()));
     fs::create_directories(out);
 
     // Profile: three curves over the 99 columns (first protein, mean of all 40, last protein).
@@ -169,4 +176,5 @@ TEST(graphs_demo, hydropathy_profile_and_activity_panels) {
     headless_set_throw_on_out_of_keys(false);
     headless_start("");
     gfx_reset();
+    if (!(keep && *keep)) fs::remove_all(out);
 }

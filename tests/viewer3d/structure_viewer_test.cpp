@@ -129,7 +129,7 @@ TEST_F(Viewer, ignored_keys_change_nothing_on_screen) {
     ASSERT_EQ(run("F10", site), 0);
     const std::vector<unsigned char> before(gfx_pixels(), gfx_pixels() + GFX_WIDTH * GFX_HEIGHT);
     site = {4};
-    ASSERT_EQ(run("F1 Esc a F7 F10", site), 0);
+    ASSERT_EQ(run("F1 Esc a F8 F10", site), 0);
     const std::vector<unsigned char> after(gfx_pixels(), gfx_pixels() + GFX_WIDTH * GFX_HEIGHT);
     EXPECT_TRUE(before == after);
 }
