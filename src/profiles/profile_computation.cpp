@@ -272,39 +272,43 @@ int var_fr_prof(double* vect_prof, prof_count* norm, const double* action, doubl
 
     win_walk w;
     if (!win_start(w, s_ind_fr, n_actfr, m, clc, s_markcl1, s_markcl2)) return 0;
+    const prof_inputs in{action, text_ali, text_3str, nstr, ncol, m, clc};
+    const prof_window win{s_mat.data(), s_gap.data(), s_markcl1, s_markcl2, s_ind_fr, n_actfr};
     do {
         int st = calc_mat_val(v_fact, n_fact, text_ali, text_3str, nstr, ncol, s_markcl1, s_markcl2,
                               n_actfr, s_ind_fr, ppt, m, clc, s_mat.data(), s_gap.data());
         if (st < 0) return st;
-        st = stat_prof(vect_prof, norm, prop_rel, s_mat.data(), action, nstr, ncol, s_markcl1,
-                       s_markcl2, v_fact, n_fact, s_ind_fr, n_actfr, s_gap.data(), n_stat, ppt, m,
-                       clc, text_ali, text_3str);
+        st = stat_prof(vect_prof, norm, prop_rel, win, n_stat, in);
         if (st < 0) return st;
     } while (win_next(w, s_markcl1, s_markcl2));
     return 0;
 }
 
-int stat_prof(double* vect_prof, prof_count* norm, double* prop_rel, double* mat_val,
-              const double* action, int nstr, int ncolf, int* markcl1, int* markcl2,
-              const factor_code* v_fact, int n_fact, int* ind_fr, int n_actfr, uchar* flg_gap,
-              int n_stat, const proper& ppt, const markbl& m, const calc& clc,
-              const uchar* text_ali, const uchar* text_3str) {
-    (void)v_fact, (void)n_fact, (void)ppt;
+int stat_prof(double* vect_prof, prof_count* norm, double* prop_rel, const prof_window& w,
+              int n_stat, const prof_inputs& in) {
+    double* mat_val = w.mat_val;
+    uchar* flg_gap = w.flg_gap;
+    const int* markcl1 = w.markcl1;
+    const int* markcl2 = w.markcl2;
+    const int* ind_fr = w.ind_fr;
+    const int n_actfr = w.n_actfr;
+    const uchar* text_ali = in.text_ali;
+    const uchar* text_3str = in.text_3str;
+    const int nstr = in.nstr;
+    const int ncolf = in.ncolf;
+    const markbl& m = in.m;
+    const calc& clc = in.clc;
     if (stat_poll_interrupt()) return STAT_INTERRUPTED;
     int st = 0;
     switch (n_stat) {
         case PROF_AVERAGE:
-            return prof_fun_av(vect_prof, norm, mat_val, nstr, markcl1, markcl2, ind_fr, n_actfr,
-                               flg_gap, clc, m, ncolf);
+            return prof_fun_av(vect_prof, norm, w, in);
         case PROF_MIN:
-            return prof_fun_min(vect_prof, norm, mat_val, nstr, markcl1, markcl2, ind_fr, n_actfr,
-                                flg_gap, clc, m, ncolf);
+            return prof_fun_min(vect_prof, norm, w, in);
         case PROF_MAX:
-            return prof_fun_max(vect_prof, norm, mat_val, nstr, markcl1, markcl2, ind_fr, n_actfr,
-                                flg_gap, clc, m, ncolf);
+            return prof_fun_max(vect_prof, norm, w, in);
         case PROF_DISPERSION:
-            return prof_fun_disp(vect_prof, norm, mat_val, nstr, markcl1, markcl2, ind_fr, n_actfr,
-                                 flg_gap, clc, m, ncolf);
+            return prof_fun_disp(vect_prof, norm, w, in);
         case PROF_CROSS_1D:
         case PROF_CROSS_3D:
             st = n_stat == PROF_CROSS_1D
@@ -313,8 +317,7 @@ int stat_prof(double* vect_prof, prof_count* norm, double* prop_rel, double* mat
                      : calc_fun_nword_3str(text_ali, text_3str, nstr, ncolf, markcl1, markcl2,
                                            n_actfr, ind_fr, prop_rel, m, clc, mat_val, flg_gap);
             if (st < 0) return st;
-            return prof_word1(vect_prof, norm, mat_val, nstr, markcl1, markcl2, ind_fr, n_actfr,
-                              flg_gap, clc, m, ncolf);
+            return prof_word1(vect_prof, norm, w, in);
         case PROF_CURRENT_1D:
         case PROF_CURRENT_3D:
             st = n_stat == PROF_CURRENT_1D
@@ -323,24 +326,19 @@ int stat_prof(double* vect_prof, prof_count* norm, double* prop_rel, double* mat
                      : calc_fun_nword3_3str(text_ali, text_3str, nstr, ncolf, markcl1, markcl2,
                                             n_actfr, ind_fr, prop_rel, m, clc, mat_val, flg_gap);
             if (st < 0) return st;
-            return prof_word3(vect_prof, norm, mat_val, nstr, markcl1, markcl2, ind_fr, n_actfr,
-                              flg_gap, clc, m, ncolf);
+            return prof_word3(vect_prof, norm, w, in);
         case PROF_SADC_1D:
             st = calc_fun_anova_c(text_ali, nstr, ncolf, markcl1, markcl2, n_actfr, ind_fr,
                                   prop_rel, m, clc, mat_val, flg_gap);
             if (st < 0) return st;
-            return prof_anova1(action, vect_prof, norm, mat_val, nstr, markcl1, markcl2, ind_fr,
-                               n_actfr, flg_gap, clc, m, ncolf);
+            return prof_anova1(vect_prof, norm, w, in);
         case PROF_RESID_3D:
         case PROF_SADC_3D:
             st = calc_fun_anova_3str(text_ali, text_3str, nstr, ncolf, markcl1, markcl2, n_actfr,
                                      ind_fr, prop_rel, m, clc, mat_val, flg_gap);
             if (st < 0) return st;
-            if (n_stat == PROF_RESID_3D)
-                return prof_mmaxr2_3str(action, vect_prof, norm, mat_val, nstr, markcl1, markcl2,
-                                        ind_fr, n_actfr, flg_gap, clc, m, ncolf);
-            return prof_anova_3str(action, vect_prof, norm, mat_val, nstr, markcl1, markcl2, ind_fr,
-                                   n_actfr, flg_gap, clc, m, ncolf);
+            if (n_stat == PROF_RESID_3D) return prof_mmaxr2_3str(vect_prof, norm, w, in);
+            return prof_anova_3str(vect_prof, norm, w, in);
         case PROF_COORD_3D:
             return calc_fun_coord_3str(text_ali, text_3str, nstr, ncolf, markcl1, markcl2, n_actfr,
                                        ind_fr, prop_rel, m, clc, mat_val, flg_gap, vect_prof, 0);

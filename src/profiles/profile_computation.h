@@ -2,9 +2,10 @@
 // window placements as the factor search), the step of one window (stat_prof, with the interrupt
 // poll) and the driver plot_prof, which normalises the sums to column means, builds the graph
 // header and hands the curves to graf_profile. Leans on the factor value matrix and window walk
-// (factors/enumeration.h), the word, class and coordinated-substitution routines (factors/word_functions.h,
-// factors/site_functions.h), the per-window statistics (profiles/profile_statistics.h), the interrupt
-// poll (factors/search_step.h) and the graph (profiles/graphs.h).
+// (factors/enumeration.h), the word, class and coordinated-substitution routines
+// (factors/word_functions.h, factors/site_functions.h), the per-window statistics
+// (profiles/profile_statistics.h), the interrupt poll (factors/search_step.h) and the graph
+// (profiles/graphs.h).
 //
 // Profile codes n_stat: 1 average, 4 minimum, 5 maximum, 80 dispersion of the first factor;
 // 2 cross-group and 3 current-group word variation, 10 class analysis of the activity (1D);
@@ -31,8 +32,8 @@ constexpr int PROF_NORM_CROSS_3D = 53, PROF_COORD_3D = 64, PROF_COORD_COUNT_3D =
 // The window loop of profile n_stat: every placement of windows in the active fragments of the
 // n_fact codes v_fact (the first fragment outermost), the value matrix (calc_mat_val) and then
 // stat_prof for each. Allocates only when a profile starts. Returns 0, -2 (no memory, or
-// a value matrix above factor_matrix_limit; search_size_refusal names it), -1000 when the user interrupted, or the first negative status of a
-// called routine.
+// a value matrix above factor_matrix_limit; search_size_refusal names it), -1000 when the user
+// interrupted, or the first negative status of a called routine.
 int var_fr_prof(double* vect_prof, prof_count* norm, const double* action, double* prop_rel,
                 const factor_code* v_fact, int n_fact, const uchar* text_ali,
                 const uchar* text_3str, int nstr, int ncol, int n_stat, const proper& ppt,
@@ -41,11 +42,8 @@ int var_fr_prof(double* vect_prof, prof_count* norm, const double* action, doubl
 // One window: polls the keyboard (Esc, then YES in " Interrupt ?", returns -1000), then computes
 // the window value of profile n_stat and credits it (codes 64 and 65 write vect_prof directly;
 // any other code does nothing). Returns 0, -1000, or the negative status of a called routine.
-int stat_prof(double* vect_prof, prof_count* norm, double* prop_rel, double* mat_val,
-              const double* action, int nstr, int ncolf, int* markcl1, int* markcl2,
-              const factor_code* v_fact, int n_fact, int* ind_fr, int n_actfr, uchar* flg_gap,
-              int n_stat, const proper& ppt, const markbl& m, const calc& clc,
-              const uchar* text_ali, const uchar* text_3str);
+int stat_prof(double* vect_prof, prof_count* norm, double* prop_rel, const prof_window& w,
+              int n_stat, const prof_inputs& in);
 
 // A finished profile ready for the graph: npoint x values, ncurve curves of npoint values each
 // (curve after curve) and the four header lines (each NUL-padded to 80 characters).
@@ -83,4 +81,3 @@ int prof_group_weights(std::vector<float>& U, const double* action, double* prop
 // set's. When drawn is given it receives the graph that was drawn.
 int plot_prof(data_set& ds, double* vect_prof, double* prop_rel, uchar* flag_v_prof,
               const factor_code* v_fact, int n_fact, int n_stat, prof_graph* drawn = nullptr);
-

@@ -236,28 +236,20 @@ int profile_to_csv(const prof_work& w, std::string& path_res, const int* color_s
     for (std::size_t c = 0; c < static_cast<std::size_t>(g.ncurve); ++c)
         curves.emplace_back(g.curves.begin() + c * n, g.curves.begin() + (c + 1) * n);
     names.resize(curves.size());
-    const int r = csv_save(profile_csv(std::vector<double>(g.xx.begin(), g.xx.begin() + n), curves,
-                                       names),
-                           path_res, color_sn);
+    const int r =
+        csv_save(profile_csv(std::vector<double>(g.xx.begin(), g.xx.begin() + n), curves, names),
+                 path_res, color_sn);
     return r == -2 ? -2 : 0;
 }
 
 } // namespace
 
 int m_prof_phys(data_set& ds) {
-    markbl& m = ds.m;
-    const proper& ppt = ds.ppt;
     calc& clc = ds.clc;
     const redtxt1& v1 = ds.v1;
-    const seq_dat& sd = ds.sd;
-    const double* action = ds.action.data();
-    const uchar* text_ali = ds.text_ali.data();
-    const uchar* nam_fun = ds.nam_fun.data();
-    const uchar* text_nams = ds.text_nams.data();
     const std::vector<factor_code>& fun_vect = ds.fun_vect;
     unsigned num_fun_vect = ds.num_fun_vect;
     uchar flag_fun_vect = ds.flag_fun_vect;
-    const int* fun_no_p = ds.fun_no_p;
     const int* color = ds.color;
     const int* color_sn = ds.color_sn;
     std::string& path_res = ds.path_res;
@@ -324,11 +316,8 @@ int m_prof_phys(data_set& ds) {
             if (st < 0) return st;
         } else if (nkey == 6) {
             w.name_res.clear();
-            const int st =
-                sav_prof(m, ppt, clc, v1, sd, action, text_ali, nam_fun, text_nams, fun_vect.data(),
-                         num_fun_vect, flag_fun_vect, fun_no_p, color, color_sn, path_res,
-                         path_prog, w.bufscr.data(), w.prop_rel.data(), w.vect_prof.data(),
-                         std::string(), std::string(), w.n_stat, w.flag_v_prof, w.name_res);
+            const int st = sav_prof(ds, w.bufscr.data(), w.vect_prof.data(), std::string(),
+                                    std::string(), w.n_stat, w.flag_v_prof, w.name_res);
             if (st < 0) return st;
         }
     }
@@ -416,18 +405,8 @@ int alphab_profile(const alphab_item& it, prof_work& w, data_set& ds) {
 
 int m_prof_alphab(data_set& ds) {
     markbl& m = ds.m;
-    const proper& ppt = ds.ppt;
     calc& clc = ds.clc;
     const redtxt1& v1 = ds.v1;
-    const seq_dat& sd = ds.sd;
-    const double* action = ds.action.data();
-    const uchar* text_ali = ds.text_ali.data();
-    const uchar* nam_fun = ds.nam_fun.data();
-    const uchar* text_nams = ds.text_nams.data();
-    const std::vector<factor_code>& fun_vect = ds.fun_vect;
-    unsigned num_fun_vect = ds.num_fun_vect;
-    uchar flag_fun_vect = ds.flag_fun_vect;
-    const int* fun_no_p = ds.fun_no_p;
     const int* color = ds.color;
     const int* color_sn = ds.color_sn;
     std::string& path_res = ds.path_res;
@@ -477,11 +456,8 @@ int m_prof_alphab(data_set& ds) {
             if (st < 0) return st;
         } else if (nkey == 12) {
             std::string file = w.name_res;
-            const int st =
-                sav_prof(m, ppt, clc, v1, sd, action, text_ali, nam_fun, text_nams, fun_vect.data(),
-                         num_fun_vect, flag_fun_vect, fun_no_p, color, color_sn, path_res,
-                         path_prog, w.bufscr.data(), w.prop_rel.data(), w.vect_prof.data(), w.head1,
-                         w.head2, w.n_stat, w.flag_v_prof, file);
+            const int st = sav_prof(ds, w.bufscr.data(), w.vect_prof.data(), w.head1, w.head2,
+                                    w.n_stat, w.flag_v_prof, file);
             if (st < 0) return st;
         }
     }

@@ -277,14 +277,20 @@ int prof_report_write(std::FILE* f, const markbl& m, const proper& ppt, const ca
     }
 }
 
-int sav_prof(const markbl& m, const proper& ppt, const calc& clc, const redtxt1& v1,
-             const seq_dat& sd, const double* action, const uchar* text_ali, const uchar* nam_fun,
-             const uchar* text_nams, const factor_code* fun_vect, unsigned num_fun_vect,
-             uchar flag_fun_vect, const int* fun_no_p, const int* color, const int* color_sn,
-             std::string& path_res, const std::string& path_prog, std::uint8_t* bufscr,
-             const double* prop_rel, const double* vect_prof, const std::string& head1,
+int sav_prof(data_set& ds, std::uint8_t* bufscr, const double* vect_prof, const std::string& head1,
              const std::string& head2, int n_stat, uchar flag_v_prof, std::string& name_res) {
-    (void)action, (void)flag_fun_vect, (void)fun_no_p, (void)color, (void)path_prog, (void)prop_rel;
+    const markbl& m = ds.m;
+    const proper& ppt = ds.ppt;
+    const calc& clc = ds.clc;
+    const redtxt1& v1 = ds.v1;
+    const seq_dat& sd = ds.sd;
+    const uchar* text_ali = ds.text_ali.data();
+    const uchar* nam_fun = ds.nam_fun.data();
+    const uchar* text_nams = ds.text_nams.data();
+    const factor_code* fun_vect = ds.fun_vect.data();
+    const unsigned num_fun_vect = ds.num_fun_vect;
+    const int* color_sn = ds.color_sn;
+    std::string& path_res = ds.path_res;
     if (flag_v_prof == 0 || n_stat == 0) return 0;
     const int d = setdrivdir(path_res);
     if (d != 0) return d;

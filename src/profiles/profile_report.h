@@ -5,6 +5,7 @@
 // file chooser (ui/file_chooser.h), the message box (ui/message_boxes.h) and the factor codes.
 #pragma once
 
+#include "data/data_set.h"
 #include "data/records.h"
 
 #include <cstdint>
@@ -23,17 +24,11 @@ int prof_report_write(std::FILE* f, const markbl& m, const proper& ppt, const ca
                       unsigned num_fun_vect, const double* vect_prof, const std::string& head1,
                       const std::string& head2, int n_stat);
 
-// "Save profile": lets the user choose a ".RES" file in path_res and appends the report of the
-// drawn profile (flag_v_prof 1) to it; path_res then names the directory the chooser ended in
-// and name_res the chosen file. Returns 0 when there is nothing to save, nothing was chosen or
-// the file cannot be opened ("ERROR \n Result was not write"); the negative status of the directory
-// change or the chooser; -1 when the current directory cannot be read; otherwise the chooser's
-// result. action, flag_fun_vect, fun_no_p, color, path_prog and prop_rel belong to the menus'
-// common argument list and are not read.
-int sav_prof(const markbl& m, const proper& ppt, const calc& clc, const redtxt1& v1,
-             const seq_dat& sd, const double* action, const uchar* text_ali, const uchar* nam_fun,
-             const uchar* text_nams, const factor_code* fun_vect, unsigned num_fun_vect,
-             uchar flag_fun_vect, const int* fun_no_p, const int* color, const int* color_sn,
-             std::string& path_res, const std::string& path_prog, std::uint8_t* bufscr,
-             const double* prop_rel, const double* vect_prof, const std::string& head1,
+// "Save profile": lets the user choose a ".RES" file in ds.path_res and appends the report of the
+// drawn profile (flag_v_prof 1) to it, of the factor list and texts of ds; ds.path_res then names
+// the directory the chooser ended in and name_res the chosen file. Returns 0 when there is
+// nothing to save, nothing was chosen or the file cannot be opened ("ERROR \n Result was not
+// write"); the negative status of the directory change or the chooser; -1 when the current
+// directory cannot be read; otherwise the chooser's result.
+int sav_prof(data_set& ds, std::uint8_t* bufscr, const double* vect_prof, const std::string& head1,
              const std::string& head2, int n_stat, uchar flag_v_prof, std::string& name_res);

@@ -56,6 +56,21 @@ int max_class(const double* mat_val, const uchar* flg_gap, int nstr) {
     return top > nstr ? nstr : top;
 }
 
+// Credits v to the windows (prof_credit with the window taken apart).
+int credit(double v, double* vect_prof, prof_count* norm, int ncol, const int* markcl1,
+           const int* markcl2, const int* ind_fr, int n_actfr, const calc& clc) {
+    for (int j = 0; j < n_actfr; ++j) {
+        const int f = ind_fr[j];
+        const int first = markcl1[f] - 1;
+        const int last = clc.flag_sm == 1 ? markcl2[f] - 1 : first;
+        for (int c = first < 0 ? 0 : first; c <= last && c < ncol; ++c) {
+            vect_prof[c] += v;
+            ++norm[c];
+        }
+    }
+    return 0;
+}
+
 // The share of explained variance of prof_anova1 and prof_anova_3str.
 int anova_share(const double* action, double* vect_prof, prof_count* norm, const double* mat_val,
                 int nstr, const int* markcl1, const int* markcl2, const int* ind_fr, int n_actfr,
@@ -79,7 +94,7 @@ int anova_share(const double* action, double* vect_prof, prof_count* norm, const
         for (int k = 0; k < nstr; ++k)
             if (class_of(mat_val, flg_gap, k) == c) W += (mc - action[k]) * (mc - action[k]);
     }
-    return prof_credit(1 - W / T, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
+    return credit(1 - W / T, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
 }
 
 // 1 - log10(1 + 9 S / N) of the word statistics; pair(k, j) tells whether an ordered pair counts.
@@ -98,7 +113,7 @@ int word_variation(double* vect_prof, prof_count* norm, const double* mat_val, i
     }
     if (N == 0) return 0;
     const double v = 1 - std::log10(1 + 9 * S / static_cast<double>(N));
-    return prof_credit(v, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
+    return credit(v, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
 }
 
 // Class means of prof_mmaxr2_3str; keeps its capacity between windows.
@@ -106,23 +121,22 @@ std::vector<double> s_means;
 
 } // namespace
 
-int prof_credit(double v, double* vect_prof, prof_count* norm, int ncol, const int* markcl1,
-                const int* markcl2, const int* ind_fr, int n_actfr, const calc& clc) {
-    for (int j = 0; j < n_actfr; ++j) {
-        const int f = ind_fr[j];
-        const int first = markcl1[f] - 1;
-        const int last = clc.flag_sm == 1 ? markcl2[f] - 1 : first;
-        for (int c = first < 0 ? 0 : first; c <= last && c < ncol; ++c) {
-            vect_prof[c] += v;
-            ++norm[c];
-        }
-    }
-    return 0;
+int prof_credit(double v, double* vect_prof, prof_count* norm, const prof_window& w, int ncol,
+                const calc& clc) {
+    return credit(v, vect_prof, norm, ncol, w.markcl1, w.markcl2, w.ind_fr, w.n_actfr, clc);
 }
 
-int prof_fun_av(double* vect_prof, prof_count* norm, const double* mat_val, int nstr,
-                const int* markcl1, const int* markcl2, const int* ind_fr, int n_actfr,
-                uchar* flg_gap, const calc& clc, const markbl& m, int ncol) {
+int prof_fun_av(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
+    const double* mat_val = w.mat_val;
+    uchar* flg_gap = w.flg_gap;
+    const int* markcl1 = w.markcl1;
+    const int* markcl2 = w.markcl2;
+    const int* ind_fr = w.ind_fr;
+    const int n_actfr = w.n_actfr;
+    const int nstr = in.nstr;
+    const int ncol = in.ncolf;
+    const calc& clc = in.clc;
+    const markbl& m = in.m;
     if (nstr <= 0) return 0;
     prepare_flags(flg_gap, nstr, clc, m, true);
     int n = 0;
@@ -130,12 +144,21 @@ int prof_fun_av(double* vect_prof, prof_count* norm, const double* mat_val, int 
     for (int k = 0; k < nstr; ++k)
         if (flg_gap[k] == 0) s += mat_val[k], ++n;
     if (n == 0) return 0;
-    return prof_credit(s / n, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
+    return credit(s / n, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
 }
 
-int prof_fun_disp(double* vect_prof, prof_count* norm, const double* mat_val, int nstr,
-                  const int* markcl1, const int* markcl2, const int* ind_fr, int n_actfr,
-                  uchar* flg_gap, const calc& clc, const markbl& m, int ncol) {
+int prof_fun_disp(double* vect_prof, prof_count* norm, const prof_window& w,
+                  const prof_inputs& in) {
+    const double* mat_val = w.mat_val;
+    uchar* flg_gap = w.flg_gap;
+    const int* markcl1 = w.markcl1;
+    const int* markcl2 = w.markcl2;
+    const int* ind_fr = w.ind_fr;
+    const int n_actfr = w.n_actfr;
+    const int nstr = in.nstr;
+    const int ncol = in.ncolf;
+    const calc& clc = in.clc;
+    const markbl& m = in.m;
     if (nstr <= 0) return 0;
     prepare_flags(flg_gap, nstr, clc, m, true);
     int n = 0;
@@ -144,12 +167,20 @@ int prof_fun_disp(double* vect_prof, prof_count* norm, const double* mat_val, in
         if (flg_gap[k] == 0) s += mat_val[k], s2 += mat_val[k] * mat_val[k], ++n;
     if (n == 0) return 0;
     const double v = s2 / n - (s / n) * (s / n);
-    return prof_credit(v, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
+    return credit(v, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
 }
 
-int prof_fun_min(double* vect_prof, prof_count* norm, const double* mat_val, int nstr,
-                 const int* markcl1, const int* markcl2, const int* ind_fr, int n_actfr,
-                 uchar* flg_gap, const calc& clc, const markbl& m, int ncol) {
+int prof_fun_min(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
+    const double* mat_val = w.mat_val;
+    uchar* flg_gap = w.flg_gap;
+    const int* markcl1 = w.markcl1;
+    const int* markcl2 = w.markcl2;
+    const int* ind_fr = w.ind_fr;
+    const int n_actfr = w.n_actfr;
+    const int nstr = in.nstr;
+    const int ncol = in.ncolf;
+    const calc& clc = in.clc;
+    const markbl& m = in.m;
     if (nstr <= 0) return 0;
     prepare_flags(flg_gap, nstr, clc, m, true);
     bool any = false;
@@ -160,12 +191,20 @@ int prof_fun_min(double* vect_prof, prof_count* norm, const double* mat_val, int
         any = true;
     }
     if (!any) return 0;
-    return prof_credit(v, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
+    return credit(v, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
 }
 
-int prof_fun_max(double* vect_prof, prof_count* norm, const double* mat_val, int nstr,
-                 const int* markcl1, const int* markcl2, const int* ind_fr, int n_actfr,
-                 uchar* flg_gap, const calc& clc, const markbl& m, int ncol) {
+int prof_fun_max(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
+    const double* mat_val = w.mat_val;
+    uchar* flg_gap = w.flg_gap;
+    const int* markcl1 = w.markcl1;
+    const int* markcl2 = w.markcl2;
+    const int* ind_fr = w.ind_fr;
+    const int n_actfr = w.n_actfr;
+    const int nstr = in.nstr;
+    const int ncol = in.ncolf;
+    const calc& clc = in.clc;
+    const markbl& m = in.m;
     if (nstr <= 0) return 0;
     prepare_flags(flg_gap, nstr, clc, m, true);
     bool any = false;
@@ -176,12 +215,20 @@ int prof_fun_max(double* vect_prof, prof_count* norm, const double* mat_val, int
         any = true;
     }
     if (!any) return 0;
-    return prof_credit(v, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
+    return credit(v, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
 }
 
-int prof_word1(double* vect_prof, prof_count* norm, const double* mat_val, int nstr,
-               const int* markcl1, const int* markcl2, const int* ind_fr, int n_actfr,
-               uchar* flg_gap, const calc& clc, const markbl& m, int ncol) {
+int prof_word1(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
+    const double* mat_val = w.mat_val;
+    uchar* flg_gap = w.flg_gap;
+    const int* markcl1 = w.markcl1;
+    const int* markcl2 = w.markcl2;
+    const int* ind_fr = w.ind_fr;
+    const int n_actfr = w.n_actfr;
+    const int nstr = in.nstr;
+    const int ncol = in.ncolf;
+    const calc& clc = in.clc;
+    const markbl& m = in.m;
     prepare_flags(flg_gap, nstr, clc, m, true);
     return word_variation(vect_prof, norm, mat_val, nstr, markcl1, markcl2, ind_fr, n_actfr,
                           flg_gap, clc, ncol, [&](int k, int j) {
@@ -190,9 +237,17 @@ int prof_word1(double* vect_prof, prof_count* norm, const double* mat_val, int n
                           });
 }
 
-int prof_word3(double* vect_prof, prof_count* norm, const double* mat_val, int nstr,
-               const int* markcl1, const int* markcl2, const int* ind_fr, int n_actfr,
-               uchar* flg_gap, const calc& clc, const markbl& m, int ncol) {
+int prof_word3(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
+    const double* mat_val = w.mat_val;
+    uchar* flg_gap = w.flg_gap;
+    const int* markcl1 = w.markcl1;
+    const int* markcl2 = w.markcl2;
+    const int* ind_fr = w.ind_fr;
+    const int n_actfr = w.n_actfr;
+    const int nstr = in.nstr;
+    const int ncol = in.ncolf;
+    const calc& clc = in.clc;
+    const markbl& m = in.m;
     prepare_flags(flg_gap, nstr, clc, m, false);
     return word_variation(vect_prof, norm, mat_val, nstr, markcl1, markcl2, ind_fr, n_actfr,
                           flg_gap, clc, ncol, [&](int k, int j) {
@@ -201,25 +256,52 @@ int prof_word3(double* vect_prof, prof_count* norm, const double* mat_val, int n
                           });
 }
 
-int prof_anova1(const double* action, double* vect_prof, prof_count* norm, const double* mat_val,
-                int nstr, const int* markcl1, const int* markcl2, const int* ind_fr, int n_actfr,
-                uchar* flg_gap, const calc& clc, const markbl& m, int ncol) {
+int prof_anova1(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
+    const double* action = in.action;
+    const double* mat_val = w.mat_val;
+    uchar* flg_gap = w.flg_gap;
+    const int* markcl1 = w.markcl1;
+    const int* markcl2 = w.markcl2;
+    const int* ind_fr = w.ind_fr;
+    const int n_actfr = w.n_actfr;
+    const int nstr = in.nstr;
+    const int ncol = in.ncolf;
+    const calc& clc = in.clc;
+    const markbl& m = in.m;
     return anova_share(action, vect_prof, norm, mat_val, nstr, markcl1, markcl2, ind_fr, n_actfr,
                        flg_gap, clc, m, ncol);
 }
 
-int prof_anova_3str(const double* action, double* vect_prof, prof_count* norm,
-                    const double* mat_val, int nstr, const int* markcl1, const int* markcl2,
-                    const int* ind_fr, int n_actfr, uchar* flg_gap, const calc& clc,
-                    const markbl& m, int ncol) {
+int prof_anova_3str(double* vect_prof, prof_count* norm, const prof_window& w,
+                    const prof_inputs& in) {
+    const double* action = in.action;
+    const double* mat_val = w.mat_val;
+    uchar* flg_gap = w.flg_gap;
+    const int* markcl1 = w.markcl1;
+    const int* markcl2 = w.markcl2;
+    const int* ind_fr = w.ind_fr;
+    const int n_actfr = w.n_actfr;
+    const int nstr = in.nstr;
+    const int ncol = in.ncolf;
+    const calc& clc = in.clc;
+    const markbl& m = in.m;
     return anova_share(action, vect_prof, norm, mat_val, nstr, markcl1, markcl2, ind_fr, n_actfr,
                        flg_gap, clc, m, ncol);
 }
 
-int prof_mmaxr2_3str(const double* action, double* vect_prof, prof_count* norm,
-                     const double* mat_val, int nstr, const int* markcl1, const int* markcl2,
-                     const int* ind_fr, int n_actfr, uchar* flg_gap, const calc& clc,
-                     const markbl& m, int ncol) {
+int prof_mmaxr2_3str(double* vect_prof, prof_count* norm, const prof_window& w,
+                     const prof_inputs& in) {
+    const double* action = in.action;
+    const double* mat_val = w.mat_val;
+    uchar* flg_gap = w.flg_gap;
+    const int* markcl1 = w.markcl1;
+    const int* markcl2 = w.markcl2;
+    const int* ind_fr = w.ind_fr;
+    const int n_actfr = w.n_actfr;
+    int nstr = in.nstr;
+    const int ncol = in.ncolf;
+    const calc& clc = in.clc;
+    const markbl& m = in.m;
     prepare_flags(flg_gap, nstr, clc, m, false);
     if (nstr < 0) nstr = 0;
     try {
@@ -248,5 +330,5 @@ int prof_mmaxr2_3str(const double* action, double* vect_prof, prof_count* norm,
             }
         D /= K * (K - 1) / 2.0;
     }
-    return prof_credit(D, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
+    return credit(D, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
 }

@@ -17,6 +17,7 @@
 #include "factors/factor_codes.h"
 #include "platform/headless.h"
 #include "profiles/profile_computation.h"
+#include "support/lent_data_set.h"
 #include "ui/file_chooser.h"
 
 namespace fs = std::filesystem;
@@ -143,10 +144,27 @@ struct profile_report_set : ::testing::Test {
     }
     int save(uchar flag_v_prof, int n_stat, std::string& path_res, std::string& name_res) {
         std::vector<std::uint8_t> bufscr(4010);
-        return sav_prof(m, ppt, clc, v1, sd, nullptr, ali.data(), nam_fun.data(), names.data(),
-                        fun_vect.data(), 1, 1, fun_no_p, nullptr, COLOR_SN, path_res, "",
-                        bufscr.data(), nullptr, vect_prof.data(), head1, head2, n_stat, flag_v_prof,
-                        name_res);
+        // The fixture's records are lent to a data set for the call (the factor list of one).
+        auto trade = [&](data_set& ds) {
+            std::swap(ds.m, m);
+            std::swap(ds.ppt, ppt);
+            std::swap(ds.clc, clc);
+            std::swap(ds.v1, v1);
+            std::swap(ds.sd, sd);
+            std::swap(ds.text_ali, ali);
+            std::swap(ds.nam_fun, nam_fun);
+            std::swap(ds.text_nams, names);
+            std::swap(ds.fun_vect, fun_vect);
+            std::swap(ds.fun_no_p, fun_no_p);
+            std::swap(ds.path_res, path_res);
+            std::memcpy(ds.color_sn, COLOR_SN, sizeof COLOR_SN);
+            ds.num_fun_vect = 1;
+            ds.flag_fun_vect = 1;
+        };
+        return on_lent_data_set(trade, [&](data_set& ds) {
+            return sav_prof(ds, bufscr.data(), vect_prof.data(), head1, head2, n_stat, flag_v_prof,
+                            name_res);
+        });
     }
 };
 

@@ -21,13 +21,22 @@ struct window {
     int n_actfr = 1;
     calc clc;
     markbl m;
+    std::vector<double> vals;
     window() { clc.flag_sm = 1; }
+    // Runs stat on the nstr values x of this window, with the gap flags flags and the
+    // activities act.
+    int run(int (*stat)(double*, prof_count*, const prof_window&, const prof_inputs&),
+            const double* x, int nstr, uchar* flags, const double* act = nullptr) {
+        vals.assign(x, x + nstr);
+        const prof_window pw{vals.data(), flags, markcl1, markcl2, ind_fr, n_actfr};
+        const prof_inputs in{act, nullptr, nullptr, nstr, 10, m, clc};
+        return stat(prof.data(), norm.data(), pw, in);
+    }
     // The value credited to column 2 (1-based), or NAN when nothing was credited.
     double value() const { return norm[1] ? prof[1] / norm[1] : NAN; }
 };
 
-using factor_stat = int (*)(double*, prof_count*, const double*, int, const int*, const int*,
-                            const int*, int, uchar*, const calc&, const markbl&, int);
+using factor_stat = int (*)(double*, prof_count*, const prof_window&, const prof_inputs&);
 
 TEST(profile_statistics, factor_statistics_use_grouped_usable_proteins) {
     // Proteins 0-3 in groups 1, 1, 2, 2 and protein 4 in none (its 100 never counts); protein 2
@@ -58,9 +67,7 @@ TEST(profile_statistics, factor_statistics_use_grouped_usable_proteins) {
             w.m.marklin[k] = groups[k];
         const double x[] = {1, 3, 2, 6, 100};
         uchar flags[] = {0, 0, 1, 0, 0};
-        EXPECT_EQ(c.stat(w.prof.data(), w.norm.data(), x, 5, w.markcl1, w.markcl2, w.ind_fr,
-                         w.n_actfr, flags, w.clc, w.m, 10),
-                  0);
+        EXPECT_EQ(w.run(c.stat, x, 5, flags), 0);
         EXPECT_NEAR(w.value(), c.expect, 1e-12);
         EXPECT_EQ(w.norm[1], 1u);
     }
@@ -72,14 +79,11 @@ TEST(profile_statistics, factor_statistics_without_proteins_credit_nothing) {
         window w;
         const double x[] = {1, 2};
         uchar flags[] = {0, 0};
-        stat(w.prof.data(), w.norm.data(), x, 2, w.markcl1, w.markcl2, w.ind_fr, 1, flags, w.clc,
-             w.m, 10);
+        w.run(stat, x, 2, flags);
         w.m.marklin[0] = w.m.marklin[1] = 1;
         uchar out[] = {2, 2};
-        stat(w.prof.data(), w.norm.data(), x, 2, w.markcl1, w.markcl2, w.ind_fr, 1, out, w.clc, w.m,
-             10);
-        stat(w.prof.data(), w.norm.data(), x, 0, w.markcl1, w.markcl2, w.ind_fr, 1, out, w.clc, w.m,
-             10);
+        w.run(stat, x, 2, out);
+        w.run(stat, x, 0, out);
         for (int c = 0; c < 10; ++c)
             EXPECT_EQ(w.norm[c], 0u);
     }
@@ -92,8 +96,7 @@ TEST(profile_statistics, min_and_max_keep_the_first_of_equal_values) {
         w.m.marklin[0] = w.m.marklin[1] = 1;
         const double x[] = {0.0, -0.0};
         uchar flags[] = {0, 0};
-        stat(w.prof.data(), w.norm.data(), x, 2, w.markcl1, w.markcl2, w.ind_fr, 1, flags, w.clc,
-             w.m, 10);
+        w.run(stat, x, 2, flags);
         ASSERT_EQ(w.norm[1], 1u);
         EXPECT_FALSE(std::signbit(w.prof[1]));
     }
@@ -117,10 +120,10 @@ TEST(profile_statistics, crediting_rule) {
         window w;
         w.clc.flag_sm = static_cast<uchar>(c.flag_sm);
         int c1[8] = {6, 2, 9}, c2[8] = {6, 4, 12};
-        prof_credit(2.5, w.prof.data(), w.norm.data(), 10, c1, c2, c.ind_fr.data(),
-                    static_cast<int>(c.ind_fr.size()), w.clc);
-        prof_credit(0.5, w.prof.data(), w.norm.data(), 10, c1, c2, c.ind_fr.data(),
-                    static_cast<int>(c.ind_fr.size()), w.clc);
+        const prof_window pw{nullptr, nullptr,         c1,
+                             c2,      c.ind_fr.data(), static_cast<int>(c.ind_fr.size())};
+        prof_credit(2.5, w.prof.data(), w.norm.data(), pw, 10, w.clc);
+        prof_credit(0.5, w.prof.data(), w.norm.data(), pw, 10, w.clc);
         for (int col = 0; col < 10; ++col) {
             bool in = false;
             for (int k : c.credited)
@@ -144,8 +147,7 @@ TEST(profile_statistics, word_variation) {
             w.m.marklin[k] = groups[k];
         const double x[] = {1, 1, 1, 1};
         uchar flags[] = {0, 0, 0, 0};
-        prof_word1(w.prof.data(), w.norm.data(), x, 4, w.markcl1, w.markcl2, w.ind_fr, 1, flags,
-                   w.clc, w.m, 10);
+        w.run(prof_word1, x, 4, flags);
         EXPECT_NEAR(w.value(), 0.2596373105057561, 1e-15);
     }
     {
@@ -156,8 +158,7 @@ TEST(profile_statistics, word_variation) {
             w.m.marklin[k] = groups[k];
         const double x[] = {1, 0, 1, 1};
         uchar flags[] = {0, 1, 0, 0}; // a gap, excluded
-        prof_word1(w.prof.data(), w.norm.data(), x, 4, w.markcl1, w.markcl2, w.ind_fr, 1, flags,
-                   w.clc, w.m, 10);
+        w.run(prof_word1, x, 4, flags);
         EXPECT_NEAR(w.value(), 1 - std::log10(1 + 27.0 / 4), 1e-15);
     }
     {
@@ -168,8 +169,7 @@ TEST(profile_statistics, word_variation) {
         w.m.curmlin = 1;
         const double x[] = {1, 1, 1, 0};
         uchar flags[] = {0, 0, 0, 2};
-        prof_word3(w.prof.data(), w.norm.data(), x, 4, w.markcl1, w.markcl2, w.ind_fr, 1, flags,
-                   w.clc, w.m, 10);
+        w.run(prof_word3, x, 4, flags);
         EXPECT_NEAR(w.value(), 1 - std::log10(1 + 27.0 / 6), 1e-15);
     }
 }
@@ -182,17 +182,14 @@ TEST(profile_statistics, word_variation_without_pairs_credits_nothing) {
         w.m.marklin[k] = 1;
     const double x[] = {2, 2, 2};
     uchar flags[] = {0, 0, 0};
-    prof_word1(w.prof.data(), w.norm.data(), x, 3, w.markcl1, w.markcl2, w.ind_fr, 1, flags, w.clc,
-               w.m, 10);
+    w.run(prof_word1, x, 3, flags);
     w.m.marklin[1] = w.m.marklin[2] = 2;
     uchar flags3[] = {0, 2, 2};
-    prof_word3(w.prof.data(), w.norm.data(), x, 3, w.markcl1, w.markcl2, w.ind_fr, 1, flags3, w.clc,
-               w.m, 10);
+    w.run(prof_word3, x, 3, flags3);
     EXPECT_EQ(w.norm[1], 0u);
 }
 
-using class_stat = int (*)(const double*, double*, prof_count*, const double*, int, const int*,
-                           const int*, const int*, int, uchar*, const calc&, const markbl&, int);
+using class_stat = factor_stat;
 
 TEST(profile_statistics, class_analysis_of_the_activity) {
     // Activities 1, 2, 3, 4. Classes 1, 1, 2, 2: mean 2.5, T = 2.25 + 0.25 + 0.25 + 2.25 = 5;
@@ -217,8 +214,7 @@ TEST(profile_statistics, class_analysis_of_the_activity) {
             window w;
             const double act[] = {1, 2, 3, 4};
             std::vector<uchar> flags = c.flags;
-            stat(act, w.prof.data(), w.norm.data(), c.classes.data(), 4, w.markcl1, w.markcl2,
-                 w.ind_fr, 1, flags.data(), w.clc, w.m, 10);
+            w.run(stat, c.classes.data(), 4, flags.data(), act);
             EXPECT_NEAR(w.value(), c.expect, 1e-12);
         }
 }
@@ -231,12 +227,10 @@ TEST(profile_statistics, class_analysis_without_variance_credits_nothing) {
         const double act[] = {0.1, 0.1, 0.1};
         const double classes[] = {1, 1, 2};
         uchar flags[] = {0, 0, 0};
-        stat(act, w.prof.data(), w.norm.data(), classes, 3, w.markcl1, w.markcl2, w.ind_fr, 1,
-             flags, w.clc, w.m, 10);
+        w.run(stat, classes, 3, flags, act);
         const double none[] = {0, 0, 0};
         uchar flags2[] = {0, 0, 0};
-        stat(act, w.prof.data(), w.norm.data(), none, 3, w.markcl1, w.markcl2, w.ind_fr, 1, flags2,
-             w.clc, w.m, 10);
+        w.run(stat, none, 3, flags2, act);
         EXPECT_EQ(w.norm[1], 0u);
     }
 }
@@ -260,9 +254,7 @@ TEST(profile_statistics, residual_dispersion_of_class_means) {
     for (const auto& c : cases) {
         window w;
         uchar flags[] = {0, 0, 0};
-        EXPECT_EQ(prof_mmaxr2_3str(c.act.data(), w.prof.data(), w.norm.data(), c.classes.data(), 3,
-                                   w.markcl1, w.markcl2, w.ind_fr, 1, flags, w.clc, w.m, 10),
-                  0);
+        EXPECT_EQ(w.run(prof_mmaxr2_3str, c.classes.data(), 3, flags, c.act.data()), 0);
         EXPECT_NEAR(w.value(), c.expect, 1e-12);
     }
 }
