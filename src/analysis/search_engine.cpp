@@ -366,30 +366,32 @@ double dot(const double* x, const double* y, int n) {
     return (a0 + a1) + (a2 + a3);
 }
 
-typedef double pair_of_doubles __attribute__((vector_size(16)));
-
-inline pair_of_doubles load_pair(const double* p) {
-    pair_of_doubles v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
+typedef double quad_of_doubles __attribute__((vector_size(32)));
 
 // The sums of x[a][i] * y[b][i] for two columns x and four columns y at once: every value read
-// serves four or two products, two proteins side by side.
+// serves four or two products, four proteins side by side. Built a second time for processors
+// with AVX2 and FMA, chosen when the program starts; these sums only screen hypotheses (every
+// stored one is fitted again directly), so the two builds' last-bit differences do not matter.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
 void dot_block(const double* const* x, const double* const* y, int n, double out[2][4]) {
-    pair_of_doubles acc[2][4] = {};
+    quad_of_doubles acc[2][4] = {};
     int i = 0;
-    for (; i + 2 <= n; i += 2) {
-        const pair_of_doubles u0 = load_pair(x[0] + i), u1 = load_pair(x[1] + i);
+    for (; i + 4 <= n; i += 4) {
+        quad_of_doubles u0, u1;
+        std::memcpy(&u0, x[0] + i, sizeof u0);
+        std::memcpy(&u1, x[1] + i, sizeof u1);
         for (int b = 0; b < 4; ++b) {
-            const pair_of_doubles w = load_pair(y[b] + i);
+            quad_of_doubles w;
+            std::memcpy(&w, y[b] + i, sizeof w);
             acc[0][b] += u0 * w;
             acc[1][b] += u1 * w;
         }
     }
     for (int a = 0; a < 2; ++a)
         for (int b = 0; b < 4; ++b) {
-            double t = acc[a][b][0] + acc[a][b][1];
+            double t = (acc[a][b][0] + acc[a][b][1]) + (acc[a][b][2] + acc[a][b][3]);
             for (int r = i; r < n; ++r)
                 t += x[a][r] * y[b][r];
             out[a][b] = t;

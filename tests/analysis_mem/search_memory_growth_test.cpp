@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -58,8 +59,10 @@ long long thread_start_bytes() {
 
 // Runs the search whole once (every lasting buffer taken), then stopped after a few hypotheses
 // and whole again; the two must not differ in memory. With several threads the start records of
-// threads that are started one after the other may or may not be held at the same moment, so
-// the most bytes held may differ by that much.
+// threads (and what the library keeps while one starts) may or may not be held at the same
+// moment, so the most bytes held may differ by a few of them: 4 KiB at most per thread, against
+// the tens of thousands of hypotheses more that the whole walk evaluates (one byte kept for
+// each would already be more).
 void expect_no_growth(growth_set& d, const std::vector<factor_code>& list, std::uint64_t whole,
                       std::uint64_t few, int threads) {
     ASSERT_EQ(d.measure(list, 0).hypotheses, whole);
@@ -67,7 +70,7 @@ void expect_no_growth(growth_set& d, const std::vector<factor_code>& list, std::
     EXPECT_EQ(a.hypotheses, few);
     EXPECT_EQ(b.hypotheses, whole);
     EXPECT_EQ(b.calls, a.calls) << "allocations that depend on the hypotheses evaluated";
-    const long long slack = threads > 1 ? threads * thread_start_bytes() : 0;
+    const long long slack = threads > 1 ? threads * std::max(4096LL, thread_start_bytes()) : 0;
     EXPECT_LE(std::llabs(b.peak - a.peak), slack)
         << "memory that grows with the hypotheses evaluated: " << a.peak << " then " << b.peak;
     EXPECT_EQ(a.left, 0);
