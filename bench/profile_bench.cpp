@@ -73,9 +73,10 @@ void BM_profile_loop(benchmark::State& state) {
     factor_code f = 0;
     calc_n_fact(&f, 0, n_stat == PROF_AVERAGE ? 0 : 11, 0);
     for (auto _ : state) {
-        const int st =
-            var_fr_prof(d.vect_prof.data(), d.norm.data(), d.action.data(), d.prop_rel.data(), &f,
-                        1, d.ali.data(), nullptr, d.nstr, d.ncol, n_stat, d.ppt, d.m, d.clc);
+        const int st = var_fr_prof(d.vect_prof.data(), d.norm.data(), n_stat,
+                                   prof_source{d.action.data(), d.prop_rel.data(), &f, 1,
+                                               d.ali.data(), nullptr, d.nstr, d.ncol, d.ppt, d.m,
+                                               d.clc});
         benchmark::DoNotOptimize(st);
     }
     state.counters["windows_per_s"] =

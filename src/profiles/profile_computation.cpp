@@ -133,8 +133,9 @@ int factor_profile(const double* action, double* vect_prof, prof_count* norm, do
                    const uchar* text_3str, int nstr, int ncol, int n_stat, const proper& ppt,
                    markbl& m, calc& clc, const uchar* nam_fun, prof_graph& g) {
     clear_profile(vect_prof, norm, ncol);
-    int st = var_fr_prof(vect_prof, norm, action, prop_rel, v_fact, n_fact, text_ali, text_3str,
-                         nstr, ncol, n_stat, ppt, m, clc);
+    int st = var_fr_prof(vect_prof, norm, n_stat,
+                         prof_source{action, prop_rel, v_fact, n_fact, text_ali, text_3str, nstr,
+                                     ncol, ppt, m, clc});
     if (st == STAT_INTERRUPTED) return 0;
     if (st < 0) return st;
     if (n_fact <= 0) return 0;
@@ -251,10 +252,18 @@ int highest_group(const markbl& m, int nstr) {
 
 } // namespace
 
-int var_fr_prof(double* vect_prof, prof_count* norm, const double* action, double* prop_rel,
-                const factor_code* v_fact, int n_fact, const uchar* text_ali,
-                const uchar* text_3str, int nstr, int ncol, int n_stat, const proper& ppt,
-                markbl& m, calc& clc) {
+int var_fr_prof(double* vect_prof, prof_count* norm, int n_stat, const prof_source& src) {
+    const double* action = src.action;
+    double* prop_rel = src.prop_rel;
+    const factor_code* v_fact = src.v_fact;
+    const int n_fact = src.n_fact;
+    const uchar* text_ali = src.text_ali;
+    const uchar* text_3str = src.text_3str;
+    int nstr = src.nstr;
+    const int ncol = src.ncol;
+    const proper& ppt = src.ppt;
+    markbl& m = src.m;
+    calc& clc = src.clc;
     if (n_fact <= 0) return 0;
     if (nstr < 0) nstr = 0;
     const int n_actfr = act_fragm(v_fact, n_fact, m, clc, s_ind_fr);
@@ -350,10 +359,18 @@ int stat_prof(double* vect_prof, prof_count* norm, double* prop_rel, const prof_
     }
 }
 
-int prof_group_weights(std::vector<float>& U, const double* action, double* prop_rel,
-                       const factor_code* v_fact, int n_fact, const uchar* text_ali,
-                       const uchar* text_3str, int nstr, int ncol, const proper& ppt, markbl& m,
-                       calc& clc) {
+int prof_group_weights(std::vector<float>& U, const prof_source& src) {
+    const double* action = src.action;
+    double* prop_rel = src.prop_rel;
+    const factor_code* v_fact = src.v_fact;
+    const int n_fact = src.n_fact;
+    const uchar* text_ali = src.text_ali;
+    const uchar* text_3str = src.text_3str;
+    const int nstr = src.nstr;
+    const int ncol = src.ncol;
+    const proper& ppt = src.ppt;
+    markbl& m = src.m;
+    calc& clc = src.clc;
     std::vector<prof_count> norm;
     std::vector<double> prof;
     try {
@@ -367,8 +384,9 @@ int prof_group_weights(std::vector<float>& U, const double* action, double* prop
     for (int g = 1; g <= G; ++g) {
         m.curmlin = g;
         clear_profile(prof.data(), norm.data(), ncol);
-        const int st = var_fr_prof(prof.data(), norm.data(), action, prop_rel, v_fact, n_fact,
-                                   text_ali, text_3str, nstr, ncol, PROF_CURRENT_3D, ppt, m, clc);
+        const int st = var_fr_prof(prof.data(), norm.data(), PROF_CURRENT_3D,
+                                   prof_source{action, prop_rel, v_fact, n_fact, text_ali,
+                                               text_3str, nstr, ncol, ppt, m, clc});
         if (st < 0) return st;
         normalise(prof.data(), norm.data(), 0, ncol - 1);
         for (int c = 0; c < ncol; ++c)
@@ -380,10 +398,19 @@ int prof_group_weights(std::vector<float>& U, const double* action, double* prop
     return 0;
 }
 
-int prof_build(const double* action, double* vect_prof, double* prop_rel, const factor_code* v_fact,
-               int n_fact, const uchar* text_ali, const uchar* text_3str, int nstr, int ncol,
-               int n_stat, const proper& ppt, markbl& m, calc& clc, const uchar* nam_fun,
+int prof_build(double* vect_prof, int n_stat, const prof_source& src, const uchar* nam_fun,
                prof_graph& g) {
+    const double* action = src.action;
+    double* prop_rel = src.prop_rel;
+    const factor_code* v_fact = src.v_fact;
+    const int n_fact = src.n_fact;
+    const uchar* text_ali = src.text_ali;
+    const uchar* text_3str = src.text_3str;
+    const int nstr = src.nstr;
+    int ncol = src.ncol;
+    const proper& ppt = src.ppt;
+    markbl& m = src.m;
+    calc& clc = src.clc;
     g.npoint = g.ncurve = 0;
     std::memset(g.head, 0, sizeof g.head);
     if (ncol < 0) ncol = 0;
@@ -410,21 +437,23 @@ int prof_build(const double* action, double* vect_prof, double* prop_rel, const 
         case PROF_COORD_3D:
         case PROF_COORD_COUNT_3D: {
             clear_profile(vect_prof, norm.data(), ncol);
-            const int st = var_fr_prof(vect_prof, norm.data(), action, prop_rel, v_fact, n_fact,
-                                       text_ali, text_3str, nstr, ncol, n_stat, ppt, m, clc);
+            const int st = var_fr_prof(vect_prof, norm.data(), n_stat,
+                                       prof_source{action, prop_rel, v_fact, n_fact, text_ali,
+                                                   text_3str, nstr, ncol, ppt, m, clc});
             if (st == STAT_INTERRUPTED) return 0;
             if (st < 0) return st;
             return word_graph(vect_prof, norm.data(), ncol, n_stat, false, m, clc, g);
         }
         case PROF_NORM_CROSS_3D: {
             std::vector<float> U;
-            int st = prof_group_weights(U, action, prop_rel, v_fact, n_fact, text_ali, text_3str,
-                                        nstr, ncol, ppt, m, clc);
+            int st = prof_group_weights(U, prof_source{action, prop_rel, v_fact, n_fact, text_ali,
+                                                       text_3str, nstr, ncol, ppt, m, clc});
             if (st == STAT_INTERRUPTED) return 0;
             if (st < 0) return st;
             clear_profile(vect_prof, norm.data(), ncol);
-            st = var_fr_prof(vect_prof, norm.data(), action, prop_rel, v_fact, n_fact, text_ali,
-                             text_3str, nstr, ncol, PROF_CROSS_3D, ppt, m, clc);
+            st = var_fr_prof(vect_prof, norm.data(), PROF_CROSS_3D,
+                             prof_source{action, prop_rel, v_fact, n_fact, text_ali, text_3str,
+                                         nstr, ncol, ppt, m, clc});
             if (st == STAT_INTERRUPTED) return 0;
             if (st < 0) return st;
             normalise(vect_prof, norm.data(), 0, ncol - 1);
@@ -449,8 +478,10 @@ int plot_prof(data_set& ds, double* vect_prof, double* prop_rel, uchar* flag_v_p
     calc& clc = ds.clc;
     const uchar* nam_fun = ds.nam_fun.data();
     prof_graph g;
-    const int st = prof_build(action, vect_prof, prop_rel, v_fact, n_fact, text_ali, text_3str,
-                              nstr, ncol, n_stat, ppt, m, clc, nam_fun, g);
+    const int st = prof_build(
+        vect_prof, n_stat,
+        prof_source{action, prop_rel, v_fact, n_fact, text_ali, text_3str, nstr, ncol, ppt, m, clc},
+        nam_fun, g);
     if (st < 0) return st;
     if (g.npoint <= 0) return 0;
     const int r = graf_profile(g.curves.data(), g.xx.data(), g.npoint, g.ncurve, g.head, clc.coord);

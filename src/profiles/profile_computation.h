@@ -29,15 +29,29 @@ constexpr int PROF_CROSS_1D = 2, PROF_CURRENT_1D = 3, PROF_SADC_1D = 10;
 constexpr int PROF_RESID_3D = 11, PROF_SADC_3D = 50, PROF_CROSS_3D = 51, PROF_CURRENT_3D = 52;
 constexpr int PROF_NORM_CROSS_3D = 53, PROF_COORD_3D = 64, PROF_COORD_COUNT_3D = 65;
 
+// The data a profile is computed from: the activities, the similarity buffer prop_rel, the
+// n_fact codes v_fact, the alignment and structure texts (nstr rows of ncol bytes), the scales,
+// the marks and groups (the group weights move m.curmlin) and the settings.
+struct prof_source {
+    const double* action;
+    double* prop_rel;
+    const factor_code* v_fact;
+    int n_fact;
+    const uchar* text_ali;
+    const uchar* text_3str;
+    int nstr;
+    int ncol;
+    const proper& ppt;
+    markbl& m;
+    calc& clc;
+};
+
 // The window loop of profile n_stat: every placement of windows in the active fragments of the
 // n_fact codes v_fact (the first fragment outermost), the value matrix (calc_mat_val) and then
 // stat_prof for each. Allocates only when a profile starts. Returns 0, -2 (no memory, or
 // a value matrix above factor_matrix_limit; search_size_refusal names it), -1000 when the user
 // interrupted, or the first negative status of a called routine.
-int var_fr_prof(double* vect_prof, prof_count* norm, const double* action, double* prop_rel,
-                const factor_code* v_fact, int n_fact, const uchar* text_ali,
-                const uchar* text_3str, int nstr, int ncol, int n_stat, const proper& ppt,
-                markbl& m, calc& clc);
+int var_fr_prof(double* vect_prof, prof_count* norm, int n_stat, const prof_source& src);
 
 // One window: polls the keyboard (Esc, then YES in " Interrupt ?", returns -1000), then computes
 // the window value of profile n_stat and credits it (codes 64 and 65 write vect_prof directly;
@@ -60,19 +74,14 @@ struct prof_graph {
 // an unknown code, an empty range, or an interrupted computation (vect_prof then holds partial
 // sums). Returns 0, -2 when memory runs out, or another negative status of a called routine.
 // Code 53 leaves m.curmlin at the highest group number.
-int prof_build(const double* action, double* vect_prof, double* prop_rel, const factor_code* v_fact,
-               int n_fact, const uchar* text_ali, const uchar* text_3str, int nstr, int ncol,
-               int n_stat, const proper& ppt, markbl& m, calc& clc, const uchar* nam_fun,
+int prof_build(double* vect_prof, int n_stat, const prof_source& src, const uchar* nam_fun,
                prof_graph& g);
 
 // The weights of code 53 into U (ncol entries): for each group g = 1 .. G (the highest group
 // number) the current-group variation profile of g over the 3D sites, 1 minus its column means
 // added up, divided by G when G > 1. Leaves m.curmlin at G. Returns 0, -1000, -2 or another
 // negative status.
-int prof_group_weights(std::vector<float>& U, const double* action, double* prop_rel,
-                       const factor_code* v_fact, int n_fact, const uchar* text_ali,
-                       const uchar* text_3str, int nstr, int ncol, const proper& ppt, markbl& m,
-                       calc& clc);
+int prof_group_weights(std::vector<float>& U, const prof_source& src);
 
 // Computes profile n_stat (prof_build) and draws it (graf_profile, which waits for the user).
 // *flag_v_prof becomes 1 once a graph has been drawn. Returns the graph's result (not

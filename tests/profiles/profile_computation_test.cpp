@@ -121,8 +121,10 @@ struct profile_set : ::testing::Test {
         m.nmcol = std::max(m.nmcol, slot + 1);
     }
     int build(int n_stat, factor_code fact, prof_graph& g) {
-        return prof_build(action.data(), vect_prof.data(), prop_rel.data(), &fact, 1, ali.data(),
-                          nullptr, nstr, ncol, n_stat, ppt, m, clc, nam_fun.data(), g);
+        return prof_build(vect_prof.data(), n_stat,
+                          prof_source{action.data(), prop_rel.data(), &fact, 1, ali.data(), nullptr,
+                                      nstr, ncol, ppt, m, clc},
+                          nam_fun.data(), g);
     }
     double sim(const std::string& p, const std::string& q) const {
         double s = 1;
@@ -467,8 +469,8 @@ TEST_F(example_profile, normalised_cross_group_variation) {
 
     std::vector<float> U;
     m.curmlin = 1;
-    ASSERT_EQ(prof_group_weights(U, action.data(), prop_rel.data(), &ph, 1, ali.data(), nullptr,
-                                 nstr, ncol, ppt, m, clc),
+    ASSERT_EQ(prof_group_weights(U, prof_source{action.data(), prop_rel.data(), &ph, 1, ali.data(),
+                                                 nullptr, nstr, ncol, ppt, m, clc}),
               0);
     EXPECT_EQ(m.curmlin, 2);
     for (int c = 0; c < ncol; ++c)
@@ -489,8 +491,8 @@ TEST_F(example_profile, normalised_cross_group_variation) {
     m.curmlin = 1;
     ASSERT_EQ(build(PROF_CURRENT_3D, ph, g), 0);
     p1.assign(vect_prof.begin(), vect_prof.end());
-    ASSERT_EQ(prof_group_weights(U, action.data(), prop_rel.data(), &ph, 1, ali.data(), nullptr,
-                                 nstr, ncol, ppt, m, clc),
+    ASSERT_EQ(prof_group_weights(U, prof_source{action.data(), prop_rel.data(), &ph, 1, ali.data(),
+                                                 nullptr, nstr, ncol, ppt, m, clc}),
               0);
     for (int c = 0; c < ncol; ++c)
         EXPECT_NEAR(U[c], 1 - p1[c] / 100, 1e-6) << c;
@@ -556,9 +558,9 @@ TEST_F(profile_set, nothing_to_draw) {
     // claimed here are more than the alignment holds).
     std::vector<factor_code> many(10, code(0, 0, 0));
     factor_matrix_set_limit(60000);
-    EXPECT_EQ(var_fr_prof(vect_prof.data(), std::vector<prof_count>(ncol).data(), action.data(),
-                          prop_rel.data(), many.data(), 10, ali.data(), nullptr, 376, ncol,
-                          PROF_AVERAGE, ppt, m, clc),
+    EXPECT_EQ(var_fr_prof(vect_prof.data(), std::vector<prof_count>(ncol).data(), PROF_AVERAGE,
+                          prof_source{action.data(), prop_rel.data(), many.data(), 10, ali.data(),
+                                      nullptr, 376, ncol, ppt, m, clc}),
               -2);
     EXPECT_EQ(search_size_refusal(),
               "The factor values of 10 factors x 376 proteins need 1 MB; at most 0 MB can be used.");

@@ -64,8 +64,9 @@ struct loop_data {
         norm.assign(ncol + 10, 0);
     }
     int run(int n_stat, factor_code f) {
-        return var_fr_prof(vect_prof.data(), norm.data(), action.data(), prop_rel.data(), &f, 1,
-                           ali.data(), nullptr, nstr, ncol, n_stat, ppt, m, clc);
+        return var_fr_prof(vect_prof.data(), norm.data(), n_stat,
+                           prof_source{action.data(), prop_rel.data(), &f, 1, ali.data(), nullptr,
+                                       nstr, ncol, ppt, m, clc});
     }
 };
 
