@@ -134,7 +134,7 @@ std::string fit(std::string s, std::size_t width) {
 // The window of a list: cleared in grey on grey, single frame one cell outside in black on grey.
 void list_window(int lf, int tp, int rt, int dn) {
     fulwind(lf, tp, rt, dn, ' ', 7, 7);
-    ramputtext(lf - 1, tp - 1, rt + 1, dn + 1, 179, 196, 218, 191, 192, 217, 0, 7);
+    ramputtext(lf - 1, tp - 1, rt + 1, dn + 1, FRAME_SINGLE, 0, 7);
 }
 
 // Labels of k1 items of width w (blank) and their status bytes (all st). False: no memory.

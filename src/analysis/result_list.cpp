@@ -149,7 +149,7 @@ void draw_list_window(const res_1& res) {
             break;
     }
     fulwind(5, 7, 75, 17, ' ', 7, 7);
-    ramputtext(4, 6, 76, 18, 179, 196, 218, 191, 192, 217, 0, 7);
+    ramputtext(4, 6, 76, 18, FRAME_SINGLE, 0, 7);
     ptxtcenr(4, 76, 6, 15, 1, title);
     puttextlin(6, 74, 7, 14, 7, header);
 }

@@ -66,7 +66,7 @@ struct items {
 // The window's cells lf..rt x tp..dn in grey with a single-line frame one cell outside.
 void window_frame(int lf, int tp, int rt, int dn, const int* color) {
     fulwind(lf, tp, rt, dn, ' ', 7, 7);
-    ramputtext(lf - 1, tp - 1, rt + 1, dn + 1, 179, 196, 218, 191, 192, 217, color[0], color[1]);
+    ramputtext(lf - 1, tp - 1, rt + 1, dn + 1, FRAME_SINGLE, color[0], color[1]);
 }
 
 // A window's start: k items of width w, the screen taken into scr, the window lf..rt x tp..dn

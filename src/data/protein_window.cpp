@@ -596,7 +596,7 @@ int searth_F7(redtxt1& s, std::vector<uchar>& text, const std::string& path_prog
         return -2;
     }
     scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, save.data());
-    ramputtext(18, 9, 45, 11, 179, 196, 218, 191, 192, 217, 15, 1);
+    ramputtext(18, 9, 45, 11, FRAME_SINGLE, 15, 1);
     puttextlin(19, 24, 10, 14, 1, "Find:");
     const int len = inpts(25, 10, 44, 21, 0, 7, search_word); // up to 20 characters
     scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, save.data());

@@ -399,7 +399,7 @@ int ask_range(int* first, int* last)
     for (int q = 0; q < 2 && status == 0; ++q) {
         // A framed one-line box in the message-box columns: the prompt, then the field.
         fulwind(15, 11, 64, 11, ' ', 0, 15);
-        ramputtext(14, 10, 65, 12, 186, 205, 201, 187, 200, 188, 143, 15);
+        ramputtext(14, 10, 65, 12, FRAME_DOUBLE, 143, 15);
         shadow(14, 10, 65, 12);
         puttextlin(15, 50, 11, 0, 15, prompts[q]);
         std::string answer;

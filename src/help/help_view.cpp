@@ -69,7 +69,7 @@ void hint(int lf, int fg, const std::string &text) {
 void draw(const page &p, bool can_go_back) {
     fulwind(1, 1, 80, 1, ' ', 0, 7);
     ptxtcenr(1, 80, 1, 0, 7, " " + p.t.title + " ");
-    ramputtext(1, 2, 80, 24, 186, 205, 201, 187, 200, 188, FRAME_FG, BACK);
+    ramputtext(1, 2, 80, 24, FRAME_DOUBLE, FRAME_FG, BACK);
     fulwind(2, 3, 79, 23, ' ', TEXT_FG, BACK);
     const int n = static_cast<int>(p.t.lines.size());
     for (int r = 0; r < TEXT_ROWS && p.top + r < n; ++r)

@@ -30,7 +30,7 @@ constexpr int PLACEHOLDER_FUN = 11;
 // unreadable entry or a negative value, -2 no memory.
 int ask_limit(double& limit) {
     fulwind(19, 10, 63, 10, ' ', 15, 1);
-    ramputtext(18, 9, 64, 11, 179, 196, 218, 191, 192, 217, 15, 1);
+    ramputtext(18, 9, 64, 11, FRAME_SINGLE, 15, 1);
     puttextlin(19, 54, 10, 14, 1, "Max number of mis matches (%)       ");
     std::string text;
     const int len = inpts(55, 10, 62, 9, 15, 1, text);

@@ -147,7 +147,7 @@ int ask_number(const char* prompt, double* value) {
     screen_keeper scr;
     if (!scr.ok) return -2;
     fulwind(18, 9, 64, 11, ' ', 15, 1);
-    ramputtext(18, 9, 64, 11, 179, 196, 218, 191, 192, 217, 15, 1);
+    ramputtext(18, 9, 64, 11, FRAME_SINGLE, 15, 1);
     puttextlin(19, 54, 10, 14, 1, prompt);
     std::string s;
     const int r = inpts(55, 10, 62, 9, 15, 1, s);
@@ -473,7 +473,7 @@ int m_anal_prof(data_set& ds) {
     screen_keeper outer;
     if (!outer.ok) return -2;
     fulwind(45, 9, 72, 11, ' ', 7, 7);
-    ramputtext(44, 8, 73, 12, 179, 196, 218, 191, 192, 217, 0, 7);
+    ramputtext(44, 8, 73, 12, FRAME_SINGLE, 0, 7);
     int nwhite = 1;
     for (;;) {
         std::string keyword;

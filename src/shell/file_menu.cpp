@@ -53,7 +53,7 @@ constexpr int CHOSEN = 1;
 
 void draw_pulldown() {
     fulwind(MENU_L, MENU_T, MENU_R, MENU_D, ' ', 7, 7);
-    ramputtext(MENU_L - 1, MENU_T - 1, MENU_R + 1, MENU_D + 1, 179, 196, 218, 191, 192, 217, 0, 7);
+    ramputtext(MENU_L - 1, MENU_T - 1, MENU_R + 1, MENU_D + 1, FRAME_SINGLE, 0, 7);
 }
 
 std::string dir_part(const std::string& path) {

@@ -289,7 +289,7 @@ void title_screen(main_state &s) {
     scr_textbackground(1);
     scr_clrscr();
     save_screen(s);
-    ramputtext(1, 2, 80, 24, 186, 205, 201, 187, 200, 188, 7, 1);
+    ramputtext(1, 2, 80, 24, FRAME_DOUBLE, 7, 1);
     fulwind(1, 1, 80, 1, ' ', 7, 7);
     print_zast();
 }

@@ -257,7 +257,7 @@ int inptstr(int lf, int tp, int rt, int n, int col, int cbk, std::string &s,
     const bool saved = scr_gettext(lf, tp, rt, tp + 2, save.data()) != 0;
     // field_attr's bright-background rule is the plain attribute of the background minus 8.
     const int frame_bg = cbk >= 8 ? cbk - 8 : cbk;
-    ramputtext(lf, tp, rt, tp + 2, 179, 196, 218, 191, 192, 217, col, frame_bg);
+    ramputtext(lf, tp, rt, tp + 2, FRAME_SINGLE, col, frame_bg);
     ptxtcenr(lf, rt, tp, col, frame_bg, s1);
     int result;
     try {

@@ -468,7 +468,7 @@ int view_or_edit(const std::uint8_t* scrnl, const std::string& name, bool edit) 
 
 void draw_window(const std::string& pathdoc, const int* color) {
     fulwind(WIN_L, WIN_T, WIN_R, WIN_B, ' ', color[0], color[1]);
-    ramputtext(WIN_L, WIN_T, WIN_R, WIN_B, 186, 205, 201, 187, 200, 188, color[0], color[1]);
+    ramputtext(WIN_L, WIN_T, WIN_R, WIN_B, FRAME_DOUBLE, color[0], color[1]);
     prpath(WIN_L + 1, WIN_R - 1, WIN_T, color[0], color[1], pathdoc);
 }
 
@@ -647,7 +647,7 @@ int chdrive() {
     int result = -3;
     while (result == -3) {
         fulwind(L, T, R, B, ' ', 0, 15);
-        ramputtext(L, T, R, B, 186, 205, 201, 187, 200, 188, 0, 15);
+        ramputtext(L, T, R, B, FRAME_DOUBLE, 0, 15);
         const char text[] = {'D', 'R', 'I', 'V', 'E', ' ', letter, ':', 0};
         ptxtcenr(L + 1, R - 1, T + 1, 0, 15, text);
         const int key = blackskr();

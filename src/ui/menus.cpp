@@ -421,7 +421,7 @@ int menu_v1(std::string &keyword, std::string_view f_name, int k1, int nwhite, i
     for (;;) {
         if (nwhite != 0) cur = skip_label(status, k1, cur, forward);
         fulwind(lf, tp, rt, dn, ' ', color[0], color[1]);
-        ramputtext(lf - 1, tp - 1, rt + 1, dn + 1, 179, 196, 218, 191, 192, 217, colram, color[1]);
+        ramputtext(lf - 1, tp - 1, rt + 1, dn + 1, FRAME_SINGLE, colram, color[1]);
         for (int i = 0; i < k1; ++i) {
             for (int j = 0; j < lkeyw; ++j) {
                 const std::size_t at = (static_cast<std::size_t>(i) * lkeyw + j) * 2;

@@ -31,7 +31,7 @@ int notice_show() {
 }
 
 static void frame_double(int l, int t, int r, int b) {
-    ramputtext(l, t, r, b, 186, 205, 201, 187, 200, 188, 143, 15);
+    ramputtext(l, t, r, b, FRAME_DOUBLE, 143, 15);
 }
 
 // Writes str into the window l..r x t..b (cleared first) in black on white, with the console's

@@ -45,8 +45,8 @@ int fulwind(int lf, int t, int r, int d, int ch, int c, int bck) {
     return 0;
 }
 
-int ramputtext(int lf, int tp, int rt, int dn, int slr, int std, int ult, int urt, int uld, int urd,
-               int col, int cbk) {
+int ramputtext(int lf, int tp, int rt, int dn, const frame_chars& fc, int col, int cbk) {
+    const int slr = fc.slr, std = fc.std, ult = fc.ult, urt = fc.urt, uld = fc.uld, urd = fc.urd;
     const int attr = color_attr(col, cbk);
     for (int row = tp + 1; row <= dn - 1; ++row) {
         put_cell(lf, row, slr, attr);

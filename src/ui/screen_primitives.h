@@ -15,10 +15,17 @@ int color_attr(int fg, int bg);
 // Writes ch in colour pair (c, bck) into every cell of columns lf..r, rows t..d (cells off the
 // screen are skipped). Returns 0.
 int fulwind(int lf, int t, int r, int d, int ch, int c, int bck);
-// Frame on the border of lf..rt x tp..dn: slr on the sides, std on top and bottom, corners ult,
-// urt (top), uld, urd (bottom), in colour pair (col, cbk). The inside is not touched. Returns 0.
-int ramputtext(int lf, int tp, int rt, int dn, int slr, int std, int ult, int urt, int uld, int urd,
-               int col, int cbk);
+// The characters of a frame: slr on the sides, std on top and bottom, corners ult, urt (top),
+// uld, urd (bottom).
+struct frame_chars {
+    int slr, std, ult, urt, uld, urd;
+};
+constexpr frame_chars FRAME_DOUBLE = {186, 205, 201, 187, 200, 188}; // double lines
+constexpr frame_chars FRAME_SINGLE = {179, 196, 218, 191, 192, 217}; // single lines
+
+// Frame of the characters fc on the border of lf..rt x tp..dn, in colour pair (col, cbk). The
+// inside is not touched. Returns 0.
+int ramputtext(int lf, int tp, int rt, int dn, const frame_chars& fc, int col, int cbk);
 // Recolours to grey on black (7 on 0), keeping the characters, the row under the box lf..r x t..b
 // (columns lf+1..r+1 of row b+1) and the column right of it (column r+1, rows t+1..b). Returns 0.
 int shadow(int lf, int t, int r, int b);

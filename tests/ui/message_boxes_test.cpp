@@ -86,7 +86,7 @@ TEST(message_boxes, fulwind_fills_exactly_its_rectangle) {
 TEST(message_boxes, ramputtext_draws_the_border_and_leaves_the_inside) {
     start("");
     fulwind(1, 1, 80, 25, '.', 7, 0);
-    ramputtext(10, 5, 20, 9, 186, 205, 201, 187, 200, 188, 143, 15);
+    ramputtext(10, 5, 20, 9, FRAME_DOUBLE, 143, 15);
     EXPECT_EQ(char_at(10, 5), 201);
     EXPECT_EQ(char_at(20, 5), 187);
     EXPECT_EQ(char_at(10, 9), 200);
