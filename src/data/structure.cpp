@@ -577,11 +577,20 @@ int read_neg(const void*, int filter, double radius, int pos_buf, int* neg_buf, 
     return 0;
 }
 
-int read_seq_from_3d(const std::string& path, const std::string&, redtxt1& v1, markbl& mr,
-                     seq_dat& sd, proper&, std::vector<double>& action, std::vector<uchar>& text,
-                     std::vector<uchar>& text_nams, std::vector<double>& vect, uchar& flag_ali,
-                     uchar& flag_act, uchar& flag_nams, uchar& flag_vect)
+int read_seq_from_3d(data_set& ds)
 {
+    const std::string& path = ds.path_3str;
+    redtxt1& v1 = ds.v1;
+    markbl& mr = ds.m;
+    seq_dat& sd = ds.sd;
+    std::vector<double>& action = ds.action;
+    std::vector<uchar>& text = ds.text_ali;
+    std::vector<uchar>& text_nams = ds.text_nams;
+    std::vector<double>& vect = ds.vect;
+    uchar& flag_ali = ds.flag_ali;
+    uchar& flag_act = ds.flag_act;
+    uchar& flag_nams = ds.flag_nams;
+    uchar& flag_vect = ds.flag_vect;
     if (flag_ali || flag_act || flag_nams || flag_vect) return -1;
     if (!flag_3d_str()) return 0;
     int width = 0;

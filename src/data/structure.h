@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_set.h"
 #include "data/records.h"
 
 constexpr int MAX_3D_ATOMS = 10000000; // atoms kept at most; the rest of a file is ignored
@@ -50,13 +51,10 @@ int free_3d_str();
 
 // "Prot from 3D": builds a one-protein alignment from the CA atoms of the loaded structure (the
 // letter of each CA at the column of its residue number, '-' elsewhere), named after the base
-// name of path. Returns 0 (also when there is nothing to build), -1 when an alignment, names,
-// activities or values are already loaded, -2 out of memory (nothing built).
-int read_seq_from_3d(const std::string& path, const std::string& path_prog, redtxt1& v1,
-                     markbl& mr, seq_dat& sd, proper& ppt, std::vector<double>& action,
-                     std::vector<uchar>& text, std::vector<uchar>& text_nams,
-                     std::vector<double>& vect, uchar& flag_ali, uchar& flag_act,
-                     uchar& flag_nams, uchar& flag_vect);
+// name of ds.path_3str, into the data set. Returns 0 (also when there is nothing to build), -1
+// when an alignment, names, activities or values are already loaded, -2 out of memory (nothing
+// built).
+int read_seq_from_3d(data_set& ds);
 
 // Coordinates of the representative atom of residue pos_buf: filter 1 or 3 its first CA, filter
 // 2 its first CB or, without one, its first CA. Returns 0 found, 1 not found or no structure.

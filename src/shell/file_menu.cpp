@@ -120,6 +120,7 @@ struct file_ctx {
     uchar& flag_vect;
     uchar& flag_seq;
     const std::uint8_t* screen; // the screen under the pull-down
+    data_set& ds;               // the whole set the references above point into
 };
 
 // Opens the chooser of a kind; 1 when a file was chosen or a name typed (name set), 0 when left
@@ -307,8 +308,7 @@ int item_prot3d(file_ctx& c) {
     if (c.flag_vect) std::vector<double>().swap(c.vect);
     c.flag_vect = 0;
     initdata2(c.v1, c.sd);
-    read_seq_from_3d(c.path_3str, c.path_prog, c.v1, c.m, c.sd, c.ppt, c.action, c.text_ali,
-                     c.text_nams, c.vect, c.flag_ali, c.flag_act, c.flag_nams, c.flag_vect);
+    read_seq_from_3d(c.ds);
     c.sd.flag_dat_c = 1;
     c.flag_seq = 1;
     return NEXT_PASS;
@@ -379,7 +379,7 @@ int men_file(data_set& ds) {
     file_ctx c{v1,        m,         ppt,       sd,           clc,      text_ali,
                action,    text_nams, vect,      path_ali,     path_ppt, path_res,
                path_rab,  path_prog, path_3str, color,        flag_ali, flag_act,
-               flag_nams, flag_vect, flag_seq,  screen.data()};
+               flag_nams, flag_vect, flag_seq,  screen.data(), ds};
 
     char status[ITEMS] = {1, 1, 1, 1, 1, 1, 1, 1};
     int nwhite = 1;

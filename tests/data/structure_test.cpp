@@ -433,16 +433,21 @@ TEST_F(structure, protein_from_structure)
     };
     temp_pdb f(lines(v), "MYPROT.PDB");
     ASSERT_EQ(read_coord_range(f.path, 3, 0, 25000), 0);
-    redtxt1 v1;
-    markbl mr;
-    seq_dat sd;
-    proper ppt;
-    std::vector<double> action, vect;
-    std::vector<uchar> text, names;
-    uchar fa = 0, fc = 0, fn = 0, fv = 0;
-    ASSERT_EQ(read_seq_from_3d("/some/dir/MYPROT.PDB", "/prog/", v1, mr, sd, ppt, action, text,
-                               names, vect, fa, fc, fn, fv),
-              0);
+    data_set ds;
+    redtxt1& v1 = ds.v1;
+    markbl& mr = ds.m;
+    seq_dat& sd = ds.sd;
+    std::vector<double>& action = ds.action;
+    std::vector<double>& vect = ds.vect;
+    std::vector<uchar>& text = ds.text_ali;
+    std::vector<uchar>& names = ds.text_nams;
+    uchar& fa = ds.flag_ali;
+    uchar& fc = ds.flag_act;
+    uchar& fn = ds.flag_nams;
+    uchar& fv = ds.flag_vect;
+    ds.path_3str = "/some/dir/MYPROT.PDB";
+    ds.path_prog = "/prog/";
+    ASSERT_EQ(read_seq_from_3d(ds), 0);
     EXPECT_EQ(std::string(text.begin(), text.begin() + 7), "--AC--W");
     EXPECT_EQ(v1.nstrf, 1);
     EXPECT_EQ(v1.colf, 7);
@@ -461,15 +466,12 @@ TEST_F(structure, protein_from_structure)
     EXPECT_EQ(vect[0], 0.0);
     EXPECT_EQ(fa + fc + fn + fv, 4);
     // With data already loaded nothing is built.
-    EXPECT_EQ(read_seq_from_3d("x.pdb", "/prog/", v1, mr, sd, ppt, action, text, names, vect, fa,
-                               fc, fn, fv),
-              -1);
+    ds.path_3str = "x.pdb";
+    EXPECT_EQ(read_seq_from_3d(ds), -1);
     // Without a structure there is nothing to do.
     free_3d_str();
     fa = fc = fn = fv = 0;
-    EXPECT_EQ(read_seq_from_3d("x.pdb", "/prog/", v1, mr, sd, ppt, action, text, names, vect, fa,
-                               fc, fn, fv),
-              0);
+    EXPECT_EQ(read_seq_from_3d(ds), 0);
     EXPECT_EQ(fa, 0);
 }
 
