@@ -256,11 +256,18 @@ int alphab_report(std::FILE* f, const markbl& m, const calc& clc, const redtxt1&
 
 } // namespace
 
-int prof_report_write(std::FILE* f, const markbl& m, const proper& ppt, const calc& clc,
-                      const redtxt1& v1, const seq_dat& sd, const uchar* text_ali,
-                      const uchar* nam_fun, const uchar* text_nams, const factor_code* fun_vect,
-                      unsigned num_fun_vect, const double* vect_prof, const std::string& head1,
-                      const std::string& head2, int n_stat) {
+int prof_report_write(std::FILE* f, const data_set& ds, const double* vect_prof,
+                      const std::string& head1, const std::string& head2, int n_stat) {
+    const markbl& m = ds.m;
+    const proper& ppt = ds.ppt;
+    const calc& clc = ds.clc;
+    const redtxt1& v1 = ds.v1;
+    const seq_dat& sd = ds.sd;
+    const uchar* text_ali = ds.text_ali.data();
+    const uchar* nam_fun = ds.nam_fun.data();
+    const uchar* text_nams = ds.text_nams.data();
+    const factor_code* fun_vect = ds.fun_vect.data();
+    const unsigned num_fun_vect = ds.num_fun_vect;
     switch (n_stat) {
         case PROF_AVERAGE:
         case PROF_MIN:
@@ -279,16 +286,6 @@ int prof_report_write(std::FILE* f, const markbl& m, const proper& ppt, const ca
 
 int sav_prof(data_set& ds, std::uint8_t* bufscr, const double* vect_prof, const std::string& head1,
              const std::string& head2, int n_stat, uchar flag_v_prof, std::string& name_res) {
-    const markbl& m = ds.m;
-    const proper& ppt = ds.ppt;
-    const calc& clc = ds.clc;
-    const redtxt1& v1 = ds.v1;
-    const seq_dat& sd = ds.sd;
-    const uchar* text_ali = ds.text_ali.data();
-    const uchar* nam_fun = ds.nam_fun.data();
-    const uchar* text_nams = ds.text_nams.data();
-    const factor_code* fun_vect = ds.fun_vect.data();
-    const unsigned num_fun_vect = ds.num_fun_vect;
     const int* color_sn = ds.color_sn;
     std::string& path_res = ds.path_res;
     if (flag_v_prof == 0 || n_stat == 0) return 0;
@@ -316,8 +313,7 @@ int sav_prof(data_set& ds, std::uint8_t* bufscr, const double* vect_prof, const 
         const int e = prterr("ERROR \n Result was not write");
         return e < 0 ? e : 0;
     }
-    const int w = prof_report_write(f, m, ppt, clc, v1, sd, text_ali, nam_fun, text_nams, fun_vect,
-                                    num_fun_vect, vect_prof, head1, head2, n_stat);
+    const int w = prof_report_write(f, ds, vect_prof, head1, head2, n_stat);
     const bool collected = std::fclose(f) == 0;
     const std::string target = drive + dir + name_res;
     std::string reason = "Not enough memory";

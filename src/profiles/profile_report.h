@@ -13,16 +13,13 @@
 #include <string>
 #include <vector>
 
-// Writes the report of profile n_stat to f (codes 1, 4, 5, 80: physico-chemical, of the factor
-// fun_vect[0]; 2, 3, 10, 11, 50 to 53, 64, 65: alphabetical, with the matrix titles head1 and
+// Writes the report of profile n_stat over the data set ds to f (codes 1, 4, 5, 80:
+// physico-chemical, of the factor ds.fun_vect[0]; 2, 3, 10, 11, 50 to 53, 64, 65: alphabetical, with the matrix titles head1 and
 // head2; any other code writes nothing). vect_prof holds one value per alignment column.
 // Returns 0, or 1 when an alphabetical report found no fragment columns and stopped after the
 // aligned-sequences header.
-int prof_report_write(std::FILE* f, const markbl& m, const proper& ppt, const calc& clc,
-                      const redtxt1& v1, const seq_dat& sd, const uchar* text_ali,
-                      const uchar* nam_fun, const uchar* text_nams, const factor_code* fun_vect,
-                      unsigned num_fun_vect, const double* vect_prof, const std::string& head1,
-                      const std::string& head2, int n_stat);
+int prof_report_write(std::FILE* f, const data_set& ds, const double* vect_prof,
+                      const std::string& head1, const std::string& head2, int n_stat);
 
 // "Save profile": lets the user choose a ".RES" file in ds.path_res and appends the report of the
 // drawn profile (flag_v_prof 1) to it, of the factor list and texts of ds; ds.path_res then names

@@ -129,13 +129,30 @@ struct profile_report_set : ::testing::Test {
         m.cmcolm[slot] = 1;
         m.nmcol = std::max(m.nmcol, slot + 1);
     }
+    // Swaps the fixture's records with those of ds (the factor list of one): called before and
+    // after a call, it lends them to the data set for that call.
+    void lend(data_set& ds) {
+        std::swap(ds.m, m);
+        std::swap(ds.ppt, ppt);
+        std::swap(ds.clc, clc);
+        std::swap(ds.v1, v1);
+        std::swap(ds.sd, sd);
+        std::swap(ds.text_ali, ali);
+        std::swap(ds.nam_fun, nam_fun);
+        std::swap(ds.text_nams, names);
+        std::swap(ds.fun_vect, fun_vect);
+        std::swap(ds.fun_no_p, fun_no_p);
+        std::memcpy(ds.color_sn, COLOR_SN, sizeof COLOR_SN);
+        ds.num_fun_vect = 1;
+        ds.flag_fun_vect = 1;
+    }
     // The report of n_stat as text and the writer's result.
     std::string report(int n_stat, int* result = nullptr) {
         const fs::path p = d.dir / "out.txt";
         std::FILE* f = std::fopen(p.c_str(), "w");
-        const int r =
-            prof_report_write(f, m, ppt, clc, v1, sd, ali.data(), nam_fun.data(), names.data(),
-                              fun_vect.data(), 1, vect_prof.data(), head1, head2, n_stat);
+        const int r = on_lent_data_set([&](data_set& ds) { lend(ds); }, [&](data_set& ds) {
+            return prof_report_write(f, ds, vect_prof.data(), head1, head2, n_stat);
+        });
         std::fclose(f);
         if (result) *result = r;
         const std::string s = slurp(p);
@@ -144,22 +161,9 @@ struct profile_report_set : ::testing::Test {
     }
     int save(uchar flag_v_prof, int n_stat, std::string& path_res, std::string& name_res) {
         std::vector<std::uint8_t> bufscr(4010);
-        // The fixture's records are lent to a data set for the call (the factor list of one).
         auto trade = [&](data_set& ds) {
-            std::swap(ds.m, m);
-            std::swap(ds.ppt, ppt);
-            std::swap(ds.clc, clc);
-            std::swap(ds.v1, v1);
-            std::swap(ds.sd, sd);
-            std::swap(ds.text_ali, ali);
-            std::swap(ds.nam_fun, nam_fun);
-            std::swap(ds.text_nams, names);
-            std::swap(ds.fun_vect, fun_vect);
-            std::swap(ds.fun_no_p, fun_no_p);
+            lend(ds);
             std::swap(ds.path_res, path_res);
-            std::memcpy(ds.color_sn, COLOR_SN, sizeof COLOR_SN);
-            ds.num_fun_vect = 1;
-            ds.flag_fun_vect = 1;
         };
         return on_lent_data_set(trade, [&](data_set& ds) {
             return sav_prof(ds, bufscr.data(), vect_prof.data(), head1, head2, n_stat, flag_v_prof,
