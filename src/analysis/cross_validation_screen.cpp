@@ -42,9 +42,15 @@ validation_settings& validation_setup() {
     return s;
 }
 
-int res_hypothesis_values(const res_1& res, int h, const uchar* text_ali, const uchar* text_3str,
-                          int nstr, int ncol, const proper& ppt, const markbl& mb, const calc& clc,
+int res_hypothesis_values(const res_1& res, int h, const hypothesis_data& d,
                           std::vector<double>& mat, std::vector<uchar>& part) {
+    const uchar* text_ali = d.text_ali;
+    const uchar* text_3str = d.text_3str;
+    const int nstr = d.nstr;
+    const int ncol = d.ncol;
+    const proper& ppt = d.ppt;
+    const markbl& mb = d.mb;
+    const calc& clc = d.clc;
     if (!is_regression(res.n_stat) && !is_discriminant(res.n_stat)) return 1;
     if (h < 0 || h >= res.r_numst || nstr < 1) return 1;
     const std::size_t base = static_cast<std::size_t>(h) * SLOTS;
@@ -104,15 +110,16 @@ int res_hypothesis_values(const res_1& res, int h, const uchar* text_ali, const 
     return 0;
 }
 
-int res_cross_validate(const res_1& res, int h, const double* action, const uchar* text_ali,
-                       const uchar* text_3str, int nstr, int ncol, const proper& ppt,
-                       const markbl& mb, const calc& clc, int folds, std::uint64_t seed,
-                       hyp_check& out) {
+int res_cross_validate(const res_1& res, int h, const hypothesis_data& d, int folds,
+                       std::uint64_t seed, hyp_check& out) {
+    const double* action = d.action;
+    const int nstr = d.nstr;
+    const markbl& mb = d.mb;
     out = hyp_check{};
     std::vector<double> mat;
     std::vector<uchar> part;
     const int st =
-        res_hypothesis_values(res, h, text_ali, text_3str, nstr, ncol, ppt, mb, clc, mat, part);
+        res_hypothesis_values(res, h, d, mat, part);
     if (st != 0) return st < 0 ? st : 0;
     const int k = std::clamp(res.r_numfact[h], 1, SLOTS);
     std::vector<double> x, y;
@@ -208,8 +215,9 @@ int compute_all(const res_1& res, const double* action, const uchar* text_ali,
     try {
         for (int h = 0; h < count; ++h) {
             hyp_check c;
-            const int st = res_cross_validate(res, h, action, text_ali, text_3str, nstr, ncol, ppt,
-                                              mb, clc, set.folds, set.seed, c);
+            const int st = res_cross_validate(
+                res, h, hypothesis_data{action, text_ali, text_3str, nstr, ncol, ppt, mb, clc},
+                set.folds, set.seed, c);
             if (st < 0) return st;
             lines.push_back(validation_line(res, h, c));
         }

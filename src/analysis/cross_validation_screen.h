@@ -27,13 +27,25 @@ struct validation_settings {
 };
 validation_settings& validation_setup();
 
+// What the factor values of a stored hypothesis are computed from: the activities, the alignment
+// and structure texts (nstr rows of ncol bytes), the scales, the marks and the settings.
+struct hypothesis_data {
+    const double* action;
+    const uchar* text_ali;
+    const uchar* text_3str;
+    int nstr;
+    int ncol;
+    const proper& ppt;
+    const markbl& mb;
+    const calc& clc;
+};
+
 // Factor values of stored hypothesis h as its search computed them: mat gets r_numfact[h]
 // blocks of nstr values, part[p] 1 for the proteins that take part (a group, and no gap or
 // gaps ignored), else 0. The windows are put back into mark slots as the search of mode
 // res.r_fragm had them. Returns 0, 1 when h is not a stored factor hypothesis, -2 no memory,
 // or a negative status of the factor computation.
-int res_hypothesis_values(const res_1& res, int h, const uchar* text_ali, const uchar* text_3str,
-                          int nstr, int ncol, const proper& ppt, const markbl& mb, const calc& clc,
+int res_hypothesis_values(const res_1& res, int h, const hypothesis_data& d,
                           std::vector<double>& mat, std::vector<uchar>& part);
 
 // The cross-validation of one stored hypothesis.
@@ -47,10 +59,8 @@ struct hyp_check {
 // Cross-validates stored hypothesis h (a regression with `folds` folds from `seed`, or a
 // discriminant hypothesis) into out. Returns 0 (out.status tells whether it could be
 // computed), -2 no memory, or a negative status of the factor computation.
-int res_cross_validate(const res_1& res, int h, const double* action, const uchar* text_ali,
-                       const uchar* text_3str, int nstr, int ncol, const proper& ppt,
-                       const markbl& mb, const calc& clc, int folds, std::uint64_t seed,
-                       hyp_check& out);
+int res_cross_validate(const res_1& res, int h, const hypothesis_data& d, int folds,
+                       std::uint64_t seed, hyp_check& out);
 
 // The table line of hypothesis h (numbered from 1) and the column header, for the store's
 // analysis (1 regression, 50 discriminant).

@@ -34,8 +34,9 @@ int fit_entry(const res_1& res, int h, const double* action, const uchar* text_a
               const uchar* text_3str, int nstr, int ncol, const proper& ppt, const markbl& mb,
               const calc& clc, entry_fit& e) {
     std::vector<double> mat;
-    const int st =
-        res_hypothesis_values(res, h, text_ali, text_3str, nstr, ncol, ppt, mb, clc, mat, e.part);
+    const int st = res_hypothesis_values(
+        res, h, hypothesis_data{nullptr, text_ali, text_3str, nstr, ncol, ppt, mb, clc}, mat,
+        e.part);
     if (st != 0) return st < 0 ? st : 0;
     const int k = std::clamp(res.r_numfact[h], 1, SLOTS);
     std::vector<int> obs;

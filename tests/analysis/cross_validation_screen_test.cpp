@@ -81,8 +81,9 @@ struct example44 {
             res.r_fact[h * 8 + i] = codes[i];
     }
     int check(int h, int folds, std::uint64_t seed, hyp_check& c) {
-        return res_cross_validate(res, h, action.data(), ali.data(), nullptr, N, COLF, ppt, m, clc,
-                                  folds, seed, c);
+        return res_cross_validate(
+            res, h, hypothesis_data{action.data(), ali.data(), nullptr, N, COLF, ppt, m, clc},
+            folds, seed, c);
     }
 };
 
@@ -153,12 +154,13 @@ TEST(cross_validation_screen, hypotheses_that_cannot_be_checked) {
     // Not a factor store, or no such entry.
     std::vector<double> mat;
     std::vector<uchar> part;
-    EXPECT_EQ(res_hypothesis_values(e.res, 1, e.ali.data(), nullptr, 44, 100, e.ppt, e.m, e.clc,
-                                    mat, part),
+    EXPECT_EQ(res_hypothesis_values(
+                  e.res, 1,
+                  hypothesis_data{nullptr, e.ali.data(), nullptr, 44, 100, e.ppt, e.m, e.clc}, mat,
+                  part),
               1);
     e.res.n_stat = 2;
-    EXPECT_EQ(res_hypothesis_values(e.res, 0, e.ali.data(), nullptr, 44, 100, e.ppt, e.m, e.clc,
-                                    mat, part),
+    EXPECT_EQ(res_hypothesis_values(e.res, 0, hypothesis_data{nullptr, e.ali.data(), nullptr, 44, 100, e.ppt, e.m, e.clc}, mat, part),
               1);
 }
 

@@ -727,9 +727,11 @@ TEST(result_store, view_alt_v_cross_validates_every_stored_hypothesis) {
         int leverage_one = 0;
         for (int h = 0; h < s.res.r_numst; ++h) {
             hyp_check c;
-            ASSERT_EQ(res_cross_validate(s.res, h, s.action.data(), s.ali.data(), nullptr,
-                                         search_set::N, search_set::COLF, s.ppt, s.m, s.clc, 3, 1,
-                                         c),
+            ASSERT_EQ(res_cross_validate(s.res, h,
+                                         hypothesis_data{s.action.data(), s.ali.data(), nullptr,
+                                                         search_set::N, search_set::COLF, s.ppt,
+                                                         s.m, s.clc},
+                                         3, 1, c),
                       0);
             // A protein of leverage 1 leaves only the fit's own figures, which still count.
             ASSERT_TRUE(c.status == 0 || c.status == 2) << h << " status " << c.status;
