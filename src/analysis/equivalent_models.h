@@ -5,6 +5,7 @@
 // Leans on the factor values of cross_validation_screen.h and the fits of cross_validation.h.
 #pragma once
 
+#include "analysis/cross_validation_screen.h"
 #include "data/records.h"
 
 #include <string>
@@ -22,9 +23,7 @@ constexpr double MODEL_SAME_SHARE = 1e-9;
 // indicator (1 in the group, 0 elsewhere), so that equal fits mean an equal analysis. Entries
 // whose values cannot be computed or fitted, or that use other proteins, are models of their
 // own. Returns 0, -2 no memory, or a negative status of the factor computation.
-int res_models(const res_1& res, const double* action, const uchar* text_ali,
-               const uchar* text_3str, int nstr, int ncol, const proper& ppt, const markbl& mb,
-               const calc& clc, std::vector<int>& model_of);
+int res_models(const res_1& res, const hypothesis_data& d, std::vector<int>& model_of);
 
 // The 70-character item of the compact view for model entry h: statistic and significance as
 // in the list, the number of equivalent entries, the first window, then the factors of all its

@@ -416,8 +416,10 @@ int m_anal_view(data_set& ds) {
             std::string items;
             std::vector<int> reps;
             const int st = compact ? 0
-                                   : res_models(res, action, text_ali, text_3str, v1.nstrf, v1.colf,
-                                                ppt, mb, clc, model_of);
+                                   : res_models(res,
+                                                hypothesis_data{action, text_ali, text_3str,
+                                                                v1.nstrf, v1.colf, ppt, mb, clc},
+                                                model_of);
             if (st < 0) return st;
             try {
                 for (int k = 0; k < count; ++k)

@@ -767,8 +767,10 @@ TEST(result_store, view_alt_m_shows_equivalent_hypotheses_once) {
     alloc_res1(s.res, s.clc);
     s.search();
     std::vector<int> model_of;
-    ASSERT_EQ(res_models(s.res, s.action.data(), s.ali.data(), nullptr, search_set::N,
-                         search_set::COLF, s.ppt, s.m, s.clc, model_of),
+    ASSERT_EQ(res_models(s.res,
+                         hypothesis_data{s.action.data(), s.ali.data(), nullptr, search_set::N,
+                                         search_set::COLF, s.ppt, s.m, s.clc},
+                         model_of),
               0);
     int models = 0;
     for (int h = 0; h < s.res.r_numst; ++h) {
