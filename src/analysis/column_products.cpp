@@ -8,7 +8,7 @@
 #include <cstring>
 
 // The vector helpers below are always inlined, so their vector arguments never cross a call.
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
