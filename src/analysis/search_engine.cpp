@@ -57,6 +57,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <memory>
 #include <new>
@@ -147,6 +148,8 @@ template <class T> bool take(std::vector<T>& v, std::size_t n, const T& fill = T
     return true;
 }
 
+class crew;
+
 // An array left unset when taken: the threads that fill it touch its pages first.
 template <class T> struct buffer {
     std::unique_ptr<T[]> p;
@@ -188,6 +191,7 @@ struct search {
     int act[MAX_FRAGMENTS] = {};
     std::uint64_t tuples = 0;
     int threads = 1;              // threads of the search
+    crew* team = nullptr;         // they, started once per search
     std::vector<uchar> prefilled; // per candidate: its columns were computed ahead
 
     // Columns: candidate c has its columns from col_base[c] on, one per placement of its
@@ -407,19 +411,84 @@ double total_hypotheses(const search& s) {
     return total;
 }
 
-// Runs work() on the calling thread and nthreads - 1 more.
-template <class Work> void on_threads(int nthreads, Work work) {
-    std::vector<std::thread> pool;
-    try {
-        for (int t = 1; t < nthreads; ++t)
-            pool.emplace_back(work);
-    } catch (const std::exception&) {
-        // Fewer threads: the calling one does the rest.
+// The threads of one search, started once and handed one job after another: every phase of the
+// search (columns, correlations, walk) runs on all of them while the calling thread waits (or,
+// during the walk, polls the keyboard).
+class crew {
+  public:
+    explicit crew(int n) {
+        try {
+            for (int t = 0; t < n; ++t)
+                threads_.emplace_back([this, t] { serve(t); });
+        } catch (const std::exception&) {
+            // Fewer threads: the others share the work.
+        }
     }
-    work();
-    for (auto& th : pool)
-        th.join();
-}
+    ~crew() {
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            quit_ = true;
+        }
+        job_cv_.notify_all();
+        for (auto& th : threads_)
+            th.join();
+    }
+    crew(const crew&) = delete;
+    crew& operator=(const crew&) = delete;
+
+    // Hands job(thread index) to every thread and returns at once; with no thread at all, runs
+    // job(0) here.
+    template <class Job> void start(Job& job) {
+        if (threads_.empty()) {
+            job(0);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mu_);
+        job_ = [&job](int t) { job(t); };
+        busy_ = static_cast<int>(threads_.size());
+        ++generation_;
+        job_cv_.notify_all();
+    }
+    // Waits at most ms milliseconds (forever when negative) for the job's end; true when every
+    // thread is done with it.
+    bool wait(int ms = -1) {
+        std::unique_lock<std::mutex> lock(mu_);
+        if (ms < 0) {
+            done_cv_.wait(lock, [this] { return busy_ == 0; });
+            return true;
+        }
+        return done_cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return busy_ == 0; });
+    }
+    template <class Job> void run(Job& job) {
+        start(job);
+        wait();
+    }
+
+  private:
+    void serve(int t) {
+        std::uint64_t seen = 0;
+        for (;;) {
+            std::function<void(int)> job;
+            {
+                std::unique_lock<std::mutex> lock(mu_);
+                job_cv_.wait(lock, [&] { return quit_ || generation_ != seen; });
+                if (quit_) return;
+                seen = generation_;
+                job = job_;
+            }
+            job(t);
+            std::lock_guard<std::mutex> lock(mu_);
+            if (--busy_ == 0) done_cv_.notify_all();
+        }
+    }
+    std::mutex mu_;
+    std::condition_variable job_cv_, done_cv_;
+    std::function<void(int)> job_;
+    std::uint64_t generation_ = 0;
+    int busy_ = 0;
+    bool quit_ = false;
+    std::vector<std::thread> threads_;
+};
 
 // What the columns are computed from.
 struct column_context {
@@ -539,7 +608,7 @@ int prefill_columns(search& s, const column_context& cx) {
     }
     std::atomic<std::size_t> next{0};
     std::atomic<int> status{0};
-    on_threads(s.threads, [&]() {
+    auto job = [&](int) {
         int markcl1[MAX_FRAGMENTS], markcl2[MAX_FRAGMENTS];
         std::copy(s.m->markcol1, s.m->markcol1 + MAX_FRAGMENTS, markcl1);
         std::copy(s.m->markcol2, s.m->markcol2 + MAX_FRAGMENTS, markcl2);
@@ -549,7 +618,8 @@ int prefill_columns(search& s, const column_context& cx) {
                                           markcl2);
             if (st < 0) status.store(st);
         }
-    });
+    };
+    s.team->run(job);
     return status.load();
 }
 
@@ -742,7 +812,7 @@ double cross_layout(search& s) {
 
 // Fills the correlations of every pair of usable columns that can meet, on nthreads threads:
 // one piece per pair of candidates, the largest first.
-void build_cross(search& s, int nthreads) {
+void build_cross(search& s) {
     const std::size_t ng = static_cast<std::size_t>(s.ng);
     auto usable = [&](std::size_t id) { return s.clean[id] && !s.flat[id]; };
     struct piece {
@@ -764,7 +834,7 @@ void build_cross(search& s, int nthreads) {
     std::stable_sort(pieces.begin(), pieces.end(),
                      [](const piece& x, const piece& y) { return x.cost > y.cost; });
     std::atomic<std::size_t> next{0};
-    auto work = [&]() {
+    auto work = [&](int) {
         for (std::size_t k = next.fetch_add(1); k < pieces.size(); k = next.fetch_add(1)) {
             const int a = pieces[k].a, b = pieces[k].b;
             const std::size_t ba = s.col_base[static_cast<std::size_t>(a)];
@@ -794,7 +864,7 @@ void build_cross(search& s, int nthreads) {
                 }
         }
     };
-    on_threads(nthreads, work);
+    s.team->run(work);
 }
 
 // The working state of one thread.
@@ -1483,6 +1553,8 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
 
     const int nthreads = search_engine_threads();
     s.threads = nthreads;
+    crew team(nthreads);
+    s.team = &team;
     int st = build_columns(s, text_ali, text_3str, ncol, ppt);
     if (st != 0) return st > 0 ? 1 : st;
     const double total = total_hypotheses(s);
@@ -1496,7 +1568,7 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
         if (cells >= 0 && cells * 8.0 <= room &&
             s.cross.take(static_cast<std::size_t>(cells))) {
             g_stats.cross_bytes = static_cast<std::size_t>(cells) * 8;
-            build_cross(s, nthreads);
+            build_cross(s);
         }
     }
 
@@ -1561,10 +1633,8 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
     }
 
     if (!stopped) {
-        std::mutex done_mu;
-        std::condition_variable done_cv;
-        int running = 0;
-        auto work = [&](worker& w) {
+        auto work = [&](int t) {
+            worker& w = workers[static_cast<std::size_t>(t)];
             bool unused = false;
             while (s.ctl.load() != STOP && next_chunk(s, w.chunk, CHUNK_COMBOS)) {
                 bool go = true;
@@ -1575,40 +1645,15 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
                     }
                 if (!go) break;
             }
-            std::lock_guard<std::mutex> lock(done_mu);
-            --running;
-            done_cv.notify_all();
         };
-        std::vector<std::thread> pool;
-        for (int t = 0; t < nthreads; ++t) {
-            {
-                std::lock_guard<std::mutex> lock(done_mu);
-                ++running;
-            }
-            try {
-                pool.emplace_back(work, std::ref(workers[static_cast<std::size_t>(t)]));
-            } catch (const std::exception&) {
-                std::lock_guard<std::mutex> lock(done_mu);
-                --running;
-                break;
-            }
-        }
-        if (pool.empty()) {
-            ++running;
-            work(workers[0]);
-        }
+        team.start(work);
         clock::time_point reported = clock::now();
         for (;;) {
             if (seconds_since(reported) * 1000 >= PROGRESS_MS) {
                 report();
                 reported = clock::now();
             }
-            {
-                std::unique_lock<std::mutex> lock(done_mu);
-                if (done_cv.wait_for(lock, std::chrono::milliseconds(POLL_MS),
-                                     [&] { return running == 0; }))
-                    break;
-            }
+            if (team.wait(POLL_MS)) break;
             if (s.ctl.load() == RUN && kbd_hit()) {
                 s.ctl.store(PAUSE);
                 if (stat_poll_interrupt()) {
@@ -1619,8 +1664,6 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
                 }
             }
         }
-        for (auto& th : pool)
-            th.join();
     }
 
     if (s.nomem.load()) return -2;
