@@ -158,8 +158,8 @@ int list_pass(const std::string& labels, const std::vector<char>& status, int k1
     if (!title.empty()) ptxtcenr(lf, rt, tp - 1, 15, 1, title);
     std::string keyword;
     nkey = 0;
-    const int key =
-        menu(keyword, labels, k1, nwhite, w, nkey, status.data(), lf, tp, rt, dn, color, extra_keys);
+    const menu_layout layout{{labels, k1, w, status.data()}, lf, tp, rt, dn, color};
+    const int key = menu(keyword, layout, nwhite, nkey, extra_keys);
     if (key >= 0) nwhite = nkey + 1;
     return key;
 }
@@ -785,17 +785,14 @@ int proc_anal_mod(data_set& ds, int flg_stat) {
 }
 
 int men_analysis(data_set& ds) {
-    const auto& v1 = ds.v1;
     auto& m = ds.m;
     const proper& ppt = ds.ppt;
     auto& clc = ds.clc;
     auto& res = ds.res;
-    const uchar* text_ali = ds.text_ali.data();
     auto& fun_vect = ds.fun_vect;
     auto& num_fun_vect = ds.num_fun_vect;
     auto& flag_fun_vect = ds.flag_fun_vect;
     const std::string& path_prog = ds.path_prog;
-    uchar* motifs = ds.motifs.data();
     const int* color = ds.color;
     const int* color_sn = ds.color_sn;
     std::string labels;
@@ -810,6 +807,8 @@ int men_analysis(data_set& ds) {
     const int pr = redef_fun(m, ppt, clc, fun_vect, num_fun_vect, flag_fun_vect);
     if (pr < 0) return pr;
 
+    const pulldown_layout layout{{labels, PULLDOWN_SLOTS, PULLDOWN_WIDTH, status.data()}, 37, 3,
+                                 color, color[0]};
     int nwhite = 1;
     for (;;) {
         for (int i : {1, 5, 7})
@@ -818,8 +817,7 @@ int men_analysis(data_set& ds) {
         std::string keyword;
         int nkey = 0;
         notice_show();
-        const int key = menu_v1(keyword, labels, PULLDOWN_SLOTS, nwhite, PULLDOWN_WIDTH, nkey,
-                                status.data(), 37, 3, color, color[0]);
+        const int key = menu_v1(keyword, layout, nwhite, nkey);
         if (key < 0) return key;
         nwhite = nkey + 2 > PULLDOWN_SLOTS ? nkey + 1 : nkey + 2;
         switch (key) {
@@ -855,7 +853,7 @@ int men_analysis(data_set& ds) {
                 nwhite = 4;
                 break;
             case 4:
-                st = m_anal_motif(v1, m, clc, res, text_ali, path_prog, motifs, color_sn);
+                st = m_anal_motif(ds);
                 nwhite = 7;
                 break;
             case 6:
