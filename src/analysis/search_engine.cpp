@@ -575,8 +575,8 @@ int compute_column(search& s, const column_context& cx, int c, std::size_t t, in
     uchar* fl = s.flags.data() + id * ns;
     std::fill(v, v + ns, 0.0);
     std::fill(fl, fl + ns, uchar{0});
-    const int st = calc_fact_val(s.cand[c], cx.text_ali, cx.text_3str, s.nstr, cx.ncol, markcl1,
-                                 markcl2, numfr, ind, *cx.ppt, *s.m, *s.clc, v, fl);
+    const factor_inputs in{cx.text_ali, cx.text_3str, s.nstr, cx.ncol, *cx.ppt, *s.m, *s.clc};
+    const int st = calc_fact_val(s.cand[c], in, {markcl1, markcl2, numfr, ind}, v, fl);
     if (st < 0) return st;
     if (!s.discr) regression_column(s, cx, id);
     return 0;
