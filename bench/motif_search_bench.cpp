@@ -49,31 +49,32 @@ const example& data() {
 void BM_motif_search(benchmark::State& state) {
     const example& e = data();
     const int members = static_cast<int>(state.range(0));
-    markbl m;
+    data_set ds;
+    ds.text_ali = e.ali;
+    ds.v1.nstrf = e.nstr;
+    ds.v1.colf = e.colf;
+    markbl& m = ds.m;
     for (int p = 0; p < members && p < e.nstr; ++p)
         m.marklin[p] = 1;
     m.curmlin = 1;
     m.cmcolm[0] = 1;
     m.markcol1[0] = 1;
     m.markcol2[0] = static_cast<int>(state.range(1));
-    calc clc;
-    clc.min_fr = 4;
-    clc.max_fr = 8;
-    res_1 res;
-    alloc_res1(res, clc);
-    std::vector<uchar> motifs(MOTIFS_SIZE, ' ');
+    ds.clc.min_fr = 4;
+    ds.clc.max_fr = 8;
+    alloc_res1(ds.res, ds.clc);
+    ds.motifs.assign(MOTIFS_SIZE, ' ');
     const factor_code one = 0;
     long long candidates = 0;
-    for (int l = clc.min_fr; l <= clc.max_fr; ++l)
+    for (int l = ds.clc.min_fr; l <= ds.clc.max_fr; ++l)
         candidates += static_cast<long long>(members) * (state.range(1) - l + 1);
     for (auto _ : state) {
-        res.r_numst = 0;
-        calc_motif_new(&one, 1, e.mat.data(), e.ali.data(), e.nstr, e.colf, motifs.data(), m, clc,
-                       res);
-        benchmark::DoNotOptimize(res.r_numst);
+        ds.res.r_numst = 0;
+        calc_motif_new(ds, &one, 1, e.mat.data());
+        benchmark::DoNotOptimize(ds.res.r_numst);
     }
     state.SetItemsProcessed(state.iterations() * candidates);
-    state.counters["motifs"] = res.r_numst;
+    state.counters["motifs"] = ds.res.r_numst;
 }
 BENCHMARK(BM_motif_search)->Args({40, 30})->Args({100, 99})->Unit(benchmark::kMillisecond);
 

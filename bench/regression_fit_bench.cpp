@@ -36,8 +36,10 @@ void BM_reg_fit(benchmark::State& state) {
     reg_work w;
     reg_work_take(w, n, k);
     for (auto _ : state) {
-        const int st = reg_fit(n, k, 0.95, X.data(), y.data(), YY.data(), B.data(), B1.data(),
-                               B2.data(), H.data(), P.data(), &F, &sig, &tail, &w);
+        const int st = reg_fit(reg_data{n, k, 0.95, X.data(), y.data()},
+                               reg_results{YY.data(), B.data(), B1.data(), B2.data(), H.data(),
+                                           P.data(), &F, &sig, &tail},
+                               &w);
         benchmark::DoNotOptimize(st);
         benchmark::DoNotOptimize(tail);
     }

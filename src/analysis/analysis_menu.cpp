@@ -785,17 +785,14 @@ int proc_anal_mod(data_set& ds, int flg_stat) {
 }
 
 int men_analysis(data_set& ds) {
-    const auto& v1 = ds.v1;
     auto& m = ds.m;
     const proper& ppt = ds.ppt;
     auto& clc = ds.clc;
     auto& res = ds.res;
-    const uchar* text_ali = ds.text_ali.data();
     auto& fun_vect = ds.fun_vect;
     auto& num_fun_vect = ds.num_fun_vect;
     auto& flag_fun_vect = ds.flag_fun_vect;
     const std::string& path_prog = ds.path_prog;
-    uchar* motifs = ds.motifs.data();
     const int* color = ds.color;
     const int* color_sn = ds.color_sn;
     std::string labels;
@@ -855,7 +852,7 @@ int men_analysis(data_set& ds) {
                 nwhite = 4;
                 break;
             case 4:
-                st = m_anal_motif(v1, m, clc, res, text_ali, path_prog, motifs, color_sn);
+                st = m_anal_motif(ds);
                 nwhite = 7;
                 break;
             case 6:

@@ -459,8 +459,8 @@ int write_body(std::FILE* f, const hypothesis& h) {
     build_block(h);
     double lamb0 = 1.0;
     int np1 = 0;
-    const int st = discr(f, G.nk.data(), G.vfunc.data(), G.dat.data(), &lamb0, G.nfun1.data(), &np1,
-                         h.g, h.k, 2);
+    const int st = discr(f, discr_block{G.nk.data(), G.dat.data(), h.g, h.k}, G.vfunc.data(),
+                         &lamb0, G.nfun1.data(), &np1, 2);
     return st == -2 ? -2 : 0;
 }
 
@@ -525,7 +525,8 @@ int draw_graphs(const hypothesis& h, const std::string& path_prog) {
     static std::uint8_t screen[SCREEN_SAVE_BYTES];
     scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen);
     const int gr =
-        graf_(Z.data(), X.data(), Y.data(), h.n, panels, titles.data(), 3, 50, h.clc->coord);
+        graf_(graph_panels{Z.data(), X.data(), Y.data(), h.n, panels, titles.data(), 3, 50},
+              h.clc->coord);
     scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen);
     return gr < 0 ? gr : 0;
 }
@@ -793,17 +794,17 @@ int pr_res1(std::FILE* prn, const discr_res& r) {
     return 0;
 }
 
-static int discr_with(discr_space& sp, std::FILE* prn, const int* nk, double* vfunc, double* dat,
-                      double* lamb0, int* nfun1, int* np1, int g, int np, int flag_prn) {
+static int discr_with(discr_space& sp, std::FILE* prn, const discr_block& b, double* vfunc,
+                      double* lamb0, int* nfun1, int* np1, int flag_prn) {
     discr_res& out = sp.r;
     *lamb0 = 1.0;
     *np1 = 0;
-    if (np < 1 || g < 1) return DISCR_W_ZERO;
-    const int k = np;
-    const int n = total_obs(nk, g);
+    if (b.np < 1 || b.g < 1) return DISCR_W_ZERO;
+    const int k = b.np;
+    const int n = total_obs(b.nk, b.g);
     const std::size_t kk = std::size_t(k) * k;
     try {
-        fit(out.xik, std::size_t(k) * g);
+        fit(out.xik, std::size_t(k) * b.g);
         fit(out.gm, std::size_t(k));
         fit(out.W, kk);
         fit(out.T, kk);
@@ -824,26 +825,26 @@ static int discr_with(discr_space& sp, std::FILE* prn, const int* nk, double* vf
         return -2;
     }
     out.k = k;
-    out.g = g;
+    out.g = b.g;
     out.n = n;
     out.np1 = 0;
     out.lamb0 = 1.0;
     out.perturbed = 0;
 
-    matrw(dat, out.W.data(), out.xik.data(), g, k, nk);
+    matrw(b.dat, out.W.data(), out.xik.data(), b.g, k, b.nk);
     double wsum = 0.0;
     for (std::size_t i = 0; i < kk; ++i)
         wsum += out.W[i];
     if (wsum < PERTURB_SUM) {
-        perturb(dat, std::size_t(k) * n);
+        perturb(b.dat, std::size_t(k) * n);
         out.perturbed = 1;
     }
-    if (matrt(dat, out.T.data(), g, k, nk) != 0) return -2;
-    matrw(dat, out.W.data(), out.xik.data(), g, k, nk);
+    if (matrt(b.dat, out.T.data(), b.g, k, b.nk) != 0) return -2;
+    matrw(b.dat, out.W.data(), out.xik.data(), b.g, k, b.nk);
     for (std::size_t i = 0; i < kk; ++i)
         out.B[i] = out.T[i] - out.W[i];
-    grand_means(dat, g, k, nk, out.gm.data());
-    sum_squares(dat, g, k, nk, sp.sq.data());
+    grand_means(b.dat, b.g, k, b.nk, out.gm.data());
+    sum_squares(b.dat, b.g, k, b.nk, sp.sq.data());
 
     if (k == 1 && out.W[0] == 0.0) return DISCR_W_ZERO;
     if (!w_full_rank(out.W.data(), out.T.data(), sp.sq.data(), k, sp.wr.data()))
@@ -857,12 +858,13 @@ static int discr_with(discr_space& sp, std::FILE* prn, const int* nk, double* vf
         out.u[0] = 1.0;
     }
 
-    if (coefd(dat, out.u.data(), out.W.data(), out.coef.data(), out.stdc.data(), g, k, nk) != 0)
+    const double* W = out.W.data();
+    if (coefd(b.dat, out.u.data(), W, out.coef.data(), out.stdc.data(), b.g, k, b.nk) != 0)
         return -2;
-    dfunc(dat, vfunc, out.coef.data(), g, k, nk);
-    int st = strcoef_with(sp, vfunc, dat, nk, k, g, out.strc.data());
+    dfunc(b.dat, vfunc, out.coef.data(), b.g, k, b.nk);
+    int st = strcoef_with(sp, vfunc, b.dat, b.nk, k, b.g, out.strc.data());
     if (st != 0) return st;
-    st = lambuilk_with(sp, k, g, nk, out.nfun1.data(), out.l.data(), out.lamb.data(),
+    st = lambuilk_with(sp, k, b.g, b.nk, out.nfun1.data(), out.l.data(), out.lamb.data(),
                        out.chiq.data(), out.freed.data());
     if (st != 0) return st;
     out.np1 = n_significant(out.l.data(), k);
@@ -876,9 +878,9 @@ static int discr_with(discr_space& sp, std::FILE* prn, const int* nk, double* vf
     return 0;
 }
 
-int discr(std::FILE* prn, const int* nk, double* vfunc, double* dat, double* lamb0, int* nfun1,
-          int* np1, int g, int np, int flag_prn) {
-    return discr_with(G, prn, nk, vfunc, dat, lamb0, nfun1, np1, g, np, flag_prn);
+int discr(std::FILE* prn, const discr_block& b, double* vfunc, double* lamb0, int* nfun1, int* np1,
+          int flag_prn) {
+    return discr_with(G, prn, b, vfunc, lamb0, nfun1, np1, flag_prn);
 }
 
 int discr_anal(data_set& ds, const window_variant& var, const double* action, int flag_calc,
@@ -928,7 +930,8 @@ int discr_anal(data_set& ds, const window_variant& var, const double* action, in
             for (int i = 0; i < count; ++i)
                 factor_window(h, i, fr1[i], fr2[i]);
         }
-        put_res1(res, clc, lamb0, 0.0, fr1, fr2, count, v_fact, std::min(k, MAX_FRAGMENTS),
+        put_res1(res, clc,
+                 res_entry{lamb0, 0.0, fr1, fr2, count, v_fact, std::min(k, MAX_FRAGMENTS)},
                  RES_ORDER_INC);
         return 0;
     }
@@ -947,8 +950,8 @@ int discr_anal(data_set& ds, const window_variant& var, const double* action, in
     printbar_reg();
     double lamb0 = 1.0;
     int np1 = 0;
-    const int st = discr(nullptr, G.nk.data(), G.vfunc.data(), G.dat.data(), &lamb0, G.nfun1.data(),
-                         &np1, g, k, 1);
+    const int st = discr(nullptr, discr_block{G.nk.data(), G.dat.data(), g, k}, G.vfunc.data(),
+                         &lamb0, G.nfun1.data(), &np1, 1);
 
     if (st == -2) {
         scr_window(1, 1, SCREEN_COLS, SCREEN_ROWS);
@@ -999,8 +1002,8 @@ int discr_search_value(discr_space& sp, const double* mat_val, uchar* flg_gap, i
     if (gs != 0) return gs < 0 ? -2 : 1;
     build_block(sp, k, n, g);
     int np1 = 0;
-    const int st = discr_with(sp, nullptr, sp.nk.data(), sp.vfunc.data(), sp.dat.data(), lamb0,
-                              sp.nfun1.data(), &np1, g, k, 0);
+    const int st = discr_with(sp, nullptr, discr_block{sp.nk.data(), sp.dat.data(), g, k},
+                              sp.vfunc.data(), lamb0, sp.nfun1.data(), &np1, 0);
     if (st != 0) return st == -2 ? -2 : 1;
     return 0;
 }

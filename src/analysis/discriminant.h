@@ -85,15 +85,23 @@ const discr_res& discr_last();
 int discr_anal(data_set& ds, const window_variant& var, const double* action, int flag_calc,
                const std::string& path_prog);
 
-// The computation on a data block of g groups of nk[r] observations and np variables (group r,
-// then variable i, then its nk[r] values; group r starts at np x (nk[0] + ... + nk[r-1])). The
-// block may be perturbed in place (degenerate W). Writes the scores into vfunc (laid out like
-// the block, function a in place of variable a), Wilks lambda into *lamb0, the eigenvalue order
-// into nfun1 (np ints) and the count of eigenvalues above 1e-5 into *np1; prints the report of
-// level flag_prn (0 none, 1 screen layout, 2 file layout) to prn (nullptr: the text screen's
-// current window). Returns 0, -2, 31, 32 or the status of a matrix kernel.
-int discr(std::FILE* prn, const int* nk, double* vfunc, double* dat, double* lamb0, int* nfun1,
-          int* np1, int g, int np, int flag_prn);
+// A data block of the discriminant computation: g groups of nk[r] observations of np variables
+// (group r, then variable i, then its nk[r] values; group r starts at np x (nk[0] + ... +
+// nk[r-1])). The computation may perturb the values in place (degenerate W).
+struct discr_block {
+    const int* nk = nullptr;
+    double* dat = nullptr;
+    int g = 0;
+    int np = 0;
+};
+
+// The computation on the data block b. Writes the scores into vfunc (laid out like the block,
+// function a in place of variable a), Wilks lambda into *lamb0, the eigenvalue order into nfun1
+// (np ints) and the count of eigenvalues above 1e-5 into *np1; prints the report of level
+// flag_prn (0 none, 1 screen layout, 2 file layout) to prn (nullptr: the text screen's current
+// window). Returns 0, -2, 31, 32 or the status of a matrix kernel.
+int discr(std::FILE* prn, const discr_block& b, double* vfunc, double* lamb0, int* nfun1, int* np1,
+          int flag_prn);
 
 // Group means xik (np x g, variable-major) and the within-group scatter mat (np x np). Returns 0.
 int matrw(const double* dat, double* mat, double* xik, int g, int np, const int* nk);

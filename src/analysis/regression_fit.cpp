@@ -513,39 +513,37 @@ static int fit_lsq(int n, const double* const* X, const double* Y, double* YY, d
     return 0;
 }
 
-int reg_fit(int n, int k, double p, const double* const* X, const double* Y, double* YY, double* B,
-            double* B1, double* B2, double* H, double* P, double* F, double* sig, double* tail,
-            reg_work* w) {
-    (void)p; // the critical values are tabulated for 0.95 only
-    (void)w; // the passes need no working block
+int reg_fit(const reg_data& d, const reg_results& r, reg_work* w) {
+    (void)w; // the passes need no working block; d.p is not read: only 0.95 is tabulated
+    const int n = d.n, k = d.k;
     if (k < 1 || k > REG_MAX_FACT || !(k + 1 < n)) return 1;
     double S[(REG_MAX_FACT + 1) * (REG_MAX_FACT + 2) / 2];
     double s = 0.0, sst = 0.0;
     int st = 1;
     switch (k) {
         case 1:
-            st = fit_lsq<1>(n, X, Y, YY, B, S, &s, &sst);
+            st = fit_lsq<1>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
             break;
         case 2:
-            st = fit_lsq<2>(n, X, Y, YY, B, S, &s, &sst);
+            st = fit_lsq<2>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
             break;
         case 3:
-            st = fit_lsq<3>(n, X, Y, YY, B, S, &s, &sst);
+            st = fit_lsq<3>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
             break;
         case 4:
-            st = fit_lsq<4>(n, X, Y, YY, B, S, &s, &sst);
+            st = fit_lsq<4>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
             break;
         case 5:
-            st = fit_lsq<5>(n, X, Y, YY, B, S, &s, &sst);
+            st = fit_lsq<5>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
             break;
         case 6:
-            st = fit_lsq<6>(n, X, Y, YY, B, S, &s, &sst);
+            st = fit_lsq<6>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
             break;
         case 7:
-            st = fit_lsq<7>(n, X, Y, YY, B, S, &s, &sst);
+            st = fit_lsq<7>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
             break;
         case 8:
-            st = fit_lsq<8>(n, X, Y, YY, B, S, &s, &sst);
+            st = fit_lsq<8>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
             break;
     }
     if (st != 0) return 1;
@@ -571,16 +569,16 @@ int reg_fit(int n, int k, double p, const double* const* X, const double* Y, dou
         if (!(c > 0.0)) return 1;
         const double e = std::sqrt(c);
         if (!(e > 0.0)) return 1;
-        B1[j] = B[j] - tc * e;
-        B2[j] = B[j] + tc * e;
+        r.B1[j] = r.B[j] - tc * e;
+        r.B2[j] = r.B[j] + tc * e;
         const double se = s * e;
         if (!(se > 0.0)) return 1;
-        H[j] = std::fabs(B[j]) / se;
-        const double h2 = H[j] * H[j];
-        if (beta_inc(0.5, b, h2 / (df + h2), &P[j]) != 0) return 1;
+        r.H[j] = std::fabs(r.B[j]) / se;
+        const double h2 = r.H[j] * r.H[j];
+        if (beta_inc(0.5, b, h2 / (df + h2), &r.P[j]) != 0) return 1;
     }
-    *F = f;
-    *sig = sg;
-    if (tail) *tail = tl;
+    *r.F = f;
+    *r.sig = sg;
+    if (r.tail) *r.tail = tl;
     return 0;
 }

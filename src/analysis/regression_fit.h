@@ -35,17 +35,38 @@ struct reg_work {
 // Grows w.x to at least n * (k + 1) values. Returns 0, or -2 when memory runs out.
 int reg_work_take(reg_work& w, int n, int k);
 
-// Least squares with intercept of Y (n values) on the k factor columns X[0..k-1] (n values each)
-// and its tests at the 95% level (p is the level; only 0.95 is tabulated). Outputs, index 0 the
-// intercept and j the factor j: B, B1/B2 (confidence limits), H (|t|), P (significance of t),
-// each k + 1 values; YY (n fitted values), *F and *sig = P(F(k, n-k-1) <= F); when tail is not
-// null, *tail = 1 - *sig computed directly. The results are those of reg_lsq on the design
-// matrix with its column of ones, bit for bit. w is not used (may be null).
+// The data of one fit: Y (n values) on the k factor columns X[0..k-1] (n values each), tested
+// at the level p (only 0.95 is tabulated).
+struct reg_data {
+    int n = 0;
+    int k = 0;
+    double p = 0.95;
+    const double* const* X = nullptr;
+    const double* Y = nullptr;
+};
+
+// Where a fit's results go. Index 0 is the intercept and j the factor j: B (coefficients),
+// B1/B2 (confidence limits), H (|t|), P (significance of t), each k + 1 values; YY the n fitted
+// values; *F, and *sig = P(F(k, n-k-1) <= F); when tail is not null, *tail = 1 - *sig computed
+// directly.
+struct reg_results {
+    double* YY = nullptr;
+    double* B = nullptr;
+    double* B1 = nullptr;
+    double* B2 = nullptr;
+    double* H = nullptr;
+    double* P = nullptr;
+    double* F = nullptr;
+    double* sig = nullptr;
+    double* tail = nullptr;
+};
+
+// Least squares with intercept of d.Y on the columns d.X and its tests at the 95% level, into
+// r. The results are those of reg_lsq on the design matrix with its column of ones, bit for bit;
+// *r.F, *r.sig and *r.tail are written only on success. w is not used (may be null).
 // Returns 0; 1 refused (k outside 1..8, n <= k + 1, dependent or constant factors, singular
 // normal matrix, exact fit, nothing explained, F <= 0, a failed step); 3 out of memory.
-int reg_fit(int n, int k, double p, const double* const* X, const double* Y, double* YY, double* B,
-            double* B1, double* B2, double* H, double* P, double* F, double* sig,
-            double* tail = nullptr, reg_work* w = nullptr);
+int reg_fit(const reg_data& d, const reg_results& r, reg_work* w = nullptr);
 
 // Least squares for the n x m design X (row order): b (m) = S X'Y with S = (X'X)^-1 left in S as
 // a packed lower triangle (m (m + 1) / 2 values), Y1 (n) = X b, *s = sqrt(RSS / (n - m)) (with

@@ -515,7 +515,7 @@ int draw_graphs(const reg_view& v, bool partial, const std::string& path_prog) {
             }
             graph_title(v, i, head.data() + static_cast<std::size_t>(i) * SCALE_NAME_SIZE);
         }
-        return graf_(new_act.data(), xval.data(), act.data(), n, k, head.data(), 3, 1,
+        return graf_(graph_panels{new_act.data(), xval.data(), act.data(), n, k, head.data(), 3, 1},
                      v.clc->coord);
     }
     for (int p = 0; p < n; ++p) {
@@ -523,7 +523,8 @@ int draw_graphs(const reg_view& v, bool partial, const std::string& path_prog) {
         xval[p] = v.YY[p];
     }
     std::strncpy(head.data(), " Theoretical-Mesured activity ", SCALE_NAME_SIZE - 1);
-    return graf_(new_act.data(), xval.data(), act.data(), n, 1, head.data(), 4, 1, v.clc->coord);
+    return graf_(graph_panels{new_act.data(), xval.data(), act.data(), n, 1, head.data(), 4, 1},
+                 v.clc->coord);
 }
 
 // The key loop of the report screen.
@@ -621,14 +622,13 @@ int printbar_reg() {
     return 0;
 }
 
-int con1(const double* mat_val, const double* act, double p, double* YY, double* B, double* B1,
-         double* B2, double* H, double* P, double* h0, double* p0, int nstr, int ncol,
-         double* tail) {
+int con1(const double* mat_val, const double* act, double p, int nstr, int ncol,
+         const reg_results& r) {
     if (ncol < 1 || ncol > MAXK) return 1;
     const double* X[MAXK];
     for (int i = 0; i < ncol; ++i)
         X[i] = mat_val + static_cast<std::size_t>(i) * static_cast<std::size_t>(nstr);
-    return reg_fit(nstr, ncol, p, X, act, YY, B, B1, B2, H, P, h0, p0, tail, &s_fit);
+    return reg_fit(reg_data{nstr, ncol, p, X, act}, r, &s_fit);
 }
 
 int mult_reg(data_set& ds, const window_variant& h, const double* action, int flag_calc,
@@ -701,8 +701,9 @@ int mult_reg(data_set& ds, const window_variant& h, const double* action, int fl
     }
 
     double F = 0, sig = 0, tail = 1;
-    const int fit = con1(mat, act, LEVEL, s_w.YY.data(), s_w.B, s_w.B1, s_w.B2, s_w.H, s_w.P, &F,
-                         &sig, n, k, &tail);
+    const int fit =
+        con1(mat, act, LEVEL, n, k,
+             reg_results{s_w.YY.data(), s_w.B, s_w.B1, s_w.B2, s_w.H, s_w.P, &F, &sig, &tail});
     if (fit == 3) return -2; // the library's working block could not grow
     if (flag_calc == 1) {
         if (fit != 0) return 0;
@@ -723,7 +724,7 @@ int mult_reg(data_set& ds, const window_variant& h, const double* action, int fl
                 fr2[i] = markcl2[fr];
             }
         }
-        put_res1(res, clc, F, sig, fr1, fr2, numfr, v_fact, k, RES_ORDER_SIGN, tail, n);
+        put_res1(res, clc, res_entry{F, sig, fr1, fr2, numfr, v_fact, k, tail, n}, RES_ORDER_SIGN);
         return 0;
     }
 

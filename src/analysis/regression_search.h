@@ -8,6 +8,7 @@
 // The fit itself is the regression library (regression_fit.h).
 #pragma once
 
+#include "analysis/regression_fit.h"
 #include "data/data_set.h"
 #include "factors/search_step.h"
 
@@ -34,13 +35,11 @@ int mult_reg(data_set& ds, const window_variant& h, const double* action, int fl
              const std::string& path_prog);
 
 // Fits act (nstr values) on factor rows 0..ncol-1 of the compacted matrix mat_val (nstr values
-// per row) at level p: fitted values YY (nstr), coefficients B, limits B1/B2, |t| H and their
-// significances P (ncol + 1 each, index 0 the intercept), F into *h0, its significance into *p0
-// and, when tail is not null, the upper tail 1 - significance computed directly into *tail.
-// Returns the status of reg_fit (0 success, 1 refused or failed, 3 no memory).
-int con1(const double* mat_val, const double* act, double p, double* YY, double* B, double* B1,
-         double* B2, double* H, double* P, double* h0, double* p0, int nstr, int ncol,
-         double* tail = nullptr);
+// per row) at level p, into r as reg_fit fills it (fitted values nstr, coefficients, limits, |t|
+// and significances ncol + 1 each, F, its significance and, when r.tail is not null, the upper
+// tail). Returns the status of reg_fit (0 success, 1 refused or failed, 3 no memory).
+int con1(const double* mat_val, const double* act, double p, int nstr, int ncol,
+         const reg_results& r);
 
 // Key-hint line of the report screen on row 25. Returns 0.
 int printbar_reg();

@@ -27,8 +27,7 @@ bool sign_outranks(double sign_a, double tail_a, double sign_b, double tail_b) {
 
 } // namespace
 
-int put_res1(res_1& res, const calc& clc, double st, double sign, const int* fr1, const int* fr2,
-             int numfr, const factor_code* fact, int nfact, int n_stat, double tail, int nfit) {
+int put_res1(res_1& res, const calc& clc, const res_entry& e, int n_stat) {
     if (n_stat > 3) return 0;
     const int amount = store_capacity(res, clc);
     if (amount <= 0) return 0;
@@ -53,18 +52,18 @@ int put_res1(res_1& res, const calc& clc, double st, double sign, const int* fr1
             counts = false;
         }
     }
-    const double new_tail = tails && tail >= 0.0 ? tail : 1.0 - sign;
+    const double new_tail = tails && e.tail >= 0.0 ? e.tail : 1.0 - e.sign;
     auto stored_tail = [&](int i) { return tails ? res.r_tail[i] : 1.0 - res.sign[i]; };
 
     int k = n;
     for (int i = 0; i < n; ++i) {
         bool outranks;
         if (n_stat == RES_ORDER_SIGN)
-            outranks = sign_outranks(sign, new_tail, res.sign[i], stored_tail(i));
+            outranks = sign_outranks(e.sign, new_tail, res.sign[i], stored_tail(i));
         else if (n_stat == RES_ORDER_DEC)
-            outranks = st > res.st[i];
+            outranks = e.st > res.st[i];
         else
-            outranks = st < res.st[i];
+            outranks = e.st < res.st[i];
         if (outranks) {
             k = i;
             break;
@@ -95,20 +94,20 @@ int put_res1(res_1& res, const calc& clc, double st, double sign, const int* fr1
         }
     }
 
-    numfr = std::clamp(numfr, 0, SLOTS);
-    nfact = std::clamp(nfact, 0, SLOTS);
-    res.st[k] = st;
-    res.sign[k] = sign;
+    const int numfr = std::clamp(e.numfr, 0, SLOTS);
+    const int nfact = std::clamp(e.nfact, 0, SLOTS);
+    res.st[k] = e.st;
+    res.sign[k] = e.sign;
     if (tails) res.r_tail[k] = new_tail;
-    if (counts) res.r_nfit[k] = std::max(nfit, 0);
+    if (counts) res.r_nfit[k] = std::max(e.nfit, 0);
     res.r_numfr[k] = numfr;
     res.r_numfact[k] = nfact;
     for (int j = 0; j < numfr; ++j) {
-        res.r_fr1[static_cast<std::size_t>(k) * SLOTS + j] = fr1[j];
-        res.r_fr2[static_cast<std::size_t>(k) * SLOTS + j] = fr2[j];
+        res.r_fr1[static_cast<std::size_t>(k) * SLOTS + j] = e.fr1[j];
+        res.r_fr2[static_cast<std::size_t>(k) * SLOTS + j] = e.fr2[j];
     }
     for (int j = 0; j < nfact; ++j)
-        res.r_fact[static_cast<std::size_t>(k) * SLOTS + j] = fact[j];
+        res.r_fact[static_cast<std::size_t>(k) * SLOTS + j] = e.fact[j];
     res.r_fragm = clc.flag_fragm;
     if (n < amount) res.r_numst = n + 1;
     return 0;

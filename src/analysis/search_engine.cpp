@@ -842,7 +842,8 @@ void refit(worker& w, const search& s, const walk_state& ws, int n, const int* i
     ++w.refits;
     double B[MAXK + 1], B1[MAXK + 1], B2[MAXK + 1], H[MAXK + 1], P[MAXK + 1];
     entry e;
-    if (reg_fit(n, k, LEVEL, X, Y, w.YY.data(), B, B1, B2, H, P, &e.F, &e.sig, &e.tail) != 0)
+    if (reg_fit(reg_data{n, k, LEVEL, X, Y},
+                reg_results{w.YY.data(), B, B1, B2, H, P, &e.F, &e.sig, &e.tail}) != 0)
         return;
     e.n = n;
     set_hypothesis(e, s, ws);
@@ -1222,8 +1223,8 @@ int search_engine_offer(std::vector<search_offer>& offers, res_1& res, const cal
     std::sort(offers.begin(), offers.end(),
               [](const search_offer& a, const search_offer& b) { return a.pos < b.pos; });
     for (const search_offer& e : offers)
-        put_res1(res, clc, e.F, e.sig, e.fr1, e.fr2, e.numfr, e.fact, e.k, RES_ORDER_SIGN, e.tail,
-                 e.n);
+        put_res1(res, clc, res_entry{e.F, e.sig, e.fr1, e.fr2, e.numfr, e.fact, e.k, e.tail, e.n},
+                 RES_ORDER_SIGN);
     return 0;
 }
 
@@ -1435,10 +1436,13 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
               [](const entry* a, const entry* b) { return a->pos < b->pos; });
     for (const entry* e : all)
         if (s.discr)
-            put_res1(res, clc, e->F, 0.0, e->fr1, e->fr2, e->numfr, e->fact, e->k, RES_ORDER_INC);
+            put_res1(res, clc, res_entry{e->F, 0.0, e->fr1, e->fr2, e->numfr, e->fact, e->k},
+                     RES_ORDER_INC);
         else
-            put_res1(res, clc, e->F, e->sig, e->fr1, e->fr2, e->numfr, e->fact, e->k,
-                     RES_ORDER_SIGN, e->tail, e->n);
+            put_res1(
+                res, clc,
+                res_entry{e->F, e->sig, e->fr1, e->fr2, e->numfr, e->fact, e->k, e->tail, e->n},
+                RES_ORDER_SIGN);
     try {
         g_kept.clear();
         for (const entry* e : all)

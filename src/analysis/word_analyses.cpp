@@ -214,7 +214,7 @@ int an_word(int n_stat, double* mat_val, int nstr, int ncolf, int* markcl1, int*
             fr1[j] = markcl1[ind_fr[j]];
             fr2[j] = markcl2[ind_fr[j]];
         }
-        put_res1(res, clc, S, 0.0, fr1, fr2, n_actfr, v_fact, 1, n_stat);
+        put_res1(res, clc, res_entry{S, 0.0, fr1, fr2, n_actfr, v_fact, 1}, n_stat);
         return 0;
     }
 

@@ -47,25 +47,25 @@ figure profile_figure(const double *mat_val, const double *XX, int npoint, int n
     return f;
 }
 
-figure panel_figure(const double *new_act, const double *mat_val, const double *act, int npoint,
-                    int p, const char *head, int flag, int n_stat, bool labels) {
+figure panel_figure(const graph_panels& g, int p, bool labels) {
     figure f;
-    const std::size_t at = std::size_t(p) * std::size_t(npoint);
-    const std::vector<double> x(mat_val + at, mat_val + at + npoint);
-    const std::vector<double> fitted(new_act + at, new_act + at + npoint);
-    const std::vector<double> measured(act + at, act + at + npoint);
+    const std::size_t at = std::size_t(p) * std::size_t(g.npoint);
+    const std::vector<double> x(g.mat_val + at, g.mat_val + at + g.npoint);
+    const std::vector<double> fitted(g.new_act + at, g.new_act + at + g.npoint);
+    const std::vector<double> measured(g.act + at, g.act + at + g.npoint);
     std::vector<std::string> numbers;
     if (labels)
-        for (int i = 0; i < npoint; ++i) numbers.push_back(std::to_string(i + 1));
-    f.title = head_line(head, p);
-    if (flag == 4) {
+        for (int i = 0; i < g.npoint; ++i)
+            numbers.push_back(std::to_string(i + 1));
+    f.title = head_line(g.head, p);
+    if (g.flag == 4) {
         // Measured activity (new_act) against the fitted values (mat_val), on one range.
         f.x_title = "fitted activity";
         f.y_title = "measured activity";
         f.square = true;
         figure_series pts{x, fitted, false, true, numbers};
         double lo = HUGE_VAL, hi = -HUGE_VAL;
-        for (int i = 0; i < npoint; ++i) {
+        for (int i = 0; i < g.npoint; ++i) {
             lo = std::min({lo, x[std::size_t(i)], fitted[std::size_t(i)]});
             hi = std::max({hi, x[std::size_t(i)], fitted[std::size_t(i)]});
         }
@@ -74,9 +74,10 @@ figure panel_figure(const double *new_act, const double *mat_val, const double *
         return f;
     }
     f.x_title = f.title;
-    f.y_title = n_stat == 50 ? "group" : "measured activity";
-    if (flag == 1 || flag == 3) f.series.push_back(figure_series{x, fitted, true, false, {}});
-    if (flag == 2 || flag == 3) f.series.push_back(figure_series{x, measured, false, true, numbers});
+    f.y_title = g.n_stat == 50 ? "group" : "measured activity";
+    if (g.flag == 1 || g.flag == 3) f.series.push_back(figure_series{x, fitted, true, false, {}});
+    if (g.flag == 2 || g.flag == 3)
+        f.series.push_back(figure_series{x, measured, false, true, numbers});
     return f;
 }
 

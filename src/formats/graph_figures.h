@@ -11,12 +11,25 @@
 // The figure of a profile graph: ncol curves of npoint values over XX; head holds four lines of
 // 80 characters (title, subtitle, y title, x title).
 figure profile_figure(const double *mat_val, const double *XX, int npoint, int ncol, const char *head);
-// The figure of panel p of an activity graph (the arrays and codes of graf_): flag 1 the fitted
-// line, 2 the measured points, 3 both, 4 the measured against the fitted activity on one range
-// with its diagonal; n_stat 50 puts the groups on the y axis. Points carry their protein number
-// when labels is set, else circles.
-figure panel_figure(const double *new_act, const double *mat_val, const double *act, int npoint,
-                    int p, const char *head, int flag, int n_stat, bool labels);
+// The panels of an activity graph: ncol panels (1..4) of npoint values per array, panel after
+// panel: new_act (y of the curve), mat_val (x), act (y of the points); head one 80-character
+// title per panel (may be null). flag: 1 the fitted line, 2 the measured points, 3 both, 4 the
+// measured against the fitted activity on one range with its diagonal (drawn into act);
+// n_stat 50 puts the groups on the y axis.
+struct graph_panels {
+    const double* new_act = nullptr;
+    const double* mat_val = nullptr;
+    double* act = nullptr;
+    int npoint = 0;
+    int ncol = 0;
+    const char* head = nullptr;
+    int flag = 1;
+    int n_stat = 0;
+};
+
+// The figure of panel p of the activity graph g (g.npoint at least 0). Points carry their
+// protein number when labels is set, else circles.
+figure panel_figure(const graph_panels& g, int p, bool labels);
 
 // The PNG size from TESSARIN_FIGURE_SIZE ("WIDTHxHEIGHT" in pixels), 1600 x 1200 when it is
 // not set or not of that form.

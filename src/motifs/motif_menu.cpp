@@ -88,21 +88,19 @@ int motif_choose_matrix(const std::string& path_prog, const int* color_sn, const
     return 1;
 }
 
-int m_anal_motif(const redtxt1& v1, const markbl& m, calc& clc, res_1& res,
-                 const uchar* text_ali, const std::string& path_prog, uchar* motifs,
-                 const int* color_sn) {
-    if (m.cmcolm[0] == 0 || m.markcol2[0] < m.markcol1[0]) {
+int m_anal_motif(data_set& ds) {
+    if (ds.m.cmcolm[0] == 0 || ds.m.markcol2[0] < ds.m.markcol1[0]) {
         prterr("The fragments 1 was not defind");
         return 0;
     }
-    if (setdrivdir(path_prog) != 0) return -1;
-    fragm_keeper keep(clc);
-    clc.flag_fragm = 0;
+    if (setdrivdir(ds.path_prog) != 0) return -1;
+    fragm_keeper keep(ds.clc);
+    ds.clc.flag_fragm = 0;
     factor_code placeholder = 0;
     calc_n_fact(&placeholder, 0, PLACEHOLDER_FUN, 0);
 
     std::vector<double> mat;
-    const int ch = motif_choose_matrix(path_prog, color_sn, "Uncorrect matrix property", mat);
+    const int ch = motif_choose_matrix(ds.path_prog, ds.color_sn, "Uncorrect matrix property", mat);
     if (ch <= 0) return ch;
 
     double limit = 0.0;
@@ -110,11 +108,10 @@ int m_anal_motif(const redtxt1& v1, const markbl& m, calc& clc, res_1& res,
     if (q <= 0) return q;
     mat[MOTIF_MATRIX_LIMIT] = limit;
 
-    res.n_stat = N_STAT_MOTIFS;
-    res.r_numst = 0;
+    ds.res.n_stat = N_STAT_MOTIFS;
+    ds.res.r_numst = 0;
     mark_unsaved(UNSAVED_RESULTS); // the motif list replaces the one that may have been saved
-    if (motifs != nullptr) std::memset(motifs, ' ', MOTIF_TEXT_ROOM);
-    const int st = calc_motif_new(&placeholder, 1, mat.data(), text_ali, v1.nstrf, v1.colf, motifs,
-                                  m, clc, res);
+    if (!ds.motifs.empty()) std::memset(ds.motifs.data(), ' ', MOTIF_TEXT_ROOM);
+    const int st = calc_motif_new(ds, &placeholder, 1, mat.data());
     return st == STAT_INTERRUPTED ? 0 : st;
 }

@@ -4,6 +4,7 @@
 // editor (ui/field_editors.h).
 #pragma once
 
+#include "data/data_set.h"
 #include "data/records.h"
 
 #include <string>
@@ -19,9 +20,7 @@ int motif_choose_matrix(const std::string& path_prog, const int* color_sn, const
 
 // "Motifs search": refuses without an active fragment 1 ("The fragments 1 was not defind"), asks
 // for the matrix and "Max number of mis matches (%)", empties the store (n_stat 30) and the motif
-// texts and runs the search over the current group. clc.flag_fragm is unchanged afterwards.
-// Returns 0 after a refusal, a cancel, an interruption or a finished search; -1 when the program
-// directory cannot be made current or the matrix changed size; -2 no memory.
-int m_anal_motif(const redtxt1& v1, const markbl& m, calc& clc, res_1& res,
-                 const uchar* text_ali, const std::string& path_prog, uchar* motifs,
-                 const int* color_sn);
+// texts and runs the search over the current group of ds. ds.clc.flag_fragm is unchanged
+// afterwards. Returns 0 after a refusal, a cancel, an interruption or a finished search; -1 when
+// the program directory cannot be made current or the matrix changed size; -2 no memory.
+int m_anal_motif(data_set& ds);

@@ -177,21 +177,20 @@ int check_trfrt(const motif_search& s, const std::int8_t* amino_pep, int l_pep, 
     return 0;
 }
 
-int calc_motif_new(const factor_code* fun_vect, unsigned num_fun_vect, const double* prop_rel,
-                   const uchar* text_ali, int nstr, int ncol, uchar* motifs, const markbl& m,
-                   const calc& clc, res_1& res) {
+int calc_motif_new(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect,
+                   const double* prop_rel) {
     (void)fun_vect;
     if (num_fun_vect == 0) return 0;
-    const int lo = std::clamp(clc.min_fr, 1, MOTIF_MAX_LENGTH);
-    int hi = std::max(std::clamp(clc.max_fr, 1, MOTIF_MAX_LENGTH), lo);
-    const int width = m.markcol2[0] - m.markcol1[0] + 1;
+    const int lo = std::clamp(ds.clc.min_fr, 1, MOTIF_MAX_LENGTH);
+    int hi = std::max(std::clamp(ds.clc.max_fr, 1, MOTIF_MAX_LENGTH), lo);
+    const int width = ds.m.markcol2[0] - ds.m.markcol1[0] + 1;
     if (width < lo) return 0;
     hi = std::min(hi, width);
-    if (res.r_numfact.empty()) return 0;
-    res.r_numfact[0] = hi;
+    if (ds.res.r_numfact.empty()) return 0;
+    ds.res.r_numfact[0] = hi;
 
     motif_search s;
-    const int pr = motif_prepare(prop_rel, text_ali, nstr, ncol, m, s);
+    const int pr = motif_prepare(prop_rel, ds.text_ali.data(), ds.v1.nstrf, ds.v1.colf, ds.m, s);
     if (pr < 0) return pr;
     char wait[80];
     for (int l = lo; l <= hi; ++l) {
@@ -202,7 +201,7 @@ int calc_motif_new(const factor_code* fun_vect, unsigned num_fun_vect, const dou
             const std::int8_t* t = s.codes.data() + s.start[k];
             const int n = s.start[k + 1] - s.start[k];
             for (int st = 0; st + l <= n; ++st) {
-                const int r = check_trfrt(s, t + st, l, k + 1, motifs, res, clc);
+                const int r = check_trfrt(s, t + st, l, k + 1, ds.motifs.data(), ds.res, ds.clc);
                 if (r < 0) return r;
             }
         }

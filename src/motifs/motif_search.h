@@ -4,6 +4,7 @@
 // records (data/records.h) and the interrupt poll of the searches (factors/search_step.h).
 #pragma once
 
+#include "data/data_set.h"
 #include "data/records.h"
 
 #include <cstdint>
@@ -39,13 +40,14 @@ int motif_code(int ch);
 int motif_prepare(const double* prop_rel, const uchar* text_ali, int nstr, int ncol,
                   const markbl& m, motif_search& s);
 
-// The whole search: lengths clc.min_fr..clc.max_fr clamped to 1..40 (and to the fragment's
-// width), every piece of every member as a candidate against the later members. Sets the slot
-// width res.r_numfact[0]. Returns 0 (also when num_fun_vect is 0 or the fragment is shorter than
-// the shortest length), -2 no memory, -1000 interrupted (the motifs found so far stay).
-int calc_motif_new(const factor_code* fun_vect, unsigned num_fun_vect, const double* prop_rel,
-                   const uchar* text_ali, int nstr, int ncol, uchar* motifs, const markbl& m,
-                   const calc& clc, res_1& res);
+// The whole search over the data set's alignment and current group with the matrix prop_rel
+// (as motif_prepare takes it): lengths ds.clc.min_fr..max_fr clamped to 1..40 (and to the
+// fragment's width), every piece of every member as a candidate against the later members, the
+// motifs into ds.res and ds.motifs. Sets the slot width ds.res.r_numfact[0]. Returns 0 (also
+// when num_fun_vect is 0 or the fragment is shorter than the shortest length), -2 no memory,
+// -1000 interrupted (the motifs found so far stay).
+int calc_motif_new(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect,
+                   const double* prop_rel);
 
 // One candidate (codes amino_pep[0..l_pep-1]) against the members from i_tr on: every piece that
 // agrees at both ends and within the mismatch limit gives a motif, counted and stored unless the

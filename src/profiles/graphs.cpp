@@ -480,9 +480,8 @@ void draw_panels(const PanelSet& s) {
 
 } // namespace
 
-int graf_(const double* new_act, const double* mat_val, double* act, int npoint, int ncol,
-          const char* head, int flag, int n_stat, const int* coord) {
-    const int n = npoint > 0 ? npoint : 0;
+int graf_(const graph_panels& g, const int* coord) {
+    const int n = g.npoint > 0 ? g.npoint : 0;
     std::vector<double> X, Y;
     std::vector<char> labels;
     try {
@@ -501,14 +500,14 @@ int graf_(const double* new_act, const double* mat_val, double* act, int npoint,
         labels[3 * std::size_t(i) + 2] = 0;
     }
 
-    if (ncol < 1 || ncol > 4) {
+    if (g.ncol < 1 || g.ncol > 4) {
         int driver = DETECT, mode = 0;
         initgraph(&driver, &mode, "");
         closegraph();
         return 0;
     }
-    PanelSet s{new_act, mat_val, act,      n,        ncol,          head, flag,
-               n_stat,  coord,   X.data(), Y.data(), labels.data(), true};
+    PanelSet s{g.new_act, g.mat_val, g.act,    n,        g.ncol,        g.head, g.flag,
+               g.n_stat,  coord,     X.data(), Y.data(), labels.data(), true};
     draw_panels(s);
     for (;;) {
         int key = kbd_getkey();
@@ -520,11 +519,11 @@ int graf_(const double* new_act, const double* mat_val, double* act, int npoint,
             closegraph();
             draw_panels(s);
         } else if (key == key_f4) {
-            for (int p = 0; p < ncol; ++p) {
+            graph_panels figure_panels = g;
+            figure_panels.npoint = n;
+            for (int p = 0; p < g.ncol; ++p) {
                 std::string name;
-                write_graph_figure(panel_figure(new_act, mat_val, act, n, p, head, flag, n_stat,
-                                                !s.circles),
-                                   name);
+                write_graph_figure(panel_figure(figure_panels, p, !s.circles), name);
             }
         } else {
             break;

@@ -7,6 +7,8 @@
 // into pixels with the cell size lx = (getmaxx()+1)/80, ly = (getmaxy()+1)/25.
 #pragma once
 
+#include "formats/graph_figures.h"
+
 // A plot area in pixels with the value ranges it shows.
 struct graf_frame {
     int left = 0, top = 0, right = 0, bottom = 0; // pixel rectangle
@@ -67,10 +69,8 @@ int plotsimb_2(const graf_frame& f, const double* x, const double* y, int n, con
 // the work arrays cannot be taken (before the screen changes).
 int graf_profile(const double* mat_val, const double* XX, int npoint, int ncol, const char* head,
                  const int* coord);
-// Panels 1..4 (ncol) of npoint values per array, panel after panel: new_act (y of the curve),
-// mat_val (x), act (y of the points). flag: 1 curve, 2 points, 3 curve and points, 4 diagonal
-// (overwrites act with the diagonal). n_stat 50: y counts groups. head: one 80-character title
-// per panel. coord: the area of a single panel. Keys: F2 prints, F3 switches circles and labels,
-// any other key leaves. Returns 0 (also for a panel count outside 1..4: nothing drawn), or -2.
-int graf_(const double* new_act, const double* mat_val, double* act, int npoint, int ncol,
-          const char* head, int flag, int n_stat, const int* coord);
+// The activity graph g (see graph_panels; flag 4 overwrites g.act with the diagonal). coord:
+// the area of a single panel. Keys: F2 prints, F3 switches circles and labels, F4 writes the
+// paper figures, any other key leaves. Returns 0 (also for a panel count outside 1..4: nothing
+// drawn), or -2.
+int graf_(const graph_panels& g, const int* coord);

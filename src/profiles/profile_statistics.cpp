@@ -72,48 +72,59 @@ int credit(double v, double* vect_prof, prof_count* norm, int ncol, const int* m
 }
 
 // The share of explained variance of prof_anova1 and prof_anova_3str.
-int anova_share(const double* action, double* vect_prof, prof_count* norm, const double* mat_val,
-                int nstr, const int* markcl1, const int* markcl2, const int* ind_fr, int n_actfr,
-                uchar* flg_gap, const calc& clc, const markbl& m, int ncol) {
-    prepare_flags(flg_gap, nstr, clc, m, false);
+int anova_share(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
+    prepare_flags(w.flg_gap, in.nstr, in.clc, in.m, false);
+    auto class_at = [&](int k) { return class_of(w.mat_val, w.flg_gap, k); };
     int n = 0;
     const double mall = mean_activity(
-        action, nstr, [&](int k) { return class_of(mat_val, flg_gap, k) != 0; }, &n);
+        in.action, in.nstr, [&](int k) { return class_at(k) != 0; }, &n);
     if (n == 0) return 0;
     double T = 0;
-    for (int k = 0; k < nstr; ++k)
-        if (class_of(mat_val, flg_gap, k) != 0) T += (mall - action[k]) * (mall - action[k]);
+    for (int k = 0; k < in.nstr; ++k)
+        if (class_at(k) != 0) T += (mall - in.action[k]) * (mall - in.action[k]);
     if (T == 0) return 0;
     double W = 0;
-    const int top = max_class(mat_val, flg_gap, nstr);
+    const int top = max_class(w.mat_val, w.flg_gap, in.nstr);
     for (int c = 1; c <= top; ++c) {
         int nc = 0;
         const double mc = mean_activity(
-            action, nstr, [&](int k) { return class_of(mat_val, flg_gap, k) == c; }, &nc);
+            in.action, in.nstr, [&](int k) { return class_at(k) == c; }, &nc);
         if (nc == 0) continue;
-        for (int k = 0; k < nstr; ++k)
-            if (class_of(mat_val, flg_gap, k) == c) W += (mc - action[k]) * (mc - action[k]);
+        for (int k = 0; k < in.nstr; ++k)
+            if (class_at(k) == c) W += (mc - in.action[k]) * (mc - in.action[k]);
     }
-    return credit(1 - W / T, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
+    return prof_credit(1 - W / T, vect_prof, norm, w, in.ncolf, in.clc);
 }
 
 // 1 - log10(1 + 9 S / N) of the word statistics; pair(k, j) tells whether an ordered pair counts.
 template <typename Pair>
-int word_variation(double* vect_prof, prof_count* norm, const double* mat_val, int nstr,
-                   const int* markcl1, const int* markcl2, const int* ind_fr, int n_actfr,
-                   const uchar* flg_gap, const calc& clc, int ncol, Pair pair) {
+int word_variation(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in,
+                   Pair pair) {
     double S = 0;
-    for (int k = 0; k < nstr; ++k)
-        if (flg_gap[k] == 0) S += mat_val[k];
+    for (int k = 0; k < in.nstr; ++k)
+        if (w.flg_gap[k] == 0) S += w.mat_val[k];
     std::uint64_t N = 0;
-    for (int k = 0; k < nstr; ++k) {
-        if (flg_gap[k] == 2) continue;
-        for (int j = 0; j < nstr; ++j)
-            if (flg_gap[j] != 2 && pair(k, j)) ++N;
+    for (int k = 0; k < in.nstr; ++k) {
+        if (w.flg_gap[k] == 2) continue;
+        for (int j = 0; j < in.nstr; ++j)
+            if (w.flg_gap[j] != 2 && pair(k, j)) ++N;
     }
     if (N == 0) return 0;
     const double v = 1 - std::log10(1 + 9 * S / static_cast<double>(N));
-    return credit(v, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
+    return prof_credit(v, vect_prof, norm, w, in.ncolf, in.clc);
+}
+
+// The least value (greatest with greatest set) of the proteins that take part into v, the first
+// of equal values kept; false when none takes part.
+bool extreme_value(const prof_window& w, int nstr, bool greatest, double& v) {
+    bool any = false;
+    for (int k = 0; k < nstr; ++k) {
+        if (w.flg_gap[k] != 0) continue;
+        const double x = w.mat_val[k];
+        if (!any || (greatest ? x > v : x < v)) v = x;
+        any = true;
+    }
+    return any;
 }
 
 // Class means of prof_mmaxr2_3str; keeps its capacity between windows.
@@ -127,194 +138,85 @@ int prof_credit(double v, double* vect_prof, prof_count* norm, const prof_window
 }
 
 int prof_fun_av(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
-    const double* mat_val = w.mat_val;
-    uchar* flg_gap = w.flg_gap;
-    const int* markcl1 = w.markcl1;
-    const int* markcl2 = w.markcl2;
-    const int* ind_fr = w.ind_fr;
-    const int n_actfr = w.n_actfr;
-    const int nstr = in.nstr;
-    const int ncol = in.ncolf;
-    const calc& clc = in.clc;
-    const markbl& m = in.m;
-    if (nstr <= 0) return 0;
-    prepare_flags(flg_gap, nstr, clc, m, true);
+    if (in.nstr <= 0) return 0;
+    prepare_flags(w.flg_gap, in.nstr, in.clc, in.m, true);
     int n = 0;
     double s = 0;
-    for (int k = 0; k < nstr; ++k)
-        if (flg_gap[k] == 0) s += mat_val[k], ++n;
+    for (int k = 0; k < in.nstr; ++k)
+        if (w.flg_gap[k] == 0) s += w.mat_val[k], ++n;
     if (n == 0) return 0;
-    return credit(s / n, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
+    return prof_credit(s / n, vect_prof, norm, w, in.ncolf, in.clc);
 }
 
 int prof_fun_disp(double* vect_prof, prof_count* norm, const prof_window& w,
                   const prof_inputs& in) {
-    const double* mat_val = w.mat_val;
-    uchar* flg_gap = w.flg_gap;
-    const int* markcl1 = w.markcl1;
-    const int* markcl2 = w.markcl2;
-    const int* ind_fr = w.ind_fr;
-    const int n_actfr = w.n_actfr;
-    const int nstr = in.nstr;
-    const int ncol = in.ncolf;
-    const calc& clc = in.clc;
-    const markbl& m = in.m;
-    if (nstr <= 0) return 0;
-    prepare_flags(flg_gap, nstr, clc, m, true);
+    if (in.nstr <= 0) return 0;
+    prepare_flags(w.flg_gap, in.nstr, in.clc, in.m, true);
     int n = 0;
     double s = 0, s2 = 0;
-    for (int k = 0; k < nstr; ++k)
-        if (flg_gap[k] == 0) s += mat_val[k], s2 += mat_val[k] * mat_val[k], ++n;
+    for (int k = 0; k < in.nstr; ++k)
+        if (w.flg_gap[k] == 0) s += w.mat_val[k], s2 += w.mat_val[k] * w.mat_val[k], ++n;
     if (n == 0) return 0;
     const double v = s2 / n - (s / n) * (s / n);
-    return credit(v, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
+    return prof_credit(v, vect_prof, norm, w, in.ncolf, in.clc);
 }
 
 int prof_fun_min(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
-    const double* mat_val = w.mat_val;
-    uchar* flg_gap = w.flg_gap;
-    const int* markcl1 = w.markcl1;
-    const int* markcl2 = w.markcl2;
-    const int* ind_fr = w.ind_fr;
-    const int n_actfr = w.n_actfr;
-    const int nstr = in.nstr;
-    const int ncol = in.ncolf;
-    const calc& clc = in.clc;
-    const markbl& m = in.m;
-    if (nstr <= 0) return 0;
-    prepare_flags(flg_gap, nstr, clc, m, true);
-    bool any = false;
+    if (in.nstr <= 0) return 0;
+    prepare_flags(w.flg_gap, in.nstr, in.clc, in.m, true);
     double v = 0;
-    for (int k = 0; k < nstr; ++k) {
-        if (flg_gap[k] != 0) continue;
-        if (!any || mat_val[k] < v) v = mat_val[k];
-        any = true;
-    }
-    if (!any) return 0;
-    return credit(v, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
+    if (!extreme_value(w, in.nstr, false, v)) return 0;
+    return prof_credit(v, vect_prof, norm, w, in.ncolf, in.clc);
 }
 
 int prof_fun_max(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
-    const double* mat_val = w.mat_val;
-    uchar* flg_gap = w.flg_gap;
-    const int* markcl1 = w.markcl1;
-    const int* markcl2 = w.markcl2;
-    const int* ind_fr = w.ind_fr;
-    const int n_actfr = w.n_actfr;
-    const int nstr = in.nstr;
-    const int ncol = in.ncolf;
-    const calc& clc = in.clc;
-    const markbl& m = in.m;
-    if (nstr <= 0) return 0;
-    prepare_flags(flg_gap, nstr, clc, m, true);
-    bool any = false;
+    if (in.nstr <= 0) return 0;
+    prepare_flags(w.flg_gap, in.nstr, in.clc, in.m, true);
     double v = 0;
-    for (int k = 0; k < nstr; ++k) {
-        if (flg_gap[k] != 0) continue;
-        if (!any || mat_val[k] > v) v = mat_val[k];
-        any = true;
-    }
-    if (!any) return 0;
-    return credit(v, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
+    if (!extreme_value(w, in.nstr, true, v)) return 0;
+    return prof_credit(v, vect_prof, norm, w, in.ncolf, in.clc);
 }
 
 int prof_word1(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
-    const double* mat_val = w.mat_val;
-    uchar* flg_gap = w.flg_gap;
-    const int* markcl1 = w.markcl1;
-    const int* markcl2 = w.markcl2;
-    const int* ind_fr = w.ind_fr;
-    const int n_actfr = w.n_actfr;
-    const int nstr = in.nstr;
-    const int ncol = in.ncolf;
-    const calc& clc = in.clc;
-    const markbl& m = in.m;
-    prepare_flags(flg_gap, nstr, clc, m, true);
-    return word_variation(vect_prof, norm, mat_val, nstr, markcl1, markcl2, ind_fr, n_actfr,
-                          flg_gap, clc, ncol, [&](int k, int j) {
-                              const int gk = group_of(m, k), gj = group_of(m, j);
-                              return gk != 0 && gj != 0 && gk != gj;
-                          });
+    prepare_flags(w.flg_gap, in.nstr, in.clc, in.m, true);
+    return word_variation(vect_prof, norm, w, in, [&](int k, int j) {
+        const int gk = group_of(in.m, k), gj = group_of(in.m, j);
+        return gk != 0 && gj != 0 && gk != gj;
+    });
 }
 
 int prof_word3(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
-    const double* mat_val = w.mat_val;
-    uchar* flg_gap = w.flg_gap;
-    const int* markcl1 = w.markcl1;
-    const int* markcl2 = w.markcl2;
-    const int* ind_fr = w.ind_fr;
-    const int n_actfr = w.n_actfr;
-    const int nstr = in.nstr;
-    const int ncol = in.ncolf;
-    const calc& clc = in.clc;
-    const markbl& m = in.m;
-    prepare_flags(flg_gap, nstr, clc, m, false);
-    return word_variation(vect_prof, norm, mat_val, nstr, markcl1, markcl2, ind_fr, n_actfr,
-                          flg_gap, clc, ncol, [&](int k, int j) {
-                              return k != j && group_of(m, k) == m.curmlin &&
-                                     group_of(m, j) == m.curmlin;
-                          });
+    prepare_flags(w.flg_gap, in.nstr, in.clc, in.m, false);
+    const int g = in.m.curmlin;
+    return word_variation(vect_prof, norm, w, in, [&](int k, int j) {
+        return k != j && group_of(in.m, k) == g && group_of(in.m, j) == g;
+    });
 }
 
 int prof_anova1(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
-    const double* action = in.action;
-    const double* mat_val = w.mat_val;
-    uchar* flg_gap = w.flg_gap;
-    const int* markcl1 = w.markcl1;
-    const int* markcl2 = w.markcl2;
-    const int* ind_fr = w.ind_fr;
-    const int n_actfr = w.n_actfr;
-    const int nstr = in.nstr;
-    const int ncol = in.ncolf;
-    const calc& clc = in.clc;
-    const markbl& m = in.m;
-    return anova_share(action, vect_prof, norm, mat_val, nstr, markcl1, markcl2, ind_fr, n_actfr,
-                       flg_gap, clc, m, ncol);
+    return anova_share(vect_prof, norm, w, in);
 }
 
 int prof_anova_3str(double* vect_prof, prof_count* norm, const prof_window& w,
                     const prof_inputs& in) {
-    const double* action = in.action;
-    const double* mat_val = w.mat_val;
-    uchar* flg_gap = w.flg_gap;
-    const int* markcl1 = w.markcl1;
-    const int* markcl2 = w.markcl2;
-    const int* ind_fr = w.ind_fr;
-    const int n_actfr = w.n_actfr;
-    const int nstr = in.nstr;
-    const int ncol = in.ncolf;
-    const calc& clc = in.clc;
-    const markbl& m = in.m;
-    return anova_share(action, vect_prof, norm, mat_val, nstr, markcl1, markcl2, ind_fr, n_actfr,
-                       flg_gap, clc, m, ncol);
+    return anova_share(vect_prof, norm, w, in);
 }
 
 int prof_mmaxr2_3str(double* vect_prof, prof_count* norm, const prof_window& w,
                      const prof_inputs& in) {
-    const double* action = in.action;
-    const double* mat_val = w.mat_val;
-    uchar* flg_gap = w.flg_gap;
-    const int* markcl1 = w.markcl1;
-    const int* markcl2 = w.markcl2;
-    const int* ind_fr = w.ind_fr;
-    const int n_actfr = w.n_actfr;
-    int nstr = in.nstr;
-    const int ncol = in.ncolf;
-    const calc& clc = in.clc;
-    const markbl& m = in.m;
-    prepare_flags(flg_gap, nstr, clc, m, false);
-    if (nstr < 0) nstr = 0;
+    prepare_flags(w.flg_gap, in.nstr, in.clc, in.m, false);
+    const int nstr = in.nstr < 0 ? 0 : in.nstr;
     try {
         if (s_means.size() < static_cast<std::size_t>(nstr) + 1) s_means.resize(nstr + 1);
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    const int top = max_class(mat_val, flg_gap, nstr);
+    const int top = max_class(w.mat_val, w.flg_gap, nstr);
     int K = 0, N = 0;
     for (int c = 1; c <= top; ++c) {
         int nc = 0;
         const double mc = mean_activity(
-            action, nstr, [&](int k) { return class_of(mat_val, flg_gap, k) == c; }, &nc);
+            in.action, nstr, [&](int k) { return class_of(w.mat_val, w.flg_gap, k) == c; }, &nc);
         if (nc == 0) continue;
         s_means[K++] = mc;
         N += nc;
@@ -330,5 +232,5 @@ int prof_mmaxr2_3str(double* vect_prof, prof_count* norm, const prof_window& w,
             }
         D /= K * (K - 1) / 2.0;
     }
-    return credit(D, vect_prof, norm, ncol, markcl1, markcl2, ind_fr, n_actfr, clc);
+    return prof_credit(D, vect_prof, norm, w, in.ncolf, in.clc);
 }

@@ -332,7 +332,7 @@ TEST_F(analysis_menu, pulldown_labels_separators_and_result_commands) {
 
     int fr1[1] = {1}, fr2[1] = {3};
     factor_code f[1] = {code(0, 11, 0)};
-    put_res1(res, clc, 2.0, 0.0, fr1, fr2, 1, f, 1, 2);
+    put_res1(res, clc, res_entry{2.0, 0.0, fr1, fr2, 1, f, 1}, 2);
     start("End" + dump(1) + "Right");
     EXPECT_EQ(pulldown(), KEY_RIGHT);
     EXPECT_EQ(attr(1, 37, 11), NORMAL);
@@ -540,7 +540,7 @@ TEST_F(analysis_menu, hand_shows_every_placement_and_leaves_the_store) {
     int fr1[1] = {5}, fr2[1] = {6};
     factor_code f[1] = {code(0, 0, 0)};
     res.n_stat = 1;
-    put_res1(res, clc, 3.0, 0.9, fr1, fr2, 1, f, 1, 1);
+    put_res1(res, clc, res_entry{3.0, 0.9, fr1, fr2, 1, f, 1}, 1);
     // " Hand" (Right, Enter), then the three detail screens, each left with Enter. A dump runs
     // at the search's next look at the keyboard, before the next placement is drawn; the last
     // screen is still there when the run ends.

@@ -77,8 +77,8 @@ struct run_out {
 
 run_out run_discr(block& b, std::FILE* prn = nullptr, int level = 0) {
     run_out r{0, 0.0, -1};
-    r.st = discr(prn, b.nk.data(), b.vfunc.data(), b.dat.data(), &r.lamb0, b.nfun1.data(), &r.np1,
-                 b.g, b.k, level);
+    r.st = discr(prn, discr_block{b.nk.data(), b.dat.data(), b.g, b.k}, b.vfunc.data(), &r.lamb0,
+                 b.nfun1.data(), &r.np1, level);
     return r;
 }
 

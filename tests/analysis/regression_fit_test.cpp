@@ -646,8 +646,10 @@ fit_out run_fit(const std::vector<std::vector<double>>& cols, const std::vector<
     o.YY.assign(n, 0.0);
     for (auto* v : {&o.B, &o.B1, &o.B2, &o.H, &o.P})
         v->assign(k + 1, 0.0);
-    o.status = reg_fit(n, k, 0.95, X.data(), y.data(), o.YY.data(), o.B.data(), o.B1.data(),
-                       o.B2.data(), o.H.data(), o.P.data(), &o.F, &o.sig, &o.tail, w);
+    o.status = reg_fit(reg_data{n, k, 0.95, X.data(), y.data()},
+                       reg_results{o.YY.data(), o.B.data(), o.B1.data(), o.B2.data(), o.H.data(),
+                                   o.P.data(), &o.F, &o.sig, &o.tail},
+                       w);
     return o;
 }
 

@@ -128,7 +128,9 @@ TEST(mult_reg, con1_agrees_with_numpy_and_scipy) {
         mat[8 + p] = f.mat[NSTR + p];
     }
     double YY[8], B[3], B1[3], B2[3], H[3], P[3], F = 0, sig = 0, tail = 0;
-    ASSERT_EQ(con1(mat.data(), act.data(), 0.95, YY, B, B1, B2, H, P, &F, &sig, 8, 2, &tail), 0);
+    ASSERT_EQ(
+        con1(mat.data(), act.data(), 0.95, 8, 2, reg_results{YY, B, B1, B2, H, P, &F, &sig, &tail}),
+        0);
     for (int j = 0; j < 3; ++j) {
         SCOPED_TRACE(j);
         expect_rel(B[j], REF_B[j], 1e-12);

@@ -51,7 +51,7 @@ calc settings(int amount) {
 void offer(res_1& res, const calc& clc, double st, double sign, int n_stat, double tail = -1) {
     const int fr1[1] = {static_cast<int>(st)}, fr2[1] = {static_cast<int>(st) + 1};
     const factor_code f[1] = {code(0, 0, 0)};
-    put_res1(res, clc, st, sign, fr1, fr2, 1, f, 1, n_stat, tail);
+    put_res1(res, clc, res_entry{st, sign, fr1, fr2, 1, f, 1, tail}, n_stat);
 }
 
 std::vector<double> stats(const res_1& res) {
@@ -82,11 +82,11 @@ res_1 regression_store() {
     calc clc = settings(5);
     const int a1[2] = {10, 40}, a2[2] = {19, 45};
     const factor_code fa[2] = {code(0, 0, 1), code(1, 18, PR_NONE)};
-    put_res1(res, clc, 12.5, 0.999, a1, a2, 2, fa, 2, 1);
+    put_res1(res, clc, res_entry{12.5, 0.999, a1, a2, 2, fa, 2}, 1);
     const int b1[1] = {5}, b2[1] = {9};
     // The second factor's scale is not loaded: it is left out of the factor lines.
     const factor_code fb[2] = {code(0, 9, 0), code(0, 6, 7)};
-    put_res1(res, clc, 3.25, 0.9, b1, b2, 1, fb, 2, 1);
+    put_res1(res, clc, res_entry{3.25, 0.9, b1, b2, 1, fb, 2}, 1);
     res.n_stat = 1;
     return res;
 }
@@ -173,7 +173,7 @@ TEST(result_store, put_res1_writes_windows_and_codes_and_keeps_the_other_slots) 
     }
     const int f1[3] = {1, 5, 9}, f2[3] = {2, 6, 10};
     const factor_code f[2] = {code(0, 1, 0), code(0, 2, 1)};
-    put_res1(res, clc, 7, 0.5, f1, f2, 3, f, 2, 1, 0.5);
+    put_res1(res, clc, res_entry{7, 0.5, f1, f2, 3, f, 2, 0.5}, 1);
     EXPECT_EQ(res.r_numst, 1);
     EXPECT_EQ(res.r_numfr[0], 3);
     EXPECT_EQ(res.r_numfact[0], 2);
@@ -209,8 +209,8 @@ TEST(result_store, write_r_cross_group_list_numbers_from_one) {
     const calc clc = settings(5);
     const int a1[2] = {3, 20}, a2[2] = {8, 22}, b1[1] = {1}, b2[1] = {4};
     const factor_code fc[1] = {code(0, 11, 0)};
-    put_res1(res, clc, 7, 0, a1, a2, 2, fc, 1, 2);
-    put_res1(res, clc, 11.5, 0, b1, b2, 1, fc, 1, 2);
+    put_res1(res, clc, res_entry{7, 0, a1, a2, 2, fc, 1}, 2);
+    put_res1(res, clc, res_entry{11.5, 0, b1, b2, 1, fc, 1}, 2);
     res.n_stat = 2;
     scratch dir;
     const std::string out = dir.path() + "out.RES";
@@ -246,7 +246,7 @@ TEST(result_store, write_r_headings_of_the_other_analyses) {
         const calc clc = settings(2);
         const int a1[1] = {3}, a2[1] = {8};
         const factor_code fc[1] = {code(0, 0, 1)};
-        put_res1(res, clc, 0.25, 0.75, a1, a2, 1, fc, 1, 2);
+        put_res1(res, clc, res_entry{0.25, 0.75, a1, a2, 1, fc, 1}, 2);
         res.n_stat = c.n_stat;
         scratch dir;
         const std::string out = dir.path() + "out.RES";
@@ -263,7 +263,7 @@ TEST(result_store, items_follow_the_list_layouts) {
     const calc clc = settings(3);
     const int f1[6] = {1, 11, 21, 31, 41, 51}, f2[6] = {5, 15, 25, 35, 45, 55};
     const factor_code f[3] = {code(0, 0, 0), code(1, 0, 0), code(2, 0, 0)};
-    put_res1(res, clc, 12.345, 0.98765, f1, f2, 6, f, 3, 1);
+    put_res1(res, clc, res_entry{12.345, 0.98765, f1, f2, 6, f, 3}, 1);
     res.n_stat = 1;
     // At most five windows are shown, from character 28 on.
     std::string want = " 12.35 0.988     3     6";
@@ -318,7 +318,7 @@ TEST(result_store, put_fun_vect_repacks_split_and_keeps_merge_codes) {
     // Fragment numbers as a split search stores them; the third names an unloaded scale and
     // the fourth a function that is switched off.
     const factor_code f[4] = {code(2, 0, 1), code(5, 18, PR_NONE), code(0, 7, 3), code(1, 11, 0)};
-    put_res1(res, clc, 1, 0.5, f1, f2, 4, f, 4, 1);
+    put_res1(res, clc, res_entry{1, 0.5, f1, f2, 4, f, 4}, 1);
     proper ppt = two_scales();
     markbl m;
     m.nmcol = 4;
@@ -341,7 +341,7 @@ TEST(result_store, put_fun_vect_repacks_split_and_keeps_merge_codes) {
     calc mclc = clc;
     mclc.flag_fragm = 0;
     const factor_code g[2] = {code(0, 0, 1), code(0, 9, 0)};
-    put_res1(mres, mclc, 1, 0.5, f1, f2, 3, g, 2, 1);
+    put_res1(mres, mclc, res_entry{1, 0.5, f1, f2, 3, g, 2}, 1);
     m.nmcol = 3;
     put_fun_vect(m, ppt, clc, mres, 0, list, count);
     EXPECT_EQ(list, (std::vector<factor_code>{code(0, 0, 1), code(0, 9, 0)}));

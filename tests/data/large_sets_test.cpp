@@ -151,9 +151,18 @@ TEST(large_sets, a_motif_only_rows_past_the_old_limit_carry) {
         mat[21 * r + r] = 1.0;
     std::vector<uchar> motifs(MOTIFS_SIZE, ' ');
     const factor_code one = 0;
-    ASSERT_EQ(calc_motif_new(&one, 1, mat.data(), a.text.data(), N, W + 1, motifs.data(), a.m, clc,
-                             res),
-              0);
+    const int st = on_lent_data_set(
+        [&](data_set& ds) {
+            ds.v1.nstrf = N;
+            ds.v1.colf = W + 1;
+            ds.text_ali.swap(a.text);
+            ds.motifs.swap(motifs);
+            std::swap(ds.m, a.m);
+            std::swap(ds.clc, clc);
+            std::swap(ds.res, res);
+        },
+        [&](data_set& ds) { return calc_motif_new(ds, &one, 1, mat.data()); });
+    ASSERT_EQ(st, 0);
     ASSERT_EQ(res.r_numst, 1);
     std::string t;
     view_pep(0, res, motifs.data(), t);

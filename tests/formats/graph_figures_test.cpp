@@ -51,7 +51,7 @@ TEST(GraphFigures, F4InAnActivityGraphWritesEachTimeAndKeepsTheScreen) {
     head.replace(0, 30, " Theoretical-Mesured activity ");
     headless_start("F3 F4 F4 Esc");
     const int area[4] = {8, 5, 74, 17};
-    EXPECT_EQ(graf_(measured, fitted, act, 3, 1, head.data(), 4, 1, area), 0);
+    EXPECT_EQ(graf_(graph_panels{measured, fitted, act, 3, 1, head.data(), 4, 1}, area), 0);
     for (const char *f : {"graph-1.svg", "graph-1.pdf", "graph-1.png", "graph-2.svg", "graph-2.pdf",
                           "graph-2.png"})
         EXPECT_TRUE(file_exists(f)) << f;
@@ -83,11 +83,12 @@ TEST(GraphFigures, ProfileGraphF4KeepsItsFourHeaderLines) {
 
 TEST(GraphFigures, PanelsCarryTheGraphsOwnPoints) {
     // Two panels of three points (graf_'s layout: panel after panel).
-    const double new_act[] = {1, 2, 3, 4, 5, 6}, mat_val[] = {10, 20, 30, 40, 50, 60},
-                 act[] = {7, 8, 9, 10, 11, 12};
+    const double new_act[] = {1, 2, 3, 4, 5, 6}, mat_val[] = {10, 20, 30, 40, 50, 60};
+    double act[] = {7, 8, 9, 10, 11, 12};
     std::string head(160, '\0');
     head.replace(80, 10, "2) Volume,");
-    const figure f = panel_figure(new_act, mat_val, act, 3, 1, head.data(), 3, 1, true);
+    const figure f =
+        panel_figure(graph_panels{new_act, mat_val, act, 3, 2, head.data(), 3, 1}, 1, true);
     EXPECT_EQ(f.x_title, "2) Volume,");
     EXPECT_EQ(f.y_title, "measured activity");
     ASSERT_EQ(f.series.size(), 2u);
@@ -96,11 +97,13 @@ TEST(GraphFigures, PanelsCarryTheGraphsOwnPoints) {
     EXPECT_EQ(f.series[0].y, (std::vector<double>{4, 5, 6}));
     EXPECT_EQ(f.series[1].y, (std::vector<double>{10, 11, 12}));
     EXPECT_EQ(f.series[1].labels, (std::vector<std::string>{"1", "2", "3"}));
-    const figure g = panel_figure(new_act, mat_val, act, 3, 0, head.data(), 3, 50, false);
+    const figure g =
+        panel_figure(graph_panels{new_act, mat_val, act, 3, 2, head.data(), 3, 50}, 0, false);
     EXPECT_EQ(g.y_title, "group");
     EXPECT_TRUE(g.series[1].labels.empty());
     std::vector<double> many_x(123), many_y(123);
-    const figure m = panel_figure(many_y.data(), many_x.data(), many_y.data(), 123, 0, nullptr, 2, 1, true);
+    const figure m = panel_figure(
+        graph_panels{many_y.data(), many_x.data(), many_y.data(), 123, 1, nullptr, 2, 1}, 0, true);
     EXPECT_EQ(m.series[0].labels.back(), "123"); // the whole number, not its first two digits
 }
 

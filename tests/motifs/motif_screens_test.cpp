@@ -28,8 +28,6 @@ namespace {
 
 using namespace menu_support;
 
-const int COLOR_SN[4] = {0, 7, 15, 0};
-
 // Three proteins of group 1 (motifs CDE in all, ACD and DEF in two) and one of group 2, fragment
 // 1 over all five columns, length 3; the matrices ID.MAT (21 x 21) and BAD.MAT (20 x 20) in a
 // scratch directory that is the program directory.
@@ -77,9 +75,7 @@ struct motif_screens : ::testing::Test, data_set_names {
     std::string dump(const std::string& name) const {
         return " dump:" + (dir / name).string() + " ";
     }
-    int search() {
-        return m_anal_motif(v1, m, clc, res, ali.data(), path_prog, motifs.data(), COLOR_SN);
-    }
+    int search() { return m_anal_motif(ds); }
     int view() {
         return m_anal_view(ds);
     }

@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/analysis_step.h"
 #include "platform/headless.h"
+#include "support/lent_data_set.h"
 
 namespace {
 
@@ -60,10 +62,22 @@ struct motif_set {
         alloc_res1(res, clc);
         res.n_stat = N_STAT_MOTIFS;
     }
+    // Lends the set's records to a data set for one search with the factor list fun_vect.
+    int search(const factor_code* fun_vect, unsigned num, const std::vector<double>& mat) {
+        auto trade = [this](data_set& ds) {
+            std::swap(ds.v1, v1);
+            std::swap(ds.m, m);
+            std::swap(ds.clc, clc);
+            std::swap(ds.res, res);
+            std::swap(ds.text_ali, ali);
+            std::swap(ds.motifs, motifs);
+        };
+        return on_lent_data_set(
+            trade, [&](data_set& ds) { return calc_motif_new(ds, fun_vect, num, mat.data()); });
+    }
     int run(const std::vector<double>& mat) {
         const factor_code one = 0;
-        return calc_motif_new(&one, 1, mat.data(), ali.data(), v1.nstrf, v1.colf, motifs.data(), m,
-                              clc, res);
+        return search(&one, 1, mat);
     }
     // The store as "TEXT:frequency" items, best first; the key is checked on the way.
     std::vector<std::string> found() const {
@@ -183,9 +197,7 @@ TEST(motif_search, lengths_and_the_slot_width) {
 
     // An empty factor list: nothing to do.
     motif_set u({"ACDEF", "ACDEF"}, {1, 1}, 2, 3);
-    EXPECT_EQ(calc_motif_new(nullptr, 0, identity(0).data(), u.ali.data(), 2, 6, u.motifs.data(),
-                             u.m, u.clc, u.res),
-              0);
+    EXPECT_EQ(u.search(nullptr, 0, identity(0)), 0);
     EXPECT_EQ(u.res.r_numst, 0);
 }
 

@@ -132,7 +132,7 @@ TEST_F(GraphTextTest, hard_copy_question_reads_and_goes_when_answered) {
     const double mat[] = {0, 1}, newact[] = {0, 1};
     double act[] = {0, 1};
     const int area[4] = {8, 5, 74, 17};
-    ASSERT_EQ(graf_(newact, mat, act, 2, 1, nullptr, 1, 1, area), 0);
+    ASSERT_EQ(graf_(graph_panels{newact, mat, act, 2, 1, nullptr, 1, 1}, area), 0);
     std::string a, b;
     for (const auto& l : read_lines(asked))
         a += l + "\n";

@@ -136,7 +136,8 @@ TEST(graphs_demo, hydropathy_profile_and_activity_panels) {
     fs::remove(labels_png);
     headless_start("png:" + panels_png.string() + " F3 png:" + labels_png.string() + " Esc");
     headless_set_throw_on_out_of_keys(true);
-    EXPECT_EQ(graf_(y.data(), x.data(), pts.data(), m, 4, titles.data(), 3, 1, area), 0);
+    EXPECT_EQ(graf_(graph_panels{y.data(), x.data(), pts.data(), m, 4, titles.data(), 3, 1}, area),
+              0);
     EXPECT_TRUE(fs::exists(panels_png));
     EXPECT_TRUE(fs::exists(labels_png));
     EXPECT_NE(fs::file_size(panels_png), fs::file_size(labels_png));
@@ -156,7 +157,10 @@ TEST(graphs_demo, hydropathy_profile_and_activity_panels) {
     fs::remove(groups_png);
     headless_start("png:" + groups_png.string() + " Esc");
     headless_set_throw_on_out_of_keys(true);
-    EXPECT_EQ(graf_(zero.data(), score.data(), group.data(), m, 2, gtitles.data(), 3, 50, area), 0);
+    EXPECT_EQ(
+        graf_(graph_panels{zero.data(), score.data(), group.data(), m, 2, gtitles.data(), 3, 50},
+              area),
+        0);
     EXPECT_TRUE(fs::exists(groups_png));
 
     // The diagonal plot: measured activity against a made-up prediction, one panel.
@@ -169,8 +173,10 @@ TEST(graphs_demo, hydropathy_profile_and_activity_panels) {
     fs::remove(diagonal_png);
     headless_start("png:" + diagonal_png.string() + " Esc");
     headless_set_throw_on_out_of_keys(true);
-    EXPECT_EQ(
-        graf_(measured.data(), predicted.data(), diag.data(), m, 1, dtitle.data(), 4, 1, area), 0);
+    EXPECT_EQ(graf_(graph_panels{measured.data(), predicted.data(), diag.data(), m, 1,
+                                 dtitle.data(), 4, 1},
+                    area),
+              0);
     EXPECT_TRUE(fs::exists(diagonal_png));
 
     headless_set_throw_on_out_of_keys(false);

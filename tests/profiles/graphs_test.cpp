@@ -288,7 +288,9 @@ TEST_F(GrafTest, zero_and_five_panels_draw_nothing) {
     for (int panels : {0, 5}) {
         keys(""); // no key may be read
         std::vector<double> v(30, 1.0);
-        EXPECT_EQ(graf_(v.data(), v.data(), v.data(), 3, panels, nullptr, 1, 1, profile_area), 0);
+        EXPECT_EQ(graf_(graph_panels{v.data(), v.data(), v.data(), 3, panels, nullptr, 1, 1},
+                        profile_area),
+                  0);
         EXPECT_FALSE(gfx_active());
         Screen s = snapshot();
         EXPECT_EQ(std::count(s.begin(), s.end(), 0), GFX_WIDTH * GFX_HEIGHT) << panels;
@@ -305,7 +307,7 @@ TEST_F(GrafTest, two_panels_of_curves) {
     std::string head(160, '\0');
     std::memcpy(&head[0], "One", 3);
     std::memcpy(&head[80], "Two", 3);
-    EXPECT_EQ(graf_(newact, mat, act, 3, 2, head.data(), 1, 1, profile_area), 0);
+    EXPECT_EQ(graf_(graph_panels{newact, mat, act, 3, 2, head.data(), 1, 1}, profile_area), 0);
     Screen s = after();
     EXPECT_TRUE(shows_text(s, 40, 42, "One"));
     EXPECT_TRUE(shows_text(s, 336, 42, "Two"));
@@ -339,7 +341,9 @@ TEST_F(GrafTest, points_as_circles_then_labels_with_f3) {
         mat[std::size_t(i)] = i;
     act[99] = 10;
     mat[99] = 49.5;
-    EXPECT_EQ(graf_(newact.data(), mat.data(), act.data(), n, 1, nullptr, 3, 1, profile_area), 0);
+    EXPECT_EQ(graf_(graph_panels{newact.data(), mat.data(), act.data(), n, 1, nullptr, 3, 1},
+                    profile_area),
+              0);
     Screen s = after();
     // Labels on the points' own ranges x 0..98, y 0..10: point 100 at
     // (56 + trunc(529 x 49.5 / 98), 224 - 169) = (323, 55), text "10".
@@ -350,7 +354,7 @@ TEST_F(GrafTest, circles_mark_the_points) {
     keys("Esc");
     const double mat[] = {0, 5, 10, 0, 5, 10}, newact[] = {0, 0, 0, 0, 0, 0};
     double act[] = {0, 10, 5, 0, 10, 5};
-    EXPECT_EQ(graf_(newact, mat, act, 3, 2, nullptr, 2, 1, profile_area), 0);
+    EXPECT_EQ(graf_(graph_panels{newact, mat, act, 3, 2, nullptr, 2, 1}, profile_area), 0);
     Screen s = after();
     // Kind 2, panel 1: the point (5, 10) -> (160, 55), a circle of radius 3 around it, no axes.
     EXPECT_TRUE(lit(s, 160, 52));
@@ -364,7 +368,7 @@ TEST_F(GrafTest, diagonal_overwrites_act) {
     keys("Esc");
     const double mat[] = {1, 2, 3, 4}, newact[] = {2, 4, 6, 8};
     double act[] = {9, 9, 9, 9};
-    EXPECT_EQ(graf_(newact, mat, act, 4, 1, nullptr, 4, 1, profile_area), 0);
+    EXPECT_EQ(graf_(graph_panels{newact, mat, act, 4, 1, nullptr, 4, 1}, profile_area), 0);
     // lo = 1, hi = 8: act[j] = 1 + 7 j / 4.
     EXPECT_EQ(act[0], 1.0);
     EXPECT_EQ(act[1], 2.75);
@@ -381,7 +385,7 @@ TEST_F(GrafTest, group_axis_of_the_discriminant_analysis) {
     keys("Esc");
     const double mat[] = {0, 1, 2, 0, 1, 2}, groups[] = {1, 2, 3, 1, 2, 3};
     double act[] = {1, 2, 3, 1, 2, 3};
-    EXPECT_EQ(graf_(groups, mat, act, 3, 2, nullptr, 1, 50, profile_area), 0);
+    EXPECT_EQ(graf_(graph_panels{groups, mat, act, 3, 2, nullptr, 1, 50}, profile_area), 0);
     Screen s = after();
     // Panel 1: G = 3, y 1..4; group lines across the frame (35..285) at 196 - trunc(141 (g-1)/3):
     // 196, 149, 102; the frame's top at 56 - 5 = 51.
@@ -400,7 +404,7 @@ TEST_F(GrafTest, panels_f2_prints_and_redraws_the_key_bar) {
     keys("F2 y Esc");
     const double mat[] = {0, 1}, newact[] = {0, 1};
     double act[] = {0, 1};
-    EXPECT_EQ(graf_(newact, mat, act, 2, 1, nullptr, 1, 1, profile_area), 0);
+    EXPECT_EQ(graf_(graph_panels{newact, mat, act, 2, 1, nullptr, 1, 1}, profile_area), 0);
     EXPECT_GT(fs::file_size(dir / "out.prn"), 350u * 3u * 247u);
     Screen s = after();
     EXPECT_TRUE(shows_text(s, 40, 336, "ESC-EXIT    F2-PRINT   F3-CHANGE"));
@@ -414,5 +418,5 @@ TEST_F(GrafTest, wild_values_draw_without_overflow) {
     EXPECT_EQ(graf_profile(Y, XX, 3, 1, nullptr, profile_area), 0);
     const double mat[] = {0, HUGE_VAL, 1}, newact[] = {1, 2, std::nan("")};
     double act[] = {1, 2, 3};
-    EXPECT_EQ(graf_(newact, mat, act, 3, 1, nullptr, 3, 50, profile_area), 0);
+    EXPECT_EQ(graf_(graph_panels{newact, mat, act, 3, 1, nullptr, 3, 50}, profile_area), 0);
 }
