@@ -158,8 +158,8 @@ int list_pass(const std::string& labels, const std::vector<char>& status, int k1
     if (!title.empty()) ptxtcenr(lf, rt, tp - 1, 15, 1, title);
     std::string keyword;
     nkey = 0;
-    const int key =
-        menu(keyword, labels, k1, nwhite, w, nkey, status.data(), lf, tp, rt, dn, color, extra_keys);
+    const menu_layout layout{{labels, k1, w, status.data()}, lf, tp, rt, dn, color};
+    const int key = menu(keyword, layout, nwhite, nkey, extra_keys);
     if (key >= 0) nwhite = nkey + 1;
     return key;
 }
@@ -807,6 +807,8 @@ int men_analysis(data_set& ds) {
     const int pr = redef_fun(m, ppt, clc, fun_vect, num_fun_vect, flag_fun_vect);
     if (pr < 0) return pr;
 
+    const pulldown_layout layout{{labels, PULLDOWN_SLOTS, PULLDOWN_WIDTH, status.data()}, 37, 3,
+                                 color, color[0]};
     int nwhite = 1;
     for (;;) {
         for (int i : {1, 5, 7})
@@ -815,8 +817,7 @@ int men_analysis(data_set& ds) {
         std::string keyword;
         int nkey = 0;
         notice_show();
-        const int key = menu_v1(keyword, labels, PULLDOWN_SLOTS, nwhite, PULLDOWN_WIDTH, nkey,
-                                status.data(), 37, 3, color, color[0]);
+        const int key = menu_v1(keyword, layout, nwhite, nkey);
         if (key < 0) return key;
         nwhite = nkey + 2 > PULLDOWN_SLOTS ? nkey + 1 : nkey + 2;
         switch (key) {

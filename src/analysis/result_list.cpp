@@ -404,9 +404,9 @@ int m_anal_view(data_set& ds) {
         if (compact) puttextlin(6, 74, 7, 14, 7, model_header());
         std::string keyword;
         int nkey = 0;
+        const menu_layout layout{{f_name, rows, 70, status.data()}, 5, 8, 75, 17, color};
         const int key =
-            menu(keyword, f_name, rows, nwhite, 70, nkey, status.data(), 5, 8, 75, 17, color,
-                 {KEY_F4, KEY_ALT_V, KEY_ALT_M, KEY_ALT_Y});
+            menu(keyword, layout, nwhite, nkey, {KEY_F4, KEY_ALT_V, KEY_ALT_M, KEY_ALT_Y});
         if (key < 0) return key;
         nwhite = nkey + 1;
         if (compact && nkey >= 0 && nkey < static_cast<int>(shown.size())) nkey = shown[nkey];

@@ -157,6 +157,7 @@ int function_list(calc& clc, const uchar* nam_fun, const int* color, int base, i
     items it;
     char status[K];
     if (open_window(scr, it, K, W, LF, tp, RT, dn, color) != 0) return -2;
+    const menu_layout layout{{it.text, K, W, status}, LF, tp, RT, dn, color};
     for (int i = 0; i < K; ++i)
         it.put(i, 0, fun_name(nam_fun, base + i));
     int nwhite = 1;
@@ -168,7 +169,7 @@ int function_list(calc& clc, const uchar* nam_fun, const int* color, int base, i
         }
         std::string keyword;
         int nkey = 0;
-        const int key = menu(keyword, it.text, K, nwhite, W, nkey, status, LF, tp, RT, dn, color);
+        const int key = menu(keyword, layout, nwhite, nkey);
         if (closes_window(key)) {
             scr.put_back();
             return closing_status(key);
@@ -200,6 +201,7 @@ int property_list(proper& ppt, const int* color) {
         return -2;
     }
     if (open_window(scr, it, k, W, LF, TP, RT, DN, color) != 0) return -2;
+    const menu_layout layout{{it.text, k, W, status.data()}, LF + 1, TP, RT, DN, color};
     for (int i = 0; i < k; ++i) {
         std::string name(W, ' ');
         for (int c = 0; c < W; ++c) {
@@ -214,8 +216,7 @@ int property_list(proper& ppt, const int* color) {
     for (;;) {
         std::string keyword;
         int nkey = 0;
-        const int key =
-            menu(keyword, it.text, k, nwhite, W, nkey, status.data(), LF + 1, TP, RT, DN, color);
+        const int key = menu(keyword, layout, nwhite, nkey);
         if (key < 0) {
             scr.put_back();
             return key;
@@ -279,6 +280,7 @@ int m_opt_coord(calc& clc, res_1& /*res*/, const uchar* /*nam_fun*/, const int* 
     items it;
     char status[K] = {1, 1, 1, 1};
     if (open_window(scr, it, K, W, LF, TP, RT, DN, color) != 0) return -2;
+    const menu_layout layout{{it.text, K, W, status}, LF, TP, RT, DN, color};
     put_labels(it, labels, K);
     int nwhite = 1;
     for (;;) {
@@ -286,7 +288,7 @@ int m_opt_coord(calc& clc, res_1& /*res*/, const uchar* /*nam_fun*/, const int* 
             it.value(i, VAL, num_text(clc.coord[i]));
         std::string keyword;
         int nkey = 0;
-        const int key = menu(keyword, it.text, K, nwhite, W, nkey, status, LF, TP, RT, DN, color);
+        const int key = menu(keyword, layout, nwhite, nkey);
         if (closes_window(key)) {
             scr.put_back();
             return closing_status(key);
@@ -297,7 +299,7 @@ int m_opt_coord(calc& clc, res_1& /*res*/, const uchar* /*nam_fun*/, const int* 
             continue;
         }
         const int chosen = nkey;
-        menu(keyword, it.text, K, 0, W, nkey, status, LF, TP, RT, DN, color);
+        menu(keyword, layout, 0, nkey);
         int r = 0;
         const bool taken =
             int_line(32, 42, TP + chosen, 5, clc.coord[chosen], lo[chosen], hi[chosen], r);
@@ -320,6 +322,7 @@ int m_opt_calc(calc& clc, res_1& res, const uchar* nam_fun, const int* color) {
     items it;
     char status[K];
     if (open_window(scr, it, K, W, LF, TP, RT, DN, color) != 0) return -2;
+    const menu_layout layout{{it.text, K, W, status}, LF, TP, RT, DN, color};
     put_labels(it, labels, K);
     auto leave = [&](int r) {
         scr.put_back();
@@ -350,7 +353,7 @@ int m_opt_calc(calc& clc, res_1& res, const uchar* nam_fun, const int* color) {
 
         std::string keyword;
         int nkey = 0;
-        const int key = menu(keyword, it.text, K, nwhite, W, nkey, status, LF, TP, RT, DN, color);
+        const int key = menu(keyword, layout, nwhite, nkey);
         if (closes_window(key)) return leave(closing_status(key));
         if (key == KEY_F1) {
             help_run(HELP_TOPIC_CALCULATION);
@@ -363,7 +366,7 @@ int m_opt_calc(calc& clc, res_1& res, const uchar* nam_fun, const int* color) {
         nwhite = next;
         int r = 0;
         auto number_line = [&](int& field, long lo, long hi) {
-            menu(keyword, it.text, K, 0, W, nkey, status, LF, TP, RT, DN, color);
+            menu(keyword, layout, 0, nkey);
             const bool taken = int_line(32, 42, row, 5, field, lo, hi, r);
             if (!taken) nwhite = stays;
             return taken;
@@ -406,7 +409,7 @@ int m_opt_calc(calc& clc, res_1& res, const uchar* nam_fun, const int* color) {
                 number_line(clc.max_n_fact, 1, 8);
                 break;
             case 10: {
-                menu(keyword, it.text, K, 0, W, nkey, status, LF, TP, RT, DN, color);
+                menu(keyword, layout, 0, nkey);
                 char old[64];
                 std::snprintf(old, sizeof old, "%f", clc.radius);
                 std::string text;
@@ -446,6 +449,7 @@ int men_option(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc, res_
     items it;
     char status[K];
     if (open_window(scr, it, K, W, LF, TP, RT, DN, color) != 0) return -2;
+    const menu_layout layout{{it.text, K, W, status}, LF, TP, RT, DN, color};
     put_labels(it, labels, K);
     auto leave = [&](int r) {
         scr.put_back();
@@ -470,7 +474,7 @@ int men_option(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc, res_
 
         std::string keyword;
         int nkey = 0;
-        const int key = menu(keyword, it.text, K, nwhite, W, nkey, status, LF, TP, RT, DN, color);
+        const int key = menu(keyword, layout, nwhite, nkey);
         if (closes_window(key)) return leave(closing_status(key));
         if (key == KEY_F1) {
             help_run(HELP_TOPIC_OPTIONS);
@@ -510,7 +514,7 @@ int men_option(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc, res_
                 break;
             case 7:
             case 8: {
-                menu(keyword, it.text, K, 0, W, nkey, status, LF, TP, RT, DN, color);
+                menu(keyword, layout, 0, nkey);
                 int value = chosen == 7 ? sd.lenws : sd.lenwd;
                 const int other = chosen == 7 ? sd.lenwd : sd.lenws;
                 // Both columns together must leave room for the sequences.

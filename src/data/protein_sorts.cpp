@@ -159,8 +159,9 @@ int m_anal_sort(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_al
 
     std::string keyword;
     int nkey = 0;
-    const int key = menu_v1(keyword, SORT_LABELS, 3, 1, SORT_ITEM_WIDTH, nkey, status, SORT_MENU_LF,
-                            SORT_MENU_TP, color, color[0]);
+    const pulldown_layout layout{{SORT_LABELS, 3, SORT_ITEM_WIDTH, status}, SORT_MENU_LF,
+                                 SORT_MENU_TP, color, color[0]};
+    const int key = menu_v1(keyword, layout, 1, nkey);
     if (key < 0) return key;
     if (key == KEY_ESC) return 0;
     if (key != KEY_ENTER) return key;

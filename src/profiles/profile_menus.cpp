@@ -260,14 +260,14 @@ int m_prof_phys(data_set& ds) {
     std::vector<char> status;
     prof_work w;
     if (!labels_of(PHYS_ITEMS, PHYS_N, PHYS_W, labels, status) || !take_work(w, v1)) return -2;
+    const pulldown_layout layout{{labels, PHYS_N, PHYS_W, status.data()}, 47, 11, color, color[0]};
     int nwhite = 1;
     for (;;) {
         status[4] = 2;
         status[5] = status[6] = w.flag_v_prof == 1 ? 1 : 0;
         std::string keyword;
         int nkey = 0;
-        const int key = menu_v1(keyword, labels, PHYS_N, nwhite, PHYS_W, nkey, status.data(), 47,
-                                11, color, color[0], {KEY_F4, KEY_F5});
+        const int key = menu_v1(keyword, layout, nwhite, nkey, {KEY_F4, KEY_F5});
         if (key < 0) return key;
         nwhite = nkey + 1;
         if (key == KEY_ESC) return 0;
@@ -417,14 +417,15 @@ int m_prof_alphab(data_set& ds) {
     prof_work w;
     if (!labels_of(ALPHAB_ITEMS, ALPHAB_N, ALPHAB_W, labels, status) || !take_work(w, v1))
         return -2;
+    const pulldown_layout layout{{labels, ALPHAB_N, ALPHAB_W, status.data()}, 47, 12, color,
+                                 color[0]};
     int nwhite = 1;
     for (;;) {
         status[10] = 2;
         status[11] = status[12] = w.flag_v_prof == 1 ? 1 : 0;
         std::string keyword;
         int nkey = 0;
-        const int key = menu_v1(keyword, labels, ALPHAB_N, nwhite, ALPHAB_W, nkey, status.data(),
-                                47, 12, color, color[0], {KEY_F4, KEY_F5});
+        const int key = menu_v1(keyword, layout, nwhite, nkey, {KEY_F4, KEY_F5});
         if (key < 0) return key;
         nwhite = nkey + 1;
         if (key == KEY_ESC) return 0;
@@ -474,12 +475,12 @@ int m_anal_prof(data_set& ds) {
     if (!outer.ok) return -2;
     fulwind(45, 9, 72, 11, ' ', 7, 7);
     ramputtext(44, 8, 73, 12, FRAME_SINGLE, 0, 7);
+    const menu_layout layout{{labels, 2, 27, status.data()}, 45, 9, 72, 11, color};
     int nwhite = 1;
     for (;;) {
         std::string keyword;
         int nkey = 0;
-        const int key =
-            menu(keyword, labels, 2, nwhite, 27, nkey, status.data(), 45, 9, 72, 11, color);
+        const int key = menu(keyword, layout, nwhite, nkey);
         if (key < 0) return key;
         nwhite = nkey + 1;
         if (key == KEY_ESC) return 0;

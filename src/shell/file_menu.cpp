@@ -382,6 +382,8 @@ int men_file(data_set& ds) {
                flag_nams, flag_vect, flag_seq,  screen.data(), ds};
 
     char status[ITEMS] = {1, 1, 1, 1, 1, 1, 1, 1};
+    const menu_layout layout{{LABELS, ITEMS, LABEL_WIDTH, status}, MENU_L, MENU_T, MENU_R, MENU_D,
+                             color};
     int nwhite = 1;
     std::string keyword;
     for (;;) {
@@ -392,8 +394,7 @@ int men_file(data_set& ds) {
         int nkey = 0;
         if (flag_argc) {
             // Started with an alignment: "Protein" lit for a moment, then its names editor.
-            menu(keyword, LABELS, ITEMS, -(IT_PROTEIN + 1), LABEL_WIDTH, nkey, status, MENU_L,
-                 MENU_T, MENU_R, MENU_D, color);
+            menu(keyword, layout, -(IT_PROTEIN + 1), nkey);
             plat_delay(500);
             flag_argc = 0;
             scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
@@ -403,8 +404,7 @@ int men_file(data_set& ds) {
             nwhite = r == CHOSEN ? IT_3D + 1 : IT_PROTEIN + 1;
             continue;
         }
-        const int key = menu(keyword, LABELS, ITEMS, nwhite, LABEL_WIDTH, nkey, status, MENU_L,
-                             MENU_T, MENU_R, MENU_D, color);
+        const int key = menu(keyword, layout, nwhite, nkey);
         if (key < 0) return leave(key);
         nwhite = nkey + 1;
         if (key == KEY_ESC) return leave(0);

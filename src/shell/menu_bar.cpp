@@ -100,8 +100,9 @@ void run_help(int topic) {
 
 int bar_menu(main_state &s, int nwhite) {
     std::string keyword;
-    return menu(keyword, MAIN_BAR_LABELS, BAR_ITEMS, nwhite, BAR_LABEL_WIDTH, s.nkey, s.men_status,
-                BAR_LF, BAR_TP, BAR_RT, BAR_DN, s.color);
+    const menu_layout bar{{MAIN_BAR_LABELS, BAR_ITEMS, BAR_LABEL_WIDTH, s.men_status}, BAR_LF,
+                          BAR_TP, BAR_RT, BAR_DN, s.color};
+    return menu(keyword, bar, nwhite, s.nkey);
 }
 
 // Draws the bar with item n (1-based) highlighted, without waiting for a key.

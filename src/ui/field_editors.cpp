@@ -269,8 +269,10 @@ int inptstr(int lf, int tp, int rt, int n, int col, int cbk, std::string &s,
     return result;
 }
 
-int inptstn(int lf, int tp, int rt, int n, int col, int cbk, std::string &s,
-            const std::string &pathdoc, int bsk) {
+int inptstn(const text_field &field, std::string &s, const std::string &pathdoc, int bsk) {
+    const int lf = field.lf, tp = field.tp, rt = field.rt;
+    const int col = field.col, cbk = field.cbk;
+    int n = field.n;
     if (bsk == KEY_ENTER || bsk == KEY_INS || bsk == KEY_DEL) return static_cast<int>(s.size());
     try {
         if (n < 1) n = 1;

@@ -21,9 +21,14 @@ int ed_str(int lf, int tp, int rt, int n, int lstr, int col, int cbk, char *s);
 // border; Alt/Ctrl combinations and F1..F10 are dropped. The screen under the box is restored.
 // Returns the length on Enter, 0 on Esc, -2 on no memory.
 int inptstr(int lf, int tp, int rt, int n, int col, int cbk, std::string &s, const std::string &s1);
-// One key of the commander's command line on row tp: draws the prompt (directory of pathdoc and
+// A one-row field: columns lf..rt of row tp, room for n - 1 characters, colours col on cbk.
+struct text_field {
+    int lf = 1, tp = 1, rt = 1;
+    int n = 1;
+    int col = 0, cbk = 0;
+};
+// One key of the commander's command line in field f: draws the prompt (directory of pathdoc and
 // ">") and s after it, applies key bsk (0: only draw; Backspace deletes the last character; Enter,
 // Ins, Del change nothing and return at once; other keys append their character while s is
 // shorter than n - 1). Returns the length of s, -2 on no memory.
-int inptstn(int lf, int tp, int rt, int n, int col, int cbk, std::string &s,
-            const std::string &pathdoc, int bsk);
+int inptstn(const text_field &field, std::string &s, const std::string &pathdoc, int bsk);

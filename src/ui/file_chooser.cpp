@@ -473,8 +473,8 @@ void draw_window(const std::string& pathdoc, const int* color) {
 }
 
 int command_line(const std::string& pathdoc, const int* color, int key) {
-    return inptstn(WIN_L, CMD_ROW, WIN_R, CMD_CAPACITY, color[0], color[1], chooser.cmd, pathdoc,
-                   key);
+    const text_field field{WIN_L, CMD_ROW, WIN_R, CMD_CAPACITY, color[0], color[1]};
+    return inptstn(field, chooser.cmd, pathdoc, key);
 }
 
 std::string trim(const std::string& s) {
@@ -555,8 +555,9 @@ int fdirnam2(const std::string& path, std::vector<std::string>& f_name, int& k1)
 }
 
 int load1(const std::string& path, std::string& keyword, std::vector<std::string>& f_name,
-          int kluch, int lf, int tp, int rt, int dn, const int* color, int bsk) {
-    const grid g = panel_grid(lf, tp, rt, dn);
+          int kluch, const list_panel_place& place, int bsk) {
+    const grid g = panel_grid(place.lf, place.tp, place.rt, place.dn);
+    const int* const color = place.color;
     if (kluch == 0 || kluch == 2) return list_panel(path, f_name, g, color, kluch == 2);
 
     const int n = static_cast<int>(f_name.size());
@@ -775,11 +776,10 @@ int snortali(const std::uint8_t* scrnl, std::string& path_ali, int& flgs, std::s
         chooser.used = true;
         return code;
     };
-    auto panel_key = [&](int key) {
-        return load1(pathdoc, keyword, f_name, 1, WIN_L, WIN_T, WIN_R, WIN_B, color, key);
-    };
+    const list_panel_place place{WIN_L, WIN_T, WIN_R, WIN_B, color};
+    auto panel_key = [&](int key) { return load1(pathdoc, keyword, f_name, 1, place, key); };
     auto relist = [&](bool keep) {
-        return load1(pathdoc, keyword, f_name, keep ? 2 : 0, WIN_L, WIN_T, WIN_R, WIN_B, color, 0);
+        return load1(pathdoc, keyword, f_name, keep ? 2 : 0, place, 0);
     };
     // Enter on the highlighted entry: a directory is entered, a file of the wanted kind chosen
     // (chosen is set; the chooser then leaves), another file started as a program. Returns
@@ -886,8 +886,7 @@ int snortali(const std::uint8_t* scrnl, std::string& path_ali, int& flgs, std::s
                     std::string tdir, tmask, tname, text;
                     split_pathdoc(typed, tdir, tmask);
                     const std::string listed = current_dir() + tmask;
-                    const int l =
-                        load1(listed, keyword, f_name, 0, WIN_L, WIN_T, WIN_R, WIN_B, color, 0);
+                    const int l = load1(listed, keyword, f_name, 0, place, 0);
                     if (l == -2) return no_memory();
                     if (l == -1) {
                         // The old directory and mask stay.

@@ -30,15 +30,20 @@ constexpr int HELP_TOPIC_CHOOSER = 912;
 int snortali(const std::uint8_t* scrnl, std::string& path_ali, int& flgs, std::string& ext,
              const int* color);
 
-// The list panel inside the rectangle lf..rt x tp..dn (the frame's cells; entries from column
-// lf + 2, row tp + 1, in columns of 14 cells). kluch 0: list the directory and mask of path and
-// highlight the first entry; 2: list again keeping the highlight; 1: act on the key bsk (Tab
-// only removes the highlight). f_name receives the listing. Returns 7181 for Enter on a file
-// (keyword holds its whole name), 0x3D00 / 0x3E00 for F3 / F4 on a file, 0x4400 for F3, F4 or
-// F10 on a directory, 283 for Esc, -1 when a directory cannot be entered or (kluch 0 and 2) read,
-// -2 no memory, else 0.
+// Where the chooser's list panel stands: the frame's cells lf..rt x tp..dn (entries from column
+// lf + 2, row tp + 1, in columns of 14 cells), drawn in the six menu colours color.
+struct list_panel_place {
+    int lf = 0, tp = 0, rt = 0, dn = 0;
+    const int* color = nullptr;
+};
+
+// The list panel at place. kluch 0: list the directory and mask of path and highlight the first
+// entry; 2: list again keeping the highlight; 1: act on the key bsk (Tab only removes the
+// highlight). f_name receives the listing. Returns 7181 for Enter on a file (keyword holds its
+// whole name), 0x3D00 / 0x3E00 for F3 / F4 on a file, 0x4400 for F3, F4 or F10 on a directory,
+// 283 for Esc, -1 when a directory cannot be entered or (kluch 0 and 2) read, -2 no memory, else 0.
 int load1(const std::string& path, std::string& keyword, std::vector<std::string>& f_name,
-          int kluch, int lf, int tp, int rt, int dn, const int* color, int bsk);
+          int kluch, const list_panel_place& place, int bsk);
 
 // The listing of the directory and mask of path ("dir/" + name mask + extension, e.g.
 // "/data/*.ALI"): every subdirectory (with a trailing '/'), then the files matching the mask,

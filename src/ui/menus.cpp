@@ -199,9 +199,14 @@ bool grid_move(int key, int n, int nky, int page, int &cur, int &key0) {
     }
 }
 
-int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
-         const char *status, int lf, int tp, int rt, int dn, const int *color,
+int menu(std::string &keyword, const menu_layout &m, int nwhite, int &nkey,
          std::initializer_list<int> extra_keys) {
+    const std::string_view f_name = m.labels.text;
+    int k1 = m.labels.count;
+    const int lkeyw = m.labels.width;
+    const char *const status = m.labels.status;
+    const int lf = m.lf, tp = m.tp, rt = m.rt, dn = m.dn;
+    const int *const color = m.color;
     const int width = rt - lf + 1;
     const int nkx = width > 0 && lkeyw >= 0 ? width / (lkeyw + 1) : 0;
     const int nky = dn - tp + 1 > 0 ? dn - tp + 1 : 0;
@@ -395,9 +400,15 @@ int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int 
     }
 }
 
-int menu_v1(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
-            const char *status, int lf, int tp, const int *color, int colram,
+int menu_v1(std::string &keyword, const pulldown_layout &m, int nwhite, int &nkey,
             std::initializer_list<int> extra_keys) {
+    const std::string_view f_name = m.labels.text;
+    const int k1 = m.labels.count;
+    const int lkeyw = m.labels.width;
+    const char *const status = m.labels.status;
+    const int lf = m.lf, tp = m.tp;
+    const int *const color = m.color;
+    const int colram = m.frame_color;
     if (k1 <= 0 || lkeyw <= 0) {
         nkey = 0;
         return 0;

@@ -9,33 +9,53 @@
 #include <string>
 #include <string_view>
 
-// Labels: f_name holds k1 labels of exactly lkeyw characters one after another. status: one byte
-// per label, 1 enabled, 0 disabled (menu_v1 also 2: separator line). color[6]: normal fg, bg,
-// highlight fg, bg, disabled fg, bg. nwhite: 1-based label to highlight; 0 draws without highlight
-// and returns at once, -n draws label n highlighted and returns at once. On return nkey is the
-// 0-based highlighted label (0 in the draw-only modes) and keyword holds the label's text after
-// Enter, F3, Left and Right.
+// The labels of a menu: `count` labels of exactly `width` characters one after another in
+// `text` (blank-padded where text is short); `status` one byte per label, 1 enabled, 0 disabled
+// (menu_v1 also 2: separator line).
+struct menu_labels {
+    std::string_view text;
+    int count = 0;
+    int width = 0;
+    const char *status = nullptr;
+};
 
-// Grid menu in columns lf..rt, rows tp..dn. Returns 283 (Esc), 7181 (Enter, also for a click on
-// an enabled label), 0x3B00 (F1), 0x3D00 (F3), 0x4B00 (Left past the first column), 0x4D00
-// (Right past the last column), KEY_CODE_CLICK (a click on the menu bar, menu_set_bar_area); 0
-// in the draw-only modes or when the rectangle holds no label; -2 when its buffer cannot be
-// allocated.
+// A grid menu: its labels in columns lf..rt, rows tp..dn; color[6]: normal fg, bg, highlight
+// fg, bg, disabled fg, bg.
+struct menu_layout {
+    menu_labels labels;
+    int lf = 0, tp = 0, rt = 0, dn = 0;
+    const int *color = nullptr;
+};
+
+// A framed pull-down: its labels in columns lf..lf+width-1, rows tp..tp+count-1, the frame one
+// cell outside in foreground frame_color; color[6] as in menu_layout.
+struct pulldown_layout {
+    menu_labels labels;
+    int lf = 0, tp = 0;
+    const int *color = nullptr;
+    int frame_color = 0;
+};
+
+// nwhite: 1-based label to highlight; 0 draws without highlight and returns at once, -n draws
+// label n highlighted and returns at once. On return nkey is the 0-based highlighted label (0 in
+// the draw-only modes) and keyword holds the label's text after Enter, F3, Left and Right.
+
+// Grid menu. Returns 283 (Esc), 7181 (Enter, also for a click on an enabled label), 0x3B00 (F1),
+// 0x3D00 (F3), 0x4B00 (Left past the first column), 0x4D00 (Right past the last column),
+// KEY_CODE_CLICK (a click on the menu bar, menu_set_bar_area); 0 in the draw-only modes or when
+// the rectangle holds no label; -2 when its buffer cannot be allocated.
 // A key of extra_keys also ends the menu and is returned, with nkey on the highlighted label.
-int menu(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
-         const char *status, int lf, int tp, int rt, int dn, const int *color,
+int menu(std::string &keyword, const menu_layout &m, int nwhite, int &nkey,
          std::initializer_list<int> extra_keys = {});
 // The highlight of a grid of n labels in columns of nky rows, page cells shown from label key0
 // on, cur the lit label: moves cur and key0 for Home, End, Up, Down, PgUp and PgDn as menu does
 // (Up from the top of a column goes to its bottom). False when the key is none of these or
 // changes nothing (Home at the top, PgUp or PgDn or Down with no more to show).
 bool grid_move(int key, int n, int nky, int page, int &cur, int &key0);
-// Framed vertical list: labels in columns lf..lf+lkeyw-1, rows tp..tp+k1-1, the frame one cell
-// outside in foreground colram. Returns 283, 7181, 0x3B00, 0x4B00, 0x4D00 and KEY_CODE_CLICK as
-// menu does; 0 in the draw-only modes; -2 when its buffer cannot be allocated.
+// Framed vertical list. Returns 283, 7181, 0x3B00, 0x4B00, 0x4D00 and KEY_CODE_CLICK as menu
+// does; 0 in the draw-only modes; -2 when its buffer cannot be allocated.
 // extra_keys end it too, as in menu.
-int menu_v1(std::string &keyword, std::string_view f_name, int k1, int nwhite, int lkeyw, int &nkey,
-            const char *status, int lf, int tp, const int *color, int colram,
+int menu_v1(std::string &keyword, const pulldown_layout &m, int nwhite, int &nkey,
             std::initializer_list<int> extra_keys = {});
 // The cells of the program's menu bar (none until set; lf > rt clears them). While any other
 // menu waits for a key, a click on these cells ends it with KEY_CODE_CLICK (its highlight taken

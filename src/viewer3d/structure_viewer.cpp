@@ -619,11 +619,11 @@ int plot_3d(const std::string& path_3str, int* sp_sait, int* len_sait, int max_s
 int view_3str(const std::string& filename, markbl& mb, const calc& clc, const redtxt1& v1,
               const int* color) {
     const char status[2] = {1, 1};
+    const pulldown_layout layout{{MENU_LABELS, 2, 15, status}, 45, 4, color, color[0]};
     for (;;) {
         std::string keyword;
         int nkey = 0;
-        const int key = menu_v1(keyword, MENU_LABELS, 2, 1, 15, nkey, status, 45, 4, color,
-                                color[0]);
+        const int key = menu_v1(keyword, layout, 1, nkey);
         if (key == KEY_F1) {
             help_run(HELP_TOPIC_VIEWER);
             continue;

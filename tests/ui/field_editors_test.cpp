@@ -286,7 +286,7 @@ TEST(inptstn, one_key_at_a_time) {
     for (const Case &c : cases) {
         start("");
         std::string s = c.initial;
-        EXPECT_EQ(inptstn(1, 20, 80, c.n, 7, 0, s, "/home/user/data/", c.key),
+        EXPECT_EQ(inptstn({1, 20, 80, c.n, 7, 0}, s, "/home/user/data/", c.key),
                   static_cast<int>(std::strlen(c.result)));
         EXPECT_EQ(s, c.result);
         const std::string prompt = "/home/user/data/>";
@@ -299,7 +299,7 @@ TEST(inptstn, enter_ins_del_return_without_drawing) {
     for (int key : {KEY_ENTER, KEY_INS, KEY_DEL}) {
         start("");
         std::string s = "make";
-        EXPECT_EQ(inptstn(1, 20, 80, 50, 7, 0, s, "/tmp/", key), 4);
+        EXPECT_EQ(inptstn({1, 20, 80, 50, 7, 0}, s, "/tmp/", key), 4);
         EXPECT_EQ(s, "make");
         EXPECT_EQ(row_text(20), std::string(80, ' '));
     }
@@ -309,12 +309,12 @@ TEST(inptstn, long_directory_is_shortened_and_long_line_scrolls) {
     start("");
     const std::string dir = "/" + std::string(30, 'a') + "/" + std::string(38, 'b') + "/"; // 71
     std::string s;
-    inptstn(1, 20, 80, 200, 7, 0, s, dir + "file.txt", 0);
+    inptstn({1, 20, 80, 200, 7, 0}, s, dir + "file.txt", 0);
     // Room 80 - 17 = 63: "." and the last 62 characters, then ">".
     const std::string shown = "." + dir.substr(dir.size() - 62) + ">";
     EXPECT_EQ(cells_text(1, 20, 64), shown);
     s = std::string(20, 'x') + "END";
-    inptstn(1, 20, 80, 200, 7, 0, s, dir, 0);
+    inptstn({1, 20, 80, 200, 7, 0}, s, dir, 0);
     // The field is columns 65..80 (16 cells): the end of the line and the cursor after it.
     EXPECT_EQ(cells_text(65, 20, 16), std::string(12, 'x') + "END ");
     EXPECT_EQ(scr_cursor_col(), 80);
@@ -345,7 +345,7 @@ TEST(field_editors, take_printable_characters_only) {
     for (int key : {0x2C1A, 0x1519, 0x3002, 0x0F09, 0x0E7F, 0x1A1B}) {
         start("");
         std::string s = "ls";
-        EXPECT_EQ(inptstn(1, 20, 80, 50, 7, 0, s, "/home/", key), 2) << key;
+        EXPECT_EQ(inptstn({1, 20, 80, 50, 7, 0}, s, "/home/", key), 2) << key;
         EXPECT_EQ(s, "ls") << key;
     }
 }

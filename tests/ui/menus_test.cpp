@@ -54,7 +54,7 @@ MenuRun bar(const std::string &keys, int nwhite,
             std::vector<char> status = std::vector<char>(7, 1)) {
     start(keys);
     MenuRun r{0, -1, ""};
-    r.ret = menu(r.keyword, BAR, 7, nwhite, 10, r.nkey, status.data(), 2, 1, 79, 1, COLORS);
+    r.ret = menu(r.keyword, {{BAR, 7, 10, status.data()}, 2, 1, 79, 1, COLORS}, nwhite, r.nkey);
     return r;
 }
 
@@ -62,7 +62,8 @@ MenuRun bar(const std::string &keys, int nwhite,
 MenuRun list30(const std::string &keys, int nwhite, const std::vector<char> &status) {
     start(keys);
     MenuRun r{0, -1, ""};
-    r.ret = menu(r.keyword, items(30), 30, nwhite, 8, r.nkey, status.data(), 10, 5, 18, 16, COLORS);
+    r.ret = menu(r.keyword, {{items(30), 30, 8, status.data()}, 10, 5, 18, 16, COLORS}, nwhite,
+                 r.nkey);
     return r;
 }
 
@@ -162,7 +163,7 @@ TEST(menus, all_disabled_keeps_highlight_and_ignores_enter) {
     start("");
     std::string kw;
     int nkey = -1;
-    EXPECT_EQ(menu(kw, BAR, 7, -2, 10, nkey, st.data(), 2, 1, 79, 1, COLORS), 0);
+    EXPECT_EQ(menu(kw, {{BAR, 7, 10, st.data()}, 2, 1, 79, 1, COLORS}, -2, nkey), 0);
     EXPECT_TRUE(attrs_are(13, 1, 10, HIGH));
     EXPECT_TRUE(attrs_are(2, 1, 10, DISABLED));
 }
@@ -172,12 +173,12 @@ TEST(menus, draw_only_modes_return_at_once) {
     start(""); // reading a key would throw
     std::string kw;
     int nkey = 5;
-    EXPECT_EQ(menu(kw, BAR, 7, 0, 10, nkey, st.data(), 2, 1, 79, 1, COLORS), 0);
+    EXPECT_EQ(menu(kw, {{BAR, 7, 10, st.data()}, 2, 1, 79, 1, COLORS}, 0, nkey), 0);
     EXPECT_EQ(nkey, 0);
     EXPECT_TRUE(attrs_are(2, 1, 78, NORMAL));
     EXPECT_EQ(cells_text(24, 1, 10), "Prepr data");
     nkey = 5;
-    EXPECT_EQ(menu(kw, BAR, 7, -3, 10, nkey, st.data(), 2, 1, 79, 1, COLORS), 0);
+    EXPECT_EQ(menu(kw, {{BAR, 7, 10, st.data()}, 2, 1, 79, 1, COLORS}, -3, nkey), 0);
     EXPECT_EQ(nkey, 0);
     EXPECT_TRUE(attrs_are(24, 1, 10, HIGH));
     EXPECT_TRUE(attrs_are(2, 1, 22, NORMAL));
@@ -196,7 +197,8 @@ TEST(menus, draw_only_with_negative_nwhite_scrolls_as_for_that_label) {
         std::string kw;
         int nkey = 5;
         const std::vector<char> st(30, 1);
-        EXPECT_EQ(menu(kw, items(30), 30, c.nwhite, 8, nkey, st.data(), 10, 5, 18, 16, COLORS), 0);
+        EXPECT_EQ(menu(kw, {{items(30), 30, 8, st.data()}, 10, 5, 18, 16, COLORS}, c.nwhite, nkey),
+                  0);
         EXPECT_EQ(nkey, 0);
         EXPECT_EQ(cells_text(10, 5, 8), item(c.top)) << c.nwhite;
         EXPECT_EQ(cells_text(10, c.row, 8), item(-c.nwhite - 1)) << c.nwhite;
@@ -209,8 +211,8 @@ TEST(menus, rectangle_too_small_returns_zero) {
     start("");
     std::string kw;
     int nkey = 3;
-    EXPECT_EQ(menu(kw, BAR, 7, 1, 10, nkey, st.data(), 2, 1, 11, 1, COLORS), 0); // 10 < 11 wide
-    EXPECT_EQ(menu(kw, BAR, 7, 1, 10, nkey, st.data(), 2, 2, 79, 1, COLORS), 0); // no rows
+    EXPECT_EQ(menu(kw, {{BAR, 7, 10, st.data()}, 2, 1, 11, 1, COLORS}, 1, nkey), 0); // 10 < 11 wide
+    EXPECT_EQ(menu(kw, {{BAR, 7, 10, st.data()}, 2, 2, 79, 1, COLORS}, 1, nkey), 0); // no rows
 }
 
 TEST(menus, list_scrolls_by_one_at_the_bottom_row) {
@@ -305,7 +307,8 @@ TEST(menus, grid_moves_between_columns) {
         start(c.keys);
         std::string kw;
         int nkey = -1;
-        EXPECT_EQ(menu(kw, labels, 7, c.nwhite, 4, nkey, st.data(), 20, 3, 34, 5, COLORS), c.ret)
+        EXPECT_EQ(menu(kw, {{labels, 7, 4, st.data()}, 20, 3, 34, 5, COLORS}, c.nwhite, nkey),
+                  c.ret)
             << c.keys << " from " << c.nwhite;
         EXPECT_EQ(nkey, c.nkey) << c.keys << " from " << c.nwhite;
         EXPECT_EQ(kw, labels.substr(static_cast<std::size_t>(nkey) * 4, 4));
@@ -321,14 +324,14 @@ TEST(menus, grid_scrolls_by_columns) {
     start("Right Right Right Right");
     std::string kw;
     int nkey = -1;
-    EXPECT_EQ(menu(kw, labels, 10, 1, 4, nkey, st.data(), 20, 3, 34, 5, COLORS), KEY_RIGHT);
+    EXPECT_EQ(menu(kw, {{labels, 10, 4, st.data()}, 20, 3, 34, 5, COLORS}, 1, nkey), KEY_RIGHT);
     EXPECT_EQ(nkey, 7);
     EXPECT_EQ(kw, "hhhh");
     EXPECT_EQ(cells_text(20, 3, 15), "bbbb eeee hhhh ");
     EXPECT_EQ(cells_text(20, 5, 15), "dddd gggg jjjj ");
     // Left in the first column scrolls back to the start before it leaves the menu.
     start("Right Right Right Left Left Left Left");
-    EXPECT_EQ(menu(kw, labels, 10, 1, 4, nkey, st.data(), 20, 3, 34, 5, COLORS), KEY_LEFT);
+    EXPECT_EQ(menu(kw, {{labels, 10, 4, st.data()}, 20, 3, 34, 5, COLORS}, 1, nkey), KEY_LEFT);
     EXPECT_EQ(nkey, 0);
     EXPECT_EQ(cells_text(20, 3, 4), "aaaa");
 }
@@ -338,7 +341,7 @@ TEST(menus, enter_and_f3_wait_on_a_disabled_label_esc_restores_its_colours) {
     start("Enter F3 Esc");
     std::string kw;
     int nkey = -1;
-    EXPECT_EQ(menu(kw, items(3), 3, 2, 8, nkey, st.data(), 10, 5, 18, 7, COLORS), KEY_ESC);
+    EXPECT_EQ(menu(kw, {{items(3), 3, 8, st.data()}, 10, 5, 18, 7, COLORS}, 2, nkey), KEY_ESC);
     EXPECT_EQ(nkey, 1);
     EXPECT_TRUE(attrs_are(10, 6, 8, DISABLED));
 }
@@ -456,7 +459,7 @@ const std::vector<char> V1_ST = {1, 2, 1, 0, 1};
 MenuRun v1(const std::string &keys, int nwhite, const std::vector<char> &st = V1_ST) {
     start(keys);
     MenuRun r{0, -1, ""};
-    r.ret = menu_v1(r.keyword, V1, 5, nwhite, 8, r.nkey, st.data(), 10, 5, COLORS, 4);
+    r.ret = menu_v1(r.keyword, {{V1, 5, 8, st.data()}, 10, 5, COLORS, 4}, nwhite, r.nkey);
     return r;
 }
 
@@ -528,11 +531,11 @@ TEST(menus, menu_v1_draw_only_modes) {
     start("");
     std::string kw;
     int nkey = 7;
-    EXPECT_EQ(menu_v1(kw, V1, 5, 0, 8, nkey, V1_ST.data(), 10, 5, COLORS, 4), 0);
+    EXPECT_EQ(menu_v1(kw, {{V1, 5, 8, V1_ST.data()}, 10, 5, COLORS, 4}, 0, nkey), 0);
     EXPECT_EQ(nkey, 0);
     EXPECT_TRUE(attrs_are(10, 5, 8, NORMAL));
     nkey = 7;
-    EXPECT_EQ(menu_v1(kw, V1, 5, -3, 8, nkey, V1_ST.data(), 10, 5, COLORS, 4), 0);
+    EXPECT_EQ(menu_v1(kw, {{V1, 5, 8, V1_ST.data()}, 10, 5, COLORS, 4}, -3, nkey), 0);
     EXPECT_EQ(nkey, 0);
     EXPECT_TRUE(attrs_are(10, 7, 8, HIGH));
     EXPECT_TRUE(attrs_are(10, 5, 8, NORMAL));
