@@ -56,17 +56,10 @@ int stat_(data_set& ds, const window_variant& h, const double* action, double* p
 
 int stat_whole_search(data_set& ds, int n_stat, int flag_calc, const double* action,
                       const factor_code* cand, int ncand, std::uint64_t* count) {
-    const uchar* text_ali = ds.text_ali.data();
-    const uchar* text_3str = ds.text_3str.data();
-    const int nstr = ds.v1.nstrf;
-    const int ncol = ds.v1.colf;
     if (flag_calc != 1 || !search_engine_enabled()) return 1;
     if (n_stat == N_STAT_REGRESSION)
-        return search_engine_regression(action, cand, ncand, text_ali, text_3str, nstr, ncol,
-                                        ds.ppt, ds.m, ds.clc, ds.res, count);
-    if (n_stat == N_STAT_DISCRIMINANT)
-        return search_engine_discriminant(cand, ncand, text_ali, text_3str, nstr, ncol, ds.ppt,
-                                          ds.m, ds.clc, ds.res, count);
+        return search_engine_regression(ds, action, cand, ncand, count);
+    if (n_stat == N_STAT_DISCRIMINANT) return search_engine_discriminant(ds, cand, ncand, count);
     return 1;
 }
 
