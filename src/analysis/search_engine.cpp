@@ -1065,7 +1065,6 @@ void evaluate(worker& w, search& s, const walk_state& ws) {
         evaluate_discr(w, s, ws);
         return;
     }
-    if (store_closed(w, s)) return;
     const int k = ws.cb->k;
     bool all_clean = true;
     for (int i = 0; i < k; ++i) {
@@ -1302,12 +1301,16 @@ bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* inte
                         rp.step[i][j] = idstep[j] * nb + idstep[i];
                     }
                 }
-        for (std::uint64_t t = 0; t < len; ++t) {
+        // A closed store stays closed: nothing enters it any more.
+        const bool closed = !s.discr && store_closed(w, s);
+        if (closed && !poll) w.evaluated += len;
+        for (std::uint64_t t = 0; t < len && !(closed && !poll); ++t) {
             if (poll && stat_poll_interrupt()) {
                 *interrupted = true;
                 return false;
             }
             ++w.evaluated;
+            if (!s.discr && store_closed(w, s)) continue;
             uchar kind = COL_USABLE;
             for (int i = 0; i < k; ++i) {
                 ws.id[i] = id0[i] + t * idstep[i];
