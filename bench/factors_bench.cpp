@@ -5,6 +5,7 @@
 // cost) and once with fragment factors.
 #include "factors/factor_codes.h"
 #include "factors/enumeration.h"
+#include "example_data.h"
 
 #include <benchmark/benchmark.h>
 
@@ -127,24 +128,13 @@ static void BM_enumeration(benchmark::State& state) {
     std::vector<double> action(NSTR, 1.0);
     std::vector<double> prop_rel(442, 1.0);
     std::vector<uchar> names(static_cast<std::size_t>(NSTR) * 12, ' ');
-    std::vector<uchar> nam_fun(NAM_FUN_SIZE, 0);
-    int color_sn[4] = {0, 7, 15, 0};
-    std::string path_res, path_prog;
+    std::string path_prog;
     res_1 res;
-    seq_dat sd;
-    data_set ds;
-    ds.v1.nstrf = NSTR;
-    ds.v1.colf = NCOL;
-    ds.text_ali = d.ali;
-    ds.text_nams = names;
-    ds.nam_fun = nam_fun;
-    std::copy(color_sn, color_sn + 4, ds.color_sn);
-    ds.path_res = path_res;
+    data_set ds = bench_data_set(NSTR, NCOL, d.ali, names);
     ds.ppt = d.ppt;
     ds.m = m;
     ds.clc = clc;
     ds.res = res;
-    ds.sd = sd;
     std::uint64_t variants = 0;
     for (auto _ : state) {
         calc_var_fact(ds, action.data(), prop_rel.data(), list.data(),

@@ -106,6 +106,12 @@ void profile_drawn(const prof_work& w) {
         mark_saved(UNSAVED_PROFILE);
 }
 
+// Before a key leaves the submenu: with a drawn profile not saved, the question whether to
+// leave without it. True to leave.
+bool leave_profile_confirmed() {
+    return give_up_confirmed(UNSAVED_PROFILE, " Leave without saving?", "   Leave");
+}
+
 bool take_work(prof_work& w, const redtxt1& v1) {
     try {
         w.vect_prof.assign(2 * (static_cast<std::size_t>(std::max(v1.colf, 0)) + 10), 0.0);
@@ -272,6 +278,8 @@ int m_prof_phys(data_set& ds) {
         const int key = menu_v1(keyword, layout, nwhite, nkey, {KEY_F4, KEY_F5});
         if (key < 0) return key;
         nwhite = nkey + 1;
+        const bool leaves = key != KEY_ENTER && key != KEY_F1 && key != KEY_F4 && key != KEY_F5;
+        if (leaves && !leave_profile_confirmed()) continue;
         if (key == KEY_ESC) return 0;
         const int shared = profile_key(key, w, ds);
         if (shared == 1) continue;
@@ -409,6 +417,8 @@ int m_prof_alphab(data_set& ds) {
         const int key = menu_v1(keyword, layout, nwhite, nkey, {KEY_F4, KEY_F5});
         if (key < 0) return key;
         nwhite = nkey + 1;
+        const bool leaves = key != KEY_ENTER && key != KEY_F1 && key != KEY_F4 && key != KEY_F5;
+        if (leaves && !leave_profile_confirmed()) continue;
         if (key == KEY_ESC) return 0;
         const int shared = profile_key(key, w, ds);
         if (shared == 1) continue;
