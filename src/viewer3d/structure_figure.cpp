@@ -83,7 +83,8 @@ void disc(cairo_t* cr, const picture& p, int k, int size, int col, const mol_loo
 }
 
 void draw(cairo_t* cr, const mol_tables& t, int n, const mol_look& look, double low, double high,
-          const std::string& title, double w, double h) {
+          const std::string& title, const figure_file& file) {
+    const double w = file.width, h = file.height;
     const double fs = std::min(w, h) / 28;
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -179,7 +180,7 @@ int write_structure_figure(const mol_tables& t, int n, const mol_look& look, dou
         return -1;
     }
     cairo_t* cr = cairo_create(surface);
-    draw(cr, t, n, look, low, high, title, width, height);
+    draw(cr, t, n, look, low, high, title, file);
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     if (format == figure_format::png)
