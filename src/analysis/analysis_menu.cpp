@@ -793,7 +793,6 @@ int men_analysis(data_set& ds) {
     auto& flag_fun_vect = ds.flag_fun_vect;
     const std::string& path_prog = ds.path_prog;
     const int* color = ds.color;
-    const int* color_sn = ds.color_sn;
     std::string labels;
     std::vector<char> status;
     try {

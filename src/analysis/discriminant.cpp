@@ -339,7 +339,7 @@ std::vector<int> site_residues(const hypothesis& h, int i) {
     if (fun < 12 || h.ncolf < 1) return out;
     out.assign(std::size_t(h.ncolf) + 1, 0);
     const int merge = h.clc->flag_fragm == 0 ? 1 : 0;
-    int cnt = site_columns(fr, merge, h.markcl1, h.markcl2, h.n_actfr, h.ind_fr, h.ncolf, *h.clc,
+    int cnt = site_columns(fr, merge, {h.markcl1, h.markcl2, h.n_actfr, h.ind_fr}, h.ncolf, *h.clc,
                            out.data());
     if (cnt < 0) cnt = 0;
     out.resize(std::size_t(cnt));
@@ -885,44 +885,44 @@ int discr(std::FILE* prn, const discr_block& b, double* vfunc, double* lamb0, in
 
 int discr_anal(data_set& ds, const window_variant& var, const double* action, int flag_calc,
                const std::string& path_prog) {
-    double* mat_val = var.mat_val;
-    int nstr = ds.v1.nstrf;
-    int ncolf = ds.v1.colf;
-    const uchar* nam_fun = ds.nam_fun.data();
-    int* markcl1 = var.markcl1;
-    int* markcl2 = var.markcl2;
-    factor_code* v_fact = var.v_fact;
-    int ncol = var.n_fact;
-    int* ind_fr = var.ind_fr;
-    int n_actfr = var.n_actfr;
-    const uchar* text_ali = ds.text_ali.data();
-    const uchar* text_nams = ds.text_nams.data();
-    uchar* flg_gap = var.flg_gap;
-    const int* color_sn = ds.color_sn;
-    std::string& path_res = ds.path_res;
-    const proper& ppt = ds.ppt;
-    calc& clc = ds.clc;
-    res_1& res = ds.res;
-    markbl& m = ds.m;
-    seq_dat& sd = ds.sd;
-    // The loaded structure is read through the structure module.
-    n_actfr = std::clamp(n_actfr, 0, MAX_FRAGMENTS);
-    const int k = ncol;
+    const int nstr = ds.v1.nstrf;
+    const int n_actfr = std::clamp(var.n_actfr, 0, MAX_FRAGMENTS);
+    const int k = var.n_fact;
     if (k < 1 || nstr < 1) return 0;
+    // The hypothesis as the report and the graphs read it, with n observations in g groups.
+    auto hypothesis_of = [&](int n, int g) {
+        return hypothesis{action,
+                          nstr,
+                          ds.v1.colf,
+                          ds.nam_fun.data(),
+                          var.markcl1,
+                          var.markcl2,
+                          var.v_fact,
+                          k,
+                          var.ind_fr,
+                          n_actfr,
+                          ds.text_ali.data(),
+                          ds.text_nams.data(),
+                          &ds.clc,
+                          &ds.m,
+                          &ds.sd,
+                          &ds.ppt,
+                          n,
+                          g};
+    };
 
     if (flag_calc == 1) { // search mode: Wilks lambda to the store
         double lamb0 = 1.0;
-        const int st = discr_search_value(G, mat_val, flg_gap, nstr, k, clc, m, &lamb0);
+        const int st =
+            discr_search_value(G, var.mat_val, var.flg_gap, nstr, k, ds.clc, ds.m, &lamb0);
         if (st != 0) return st < 0 ? -2 : 0;
-        const hypothesis h{action, nstr, ncolf,  nam_fun, markcl1,  markcl2,
-                           v_fact, k,    ind_fr, n_actfr, text_ali, text_nams,
-                           &clc,   &m,   &sd,    &ppt,    R.n,      R.g};
+        const hypothesis h = hypothesis_of(R.n, R.g);
         int fr1[MAX_FRAGMENTS], fr2[MAX_FRAGMENTS];
         int count = 0;
-        if (clc.flag_fragm == 0) {
+        if (ds.clc.flag_fragm == 0) {
             for (int j = 0; j < n_actfr; ++j) {
-                fr1[j] = markcl1[ind_fr[j]];
-                fr2[j] = markcl2[ind_fr[j]];
+                fr1[j] = var.markcl1[var.ind_fr[j]];
+                fr2[j] = var.markcl2[var.ind_fr[j]];
             }
             count = n_actfr;
         } else {
@@ -930,17 +930,16 @@ int discr_anal(data_set& ds, const window_variant& var, const double* action, in
             for (int i = 0; i < count; ++i)
                 factor_window(h, i, fr1[i], fr2[i]);
         }
-        put_res1(res, clc,
-                 res_entry{lamb0, 0.0, fr1, fr2, count, v_fact, std::min(k, MAX_FRAGMENTS)},
+        put_res1(ds.res, ds.clc,
+                 res_entry{lamb0, 0.0, fr1, fr2, count, var.v_fact, std::min(k, MAX_FRAGMENTS)},
                  RES_ORDER_INC);
         return 0;
     }
 
     int n = 0, g = 0;
-    const int gs = gather(G, mat_val, flg_gap, nstr, k, clc, m, &n, &g);
+    const int gs = gather(G, var.mat_val, var.flg_gap, nstr, k, ds.clc, ds.m, &n, &g);
     if (gs != 0) return gs < 0 ? -2 : 0;
-    const hypothesis h{action,  nstr,     ncolf,     nam_fun, markcl1, markcl2, v_fact, k, ind_fr,
-                       n_actfr, text_ali, text_nams, &clc,    &m,      &sd,     &ppt,   n, g};
+    const hypothesis h = hypothesis_of(n, g);
     build_block(h);
 
     scr_window(1, 1, SCREEN_COLS, SCREEN_ROWS - 1);
@@ -977,7 +976,7 @@ int discr_anal(data_set& ds, const window_variant& var, const double* action, in
                 break;
             case KEY_F2:
                 if (status == 0) {
-                    const int r = write_report(h, path_res, color_sn);
+                    const int r = write_report(h, ds.path_res, ds.color_sn);
                     if (r < 0) return r;
                 }
                 break;

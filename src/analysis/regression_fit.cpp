@@ -11,10 +11,12 @@
 
 #include "analysis/matrix_algebra.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <new>
+#include <utility>
 
 // 1-based packed lower-triangle index of (i, j), j <= i.
 static inline int pk(int i, int j) {
@@ -513,40 +515,22 @@ static int fit_lsq(int n, const double* const* X, const double* Y, double* YY, d
     return 0;
 }
 
+// fit_lsq for 1 to REG_MAX_FACT factors, at the index of its factor count (0 holds none).
+using fit_lsq_fn = int (*)(int, const double* const*, const double*, double*, double*, double*,
+                           double*, double*);
+template <std::size_t... I>
+static constexpr std::array<fit_lsq_fn, sizeof...(I) + 1> fit_lsq_table(std::index_sequence<I...>) {
+    return {nullptr, &fit_lsq<static_cast<int>(I) + 1>...};
+}
+static constexpr auto fit_by_count = fit_lsq_table(std::make_index_sequence<REG_MAX_FACT>{});
+
 int reg_fit(const reg_data& d, const reg_results& r, reg_work* w) {
     (void)w; // the passes need no working block; d.p is not read: only 0.95 is tabulated
     const int n = d.n, k = d.k;
     if (k < 1 || k > REG_MAX_FACT || !(k + 1 < n)) return 1;
     double S[(REG_MAX_FACT + 1) * (REG_MAX_FACT + 2) / 2];
     double s = 0.0, sst = 0.0;
-    int st = 1;
-    switch (k) {
-        case 1:
-            st = fit_lsq<1>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
-            break;
-        case 2:
-            st = fit_lsq<2>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
-            break;
-        case 3:
-            st = fit_lsq<3>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
-            break;
-        case 4:
-            st = fit_lsq<4>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
-            break;
-        case 5:
-            st = fit_lsq<5>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
-            break;
-        case 6:
-            st = fit_lsq<6>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
-            break;
-        case 7:
-            st = fit_lsq<7>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
-            break;
-        case 8:
-            st = fit_lsq<8>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
-            break;
-    }
-    if (st != 0) return 1;
+    if (fit_by_count[k](n, d.X, d.Y, r.YY, r.B, S, &s, &sst) != 0) return 1;
     const int df = n - k - 1;
     double t = 0.0;
     t_crit(df, &t);

@@ -154,7 +154,7 @@ void site_list(const reg_view& v, int i, std::string& out) {
         return;
     }
     const int merge = v.clc->flag_fragm == 0 ? 1 : 0;
-    const int cnt = site_columns(fr, merge, v.markcl1, v.markcl2, v.n_actfr, v.ind_fr, v.ncolf,
+    const int cnt = site_columns(fr, merge, {v.markcl1, v.markcl2, v.n_actfr, v.ind_fr}, v.ncolf,
                                  *v.clc, amino.data());
     for (int j = 0; j < cnt; ++j)
         appendf(out, "%d ", amino[j] + 1);
@@ -633,28 +633,8 @@ int con1(const double* mat_val, const double* act, double p, int nstr, int ncol,
 
 int mult_reg(data_set& ds, const window_variant& h, const double* action, int flag_calc,
              const std::string& path_prog) {
-    double* mat_val1 = h.mat_val;
-    int nstr = ds.v1.nstrf;
-    int ncolf = ds.v1.colf;
-    const uchar* nam_fun = ds.nam_fun.data();
-    int* markcl1 = h.markcl1;
-    int* markcl2 = h.markcl2;
-    factor_code* v_fact = h.v_fact;
-    int ncol = h.n_fact;
-    int* ind_fr = h.ind_fr;
-    int n_actfr = h.n_actfr;
-    const uchar* text_ali = ds.text_ali.data();
-    const uchar* text_nams = ds.text_nams.data();
-    const uchar* text_3str = ds.text_3str.data();
-    uchar* flg_gap = h.flg_gap;
-    const int* color_sn = ds.color_sn;
-    std::string& path_res = ds.path_res;
-    const proper& ppt = ds.ppt;
-    calc& clc = ds.clc;
-    res_1& res = ds.res;
-    markbl& m = ds.m;
-    seq_dat& sd = ds.sd;
-    const int k = ncol;
+    const int nstr = ds.v1.nstrf;
+    const int k = h.n_fact;
     if (k < 1 || k > MAXK || nstr <= 0) return 0;
 
     // Participation codes: by the gap setting, whether the protein has a group, and its gap
@@ -663,13 +643,13 @@ int mult_reg(data_set& ds, const window_variant& h, const double* action, int fl
         {{PART_NO_GROUP, PART_OUT, PART_OUT}, {PART_FIT, PART_OUT, PART_OUT}},      // gaps excluded
         {{PART_NO_GROUP, PART_NO_GROUP, PART_OUT}, {PART_FIT, PART_FIT, PART_OUT}}, // ignored
     };
-    const int ignore = clc.flag_gaps != 0 ? 1 : 0;
+    const int ignore = ds.clc.flag_gaps != 0 ? 1 : 0;
     int n = 0;
     for (int p = 0; p < nstr; ++p) {
-        const int grouped = line_group(m, p) != 0 ? 1 : 0;
-        const uchar c = flg_gap[p];
+        const int grouped = line_group(ds.m, p) != 0 ? 1 : 0;
+        const uchar c = h.flg_gap[p];
         const uchar code = c <= 2 ? CODE[ignore][grouped][c] : c;
-        flg_gap[p] = code;
+        h.flg_gap[p] = code;
         n += code == PART_FIT ? 1 : 0;
     }
     if (n < 2) return 0;
@@ -679,7 +659,7 @@ int mult_reg(data_set& ds, const window_variant& h, const double* action, int fl
 
     // Compaction, in protein order; when every protein takes part the matrix is used as it is.
     const double* act = action;
-    const double* mat = mat_val1;
+    const double* mat = h.mat_val;
     if (n < nstr) {
         if (!ensure(s_w.act, nn) || !ensure(s_w.mat, nn * MAXK) || !ensure(s_w.idx, nn)) return -2;
         int* idx = s_w.idx.data();
@@ -687,11 +667,11 @@ int mult_reg(data_set& ds, const window_variant& h, const double* action, int fl
         double* cmat = s_w.mat.data();
         int q = 0;
         for (int p = 0; p < nstr; ++p)
-            if (flg_gap[p] == PART_FIT) idx[q++] = p;
+            if (h.flg_gap[p] == PART_FIT) idx[q++] = p;
         for (int j = 0; j < n; ++j)
             cact[j] = action[idx[j]];
         for (int i = 0; i < k; ++i) {
-            const double* from = mat_val1 + static_cast<std::size_t>(i) * nn;
+            const double* from = h.mat_val + static_cast<std::size_t>(i) * nn;
             double* to = cmat + static_cast<std::size_t>(i) * n;
             for (int j = 0; j < n; ++j)
                 to[j] = from[idx[j]];
@@ -708,46 +688,47 @@ int mult_reg(data_set& ds, const window_variant& h, const double* action, int fl
     if (flag_calc == 1) {
         if (fit != 0) return 0;
         int fr1[MAXK], fr2[MAXK], numfr;
-        if (clc.flag_fragm == 0) {
-            numfr = std::min(n_actfr, MAXK);
+        if (ds.clc.flag_fragm == 0) {
+            numfr = std::min(h.n_actfr, MAXK);
             for (int j = 0; j < numfr; ++j) {
-                fr1[j] = markcl1[ind_fr[j]];
-                fr2[j] = markcl2[ind_fr[j]];
+                fr1[j] = h.markcl1[h.ind_fr[j]];
+                fr2[j] = h.markcl2[h.ind_fr[j]];
             }
         } else {
             numfr = k;
             for (int i = 0; i < k; ++i) {
                 int fr, fun, pr;
-                calc_ffp(v_fact[i], &fr, &fun, &pr);
+                calc_ffp(h.v_fact[i], &fr, &fun, &pr);
                 if (fr < 0 || fr >= MAX_FRAGMENTS) fr = 0;
-                fr1[i] = markcl1[fr];
-                fr2[i] = markcl2[fr];
+                fr1[i] = h.markcl1[fr];
+                fr2[i] = h.markcl2[fr];
             }
         }
-        put_res1(res, clc, res_entry{F, sig, fr1, fr2, numfr, v_fact, k, tail, n}, RES_ORDER_SIGN);
+        put_res1(ds.res, ds.clc, res_entry{F, sig, fr1, fr2, numfr, h.v_fact, k, tail, n},
+                 RES_ORDER_SIGN);
         return 0;
     }
 
     reg_view v{};
-    v.mat_val1 = mat_val1;
+    v.mat_val1 = h.mat_val;
     v.action = action;
     v.nstr = nstr;
-    v.ncolf = ncolf;
-    v.nam_fun = nam_fun;
-    v.markcl1 = markcl1;
-    v.markcl2 = markcl2;
-    v.v_fact = v_fact;
+    v.ncolf = ds.v1.colf;
+    v.nam_fun = ds.nam_fun.data();
+    v.markcl1 = h.markcl1;
+    v.markcl2 = h.markcl2;
+    v.v_fact = h.v_fact;
     v.k = k;
-    v.ind_fr = ind_fr;
-    v.n_actfr = std::clamp(n_actfr, 0, MAX_FRAGMENTS);
-    v.text_ali = text_ali;
-    v.text_nams = text_nams;
-    v.text_3str = text_3str;
-    v.code = flg_gap;
-    v.ppt = &ppt;
-    v.clc = &clc;
-    v.m = &m;
-    v.sd = &sd;
+    v.ind_fr = h.ind_fr;
+    v.n_actfr = std::clamp(h.n_actfr, 0, MAX_FRAGMENTS);
+    v.text_ali = ds.text_ali.data();
+    v.text_nams = ds.text_nams.data();
+    v.text_3str = ds.text_3str.data();
+    v.code = h.flg_gap;
+    v.ppt = &ds.ppt;
+    v.clc = &ds.clc;
+    v.m = &ds.m;
+    v.sd = &ds.sd;
     v.n = n;
     v.act = act;
     v.mat = mat;
@@ -762,5 +743,5 @@ int mult_reg(data_set& ds, const window_variant& h, const double* action, int fl
     v.failed = fit != 0;
     if (!v.failed && reg_p_values(n, k, F, s_w.H, &v.lnpF, v.lnpH) != 0) v.failed = true;
     draw_report(v);
-    return report_keys(v, path_res, path_prog, color_sn);
+    return report_keys(v, ds.path_res, path_prog, ds.color_sn);
 }

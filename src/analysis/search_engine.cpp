@@ -48,6 +48,7 @@
 #include "factors/enumeration.h"
 #include "platform/keyboard.h"
 #include "analysis/discriminant.h"
+#include "analysis/column_products.h"
 
 #include <algorithm>
 #include <atomic>
@@ -57,6 +58,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <memory>
 #include <new>
 #include <thread>
 #include <vector>
@@ -106,6 +108,11 @@ double cache_limit() {
 
 enum : int { RUN = 0, PAUSE = 1, STOP = 2 };
 
+// What the regression screen makes of a hypothesis with a column of each kind; of its columns
+// the largest kind decides: fewer than two proteins take part (refused), some protein of a group
+// drops out (fitted directly on those that take part), constant (refused), usable (screened).
+enum : uchar { COL_USABLE = 0, COL_FLAT = 1, COL_DIRTY = 2, COL_DEAD = 3 };
+
 // One hypothesis a thread keeps.
 using entry = search_offer;
 int g_shard = 0, g_shards = 1;
@@ -139,6 +146,25 @@ template <class T> bool take(std::vector<T>& v, std::size_t n, const T& fill = T
     }
     return true;
 }
+
+// An array of doubles left unset when taken (the threads that fill it touch its pages first).
+struct values {
+    std::unique_ptr<double[]> p;
+    std::size_t n = 0;
+    bool take(std::size_t count) {
+        p.reset(new (std::nothrow) double[count]);
+        n = p ? count : 0;
+        return p != nullptr;
+    }
+    void clear() {
+        p.reset();
+        n = 0;
+    }
+    bool empty() const { return n == 0; }
+    double* data() { return p.get(); }
+    double& operator[](std::size_t i) { return p[i]; }
+    double operator[](std::size_t i) const { return p[i]; }
+};
 
 // Everything a search shares between its threads; written before they start, read only after.
 struct search {
@@ -193,8 +219,15 @@ struct search {
     std::vector<int> gfirst;  // first protein of each group
     std::vector<double> gsum; // scratch: sums, then means of each group
     int gidx_first(int r) const { return gfirst[static_cast<std::size_t>(r)]; }
-    // Correlations of columns that can meet (empty: computed per hypothesis).
-    std::vector<double> cross;
+    // Correlations of columns that can meet (empty: computed per hypothesis). Split mode: for
+    // each pair of candidates a < b, from pair_off[a * ncand + b] on, one per window of their
+    // fragment (the same fragment) or cols(a) x cols(b) by window of a, then window of b.
+    // Merge mode: per window tuple, ncand x ncand.
+    values cross;
+    std::vector<std::size_t> pair_off;
+    std::vector<int> col_cand; // candidate of each column
+    // Per column for the regression screen: its kind (below).
+    std::vector<uchar> kind;
 
     // The walk of the combinations, shared by the threads.
     // The walk's shared state, each part on cache lines of its own: the walk (written per piece),
@@ -212,11 +245,30 @@ struct search {
     std::atomic<bool> unsafe{false}; // a direct figure the store order cannot rank (not a number)
     std::uint64_t limit = 0;
 
-    // Index of the correlation of columns i and j in cross.
+    // Columns of candidate c.
+    std::size_t cols(int c) const {
+        const std::size_t u = static_cast<std::size_t>(c);
+        return (c + 1 < ncand ? col_base[u + 1] : ncols) - col_base[u];
+    }
+    // Whether candidates a and b take their windows from the same fragment slot.
+    bool same_slot(int a, int b) const {
+        return merge || cand_fr[static_cast<std::size_t>(a)] == cand_fr[static_cast<std::size_t>(b)];
+    }
+    // Index of the correlation of columns i and j (of different candidates) in cross.
     std::size_t cross_at(std::size_t i, std::size_t j) const {
-        if (!merge) return i * ncols + j;
-        const std::size_t t = i % tuples, a = i / tuples, b = j / tuples;
-        return (t * ncand + a) * ncand + b;
+        if (merge) {
+            const std::size_t t = i % tuples, a = i / tuples, b = j / tuples;
+            return (t * ncand + a) * ncand + b;
+        }
+        int a = col_cand[i], b = col_cand[j];
+        if (a > b) {
+            std::swap(a, b);
+            std::swap(i, j);
+        }
+        const std::size_t wi = i - col_base[static_cast<std::size_t>(a)];
+        const std::size_t off = pair_off[static_cast<std::size_t>(a) * ncand + b];
+        if (same_slot(a, b)) return off + wi;
+        return off + wi * cols(b) + (j - col_base[static_cast<std::size_t>(b)]);
     }
 };
 
@@ -351,53 +403,6 @@ double total_hypotheses(const search& s) {
     return total;
 }
 
-// Sum of x[i] * y[i], four chains side by side.
-double dot(const double* x, const double* y, int n) {
-    double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        a0 += x[i] * y[i];
-        a1 += x[i + 1] * y[i + 1];
-        a2 += x[i + 2] * y[i + 2];
-        a3 += x[i + 3] * y[i + 3];
-    }
-    for (; i < n; ++i)
-        a0 += x[i] * y[i];
-    return (a0 + a1) + (a2 + a3);
-}
-
-typedef double quad_of_doubles __attribute__((vector_size(32)));
-
-// The sums of x[a][i] * y[b][i] for two columns x and four columns y at once: every value read
-// serves four or two products, four proteins side by side. Built a second time for processors
-// with AVX2 and FMA, chosen when the program starts; these sums only screen hypotheses (every
-// stored one is fitted again directly), so the two builds' last-bit differences do not matter.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-__attribute__((target_clones("arch=x86-64-v3", "default")))
-#endif
-void dot_block(const double* const* x, const double* const* y, int n, double out[2][4]) {
-    quad_of_doubles acc[2][4] = {};
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        quad_of_doubles u0, u1;
-        std::memcpy(&u0, x[0] + i, sizeof u0);
-        std::memcpy(&u1, x[1] + i, sizeof u1);
-        for (int b = 0; b < 4; ++b) {
-            quad_of_doubles w;
-            std::memcpy(&w, y[b] + i, sizeof w);
-            acc[0][b] += u0 * w;
-            acc[1][b] += u1 * w;
-        }
-    }
-    for (int a = 0; a < 2; ++a)
-        for (int b = 0; b < 4; ++b) {
-            double t = (acc[a][b][0] + acc[a][b][1]) + (acc[a][b][2] + acc[a][b][3]);
-            for (int r = i; r < n; ++r)
-                t += x[a][r] * y[b][r];
-            out[a][b] = t;
-        }
-}
-
 // Runs work() on the calling thread and nthreads - 1 more.
 template <class Work> void on_threads(int nthreads, Work work) {
     std::vector<std::thread> pool;
@@ -436,6 +441,7 @@ int prefill_columns(search& s, const uchar* text_ali, const uchar* text_3str, in
     const std::size_t ns = static_cast<std::size_t>(s.nstr);
     std::atomic<std::size_t> next{0};
     std::atomic<int> status{0};
+    const factor_inputs in{text_ali, text_3str, s.nstr, ncol, ppt, *s.m, *s.clc};
     on_threads(s.threads, [&]() {
         int markcl1[MAX_FRAGMENTS], markcl2[MAX_FRAGMENTS];
         std::copy(s.m->markcol1, s.m->markcol1 + MAX_FRAGMENTS, markcl1);
@@ -448,8 +454,7 @@ int prefill_columns(search& s, const uchar* text_ali, const uchar* text_3str, in
                 markcl1[fr] = s.pl1[fr][static_cast<std::size_t>(t)];
                 markcl2[fr] = s.pl2[fr][static_cast<std::size_t>(t)];
                 const std::size_t id = s.col_base[static_cast<std::size_t>(c)] + t;
-                const int st = calc_fact_val(s.cand[c], text_ali, text_3str, s.nstr, ncol, markcl1,
-                                             markcl2, 1, ind, ppt, *s.m, *s.clc,
+                const int st = calc_fact_val(s.cand[c], in, {markcl1, markcl2, 1, ind},
                                              s.raw.data() + id * ns, s.flags.data() + id * ns);
                 if (st < 0) status.store(st);
             }
@@ -571,8 +576,14 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
         !take(s.dev, n * ng, 0.0) || !take(s.sd, n, 0.0) || !take(s.ry, n, 0.0) ||
         !take(s.clean, n, uchar{0}) || !take(s.flat, n, uchar{1}) || !take(s.fitcnt, n, 0) ||
         !take(s.gidx, ng, 0) || !take(s.ygrp, ng, 0.0) || !take(s.bsc, n * groups, 0.0) ||
-        !take(s.css, n, 0.0) || !take(s.dead, n, uchar{0}))
+        !take(s.css, n, 0.0) || !take(s.dead, n, uchar{0}) || !take(s.col_cand, n, 0) ||
+        !take(s.kind, n, uchar{0}))
         return 1;
+    for (int c = 0; c < s.ncand; ++c) {
+        const std::size_t b = s.col_base[static_cast<std::size_t>(c)];
+        std::fill(s.col_cand.begin() + static_cast<std::ptrdiff_t>(b),
+                  s.col_cand.begin() + static_cast<std::ptrdiff_t>(b + s.cols(c)), c);
+    }
     g_stats.columns = n;
     g_stats.column_bytes = static_cast<std::size_t>(bytes);
 
@@ -603,6 +614,7 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
     std::copy(m.markcol1, m.markcol1 + MAX_FRAGMENTS, markcl1);
     std::copy(m.markcol2, m.markcol2 + MAX_FRAGMENTS, markcl2);
     const bool ignore = gaps_ignored(s);
+    const factor_inputs in{text_ali, text_3str, s.nstr, ncol, ppt, m, clc};
     for (int c = 0; c < s.ncand; ++c) {
         const int fr = s.cand_fr[static_cast<std::size_t>(c)];
         const std::size_t cols = c + 1 < s.ncand
@@ -634,9 +646,8 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
             uchar* fl = s.flags.data() + id * ns;
             const bool ahead = static_cast<std::size_t>(c) < s.prefilled.size() &&
                                s.prefilled[static_cast<std::size_t>(c)] != 0;
-            const int st = ahead ? 0
-                                 : calc_fact_val(s.cand[c], text_ali, text_3str, s.nstr, ncol,
-                                                 markcl1, markcl2, numfr, ind, ppt, m, clc, v, fl);
+            const int st =
+                ahead ? 0 : calc_fact_val(s.cand[c], in, {markcl1, markcl2, numfr, ind}, v, fl);
             if (st < 0) return st;
             // Statistics over the proteins of a group.
             int fit = 0;
@@ -669,72 +680,85 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
             s.flat[id] = css > REG_FLAT_SHARE * sxx ? 0 : 1;
             if (s.flat[id]) continue;
             s.sd[id] = std::sqrt(css);
-            s.ry[id] = sdy > 0 ? dot(d, ydev.data(), s.ng) / (s.sd[id] * sdy) : 0.0;
+            s.ry[id] = sdy > 0 ? column_dot(d, ydev.data(), s.ng) / (s.sd[id] * sdy) : 0.0;
         }
     }
+    for (std::size_t id = 0; id < s.ncols; ++id)
+        s.kind[id] = s.fitcnt[id] < 2 ? COL_DEAD
+                     : !s.clean[id]   ? COL_DIRTY
+                     : s.flat[id]     ? COL_FLAT
+                                      : COL_USABLE;
     return 0;
 }
 
-// Fills the correlations of every pair of usable columns that can meet, on nthreads threads.
+// The layout of the correlations: the offsets of every pair of candidates (split mode). Returns
+// the number of correlations, or -1 when the offsets cannot be taken.
+double cross_layout(search& s) {
+    if (s.merge) return static_cast<double>(s.tuples) * s.ncand * s.ncand;
+    const std::size_t nc = static_cast<std::size_t>(s.ncand);
+    if (!take(s.pair_off, nc * nc, std::size_t{0})) return -1;
+    double cells = 0;
+    for (int a = 0; a < s.ncand; ++a)
+        for (int b = a + 1; b < s.ncand; ++b) {
+            s.pair_off[static_cast<std::size_t>(a) * nc + b] = static_cast<std::size_t>(cells);
+            cells += s.same_slot(a, b) ? static_cast<double>(s.cols(a))
+                                       : static_cast<double>(s.cols(a)) * s.cols(b);
+        }
+    return cells;
+}
+
+// Fills the correlations of every pair of usable columns that can meet, on nthreads threads:
+// one piece per pair of candidates, the largest first.
 void build_cross(search& s, int nthreads) {
     const std::size_t ng = static_cast<std::size_t>(s.ng);
-    std::atomic<long long> next{0};
     auto usable = [&](std::size_t id) { return s.clean[id] && !s.flat[id]; };
-    // One piece per pair of candidates (a, b), b < a, the pairs of the last candidates first.
-    const long long pairs = static_cast<long long>(s.ncand) * (s.ncand - 1) / 2;
+    struct piece {
+        double cost;
+        int a, b;
+    };
+    std::vector<piece> pieces;
+    try {
+        pieces.reserve(static_cast<std::size_t>(s.ncand) * (s.ncand - 1) / 2);
+    } catch (const std::bad_alloc&) {
+        s.cross.clear(); // computed per hypothesis
+        return;
+    }
+    for (int a = 0; a < s.ncand; ++a)
+        for (int b = a + 1; b < s.ncand; ++b)
+            pieces.push_back({s.same_slot(a, b) ? static_cast<double>(s.cols(a))
+                                                : static_cast<double>(s.cols(a)) * s.cols(b),
+                              a, b});
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const piece& x, const piece& y) { return x.cost > y.cost; });
+    std::atomic<std::size_t> next{0};
     auto work = [&]() {
-        for (;;) {
-            const long long piece = next.fetch_add(1);
-            if (piece >= pairs) return;
-            const long long t = pairs - 1 - piece;
-            int a = static_cast<int>((1.0 + std::sqrt(1.0 + 8.0 * static_cast<double>(t))) / 2.0);
-            while (static_cast<long long>(a) * (a - 1) / 2 > t)
-                --a;
-            while (static_cast<long long>(a + 1) * a / 2 <= t)
-                ++a;
-            const int b = static_cast<int>(t - static_cast<long long>(a) * (a - 1) / 2);
+        for (std::size_t k = next.fetch_add(1); k < pieces.size(); k = next.fetch_add(1)) {
+            const int a = pieces[k].a, b = pieces[k].b;
             const std::size_t ba = s.col_base[static_cast<std::size_t>(a)];
-            const std::size_t ea =
-                a + 1 < s.ncand ? s.col_base[static_cast<std::size_t>(a) + 1] : s.ncols;
-            {
-                const std::size_t bb = s.col_base[static_cast<std::size_t>(b)];
-                const std::size_t eb = s.col_base[static_cast<std::size_t>(b) + 1];
-                // One window (tuple) for both, or every pair of windows of two fragments.
-                const bool same = s.merge || s.cand_fr[static_cast<std::size_t>(a)] ==
-                                                 s.cand_fr[static_cast<std::size_t>(b)];
-                if (same) {
-                    for (std::size_t i = ba; i < ea; ++i) {
-                        const std::size_t j = bb + (i - ba);
-                        if (j >= eb || !usable(i) || !usable(j)) continue;
-                        const double r = dot(s.dev.data() + i * ng, s.dev.data() + j * ng, s.ng) /
-                                         (s.sd[i] * s.sd[j]);
-                        s.cross[s.cross_at(i, j)] = r;
-                        s.cross[s.cross_at(j, i)] = r;
-                    }
-                    continue;
+            const std::size_t bb = s.col_base[static_cast<std::size_t>(b)];
+            const std::size_t na = s.cols(a), nb = s.cols(b);
+            if (s.same_slot(a, b)) { // one window (tuple) for both
+                for (std::size_t t = 0; t < na && t < nb; ++t) {
+                    const std::size_t i = ba + t, j = bb + t;
+                    const double r =
+                        !usable(i) || !usable(j)
+                            ? 0.0
+                            : column_dot(s.dev.data() + i * ng, s.dev.data() + j * ng, s.ng) /
+                                  (s.sd[i] * s.sd[j]);
+                    s.cross[s.cross_at(i, j)] = r;
+                    if (s.merge) s.cross[s.cross_at(j, i)] = r;
                 }
-                // Blocks of 2 x 4 windows; the last block repeats its last column where short.
-                for (std::size_t i = ba; i < ea; i += 2) {
-                    const double* x[2];
-                    for (int u = 0; u < 2; ++u)
-                        x[u] = s.dev.data() + std::min(i + u, ea - 1) * ng;
-                    for (std::size_t j = bb; j < eb; j += 4) {
-                        const double* y[4];
-                        for (int v = 0; v < 4; ++v)
-                            y[v] = s.dev.data() + std::min(j + v, eb - 1) * ng;
-                        double out[2][4];
-                        dot_block(x, y, s.ng, out);
-                        for (int u = 0; u < 2 && i + u < ea; ++u)
-                            for (int v = 0; v < 4 && j + v < eb; ++v) {
-                                const std::size_t ci = i + u, cj = j + v;
-                                if (!usable(ci) || !usable(cj)) continue;
-                                const double r = out[u][v] / (s.sd[ci] * s.sd[cj]);
-                                s.cross[s.cross_at(ci, cj)] = r;
-                                s.cross[s.cross_at(cj, ci)] = r;
-                            }
-                    }
-                }
+                continue;
             }
+            // Every pair of windows of two fragments, a's window before b's.
+            double* out = s.cross.data() + s.pair_off[static_cast<std::size_t>(a) * s.ncand + b];
+            column_products(s.dev.data() + ba * ng, static_cast<int>(na), s.dev.data() + bb * ng,
+                            static_cast<int>(nb), ng, s.ng, out);
+            for (std::size_t u = 0; u < na; ++u)
+                for (std::size_t v = 0; v < nb; ++v) {
+                    double& r = out[u * nb + v];
+                    r = usable(ba + u) && usable(bb + v) ? r / (s.sd[ba + u] * s.sd[bb + v]) : 0.0;
+                }
         }
     };
     on_threads(nthreads, work);
@@ -950,7 +974,7 @@ void evaluate_discr(worker& w, search& s, const walk_state& ws) {
                 }
                 const double wc = j == i ? 1.0
                                   : s.cross.empty()
-                                      ? dot(s.dev.data() + a * static_cast<std::size_t>(n),
+                                      ? column_dot(s.dev.data() + a * static_cast<std::size_t>(n),
                                             s.dev.data() + b * static_cast<std::size_t>(n), n) /
                                             (s.sd[a] * s.sd[b])
                                       : s.cross[s.cross_at(a, b)];
@@ -973,7 +997,7 @@ void evaluate_discr(worker& w, search& s, const walk_state& ws) {
             const double* bb = s.bsc.data() + b * G;
             double wc = 1.0;
             if (j < i)
-                wc = s.cross.empty() ? dot(s.dev.data() + a * static_cast<std::size_t>(n),
+                wc = s.cross.empty() ? column_dot(s.dev.data() + a * static_cast<std::size_t>(n),
                                            s.dev.data() + b * static_cast<std::size_t>(n), n) /
                                            (s.sd[a] * s.sd[b])
                                      : s.cross[s.cross_at(a, b)];
@@ -1066,7 +1090,7 @@ void evaluate(worker& w, search& s, const walk_state& ws) {
         double diag = 1.0;
         for (int j = 0; j < i; ++j) {
             const std::size_t a = ws.id[i], b = ws.id[j];
-            double u = s.cross.empty() ? dot(s.dev.data() + a * static_cast<std::size_t>(n),
+            double u = s.cross.empty() ? column_dot(s.dev.data() + a * static_cast<std::size_t>(n),
                                              s.dev.data() + b * static_cast<std::size_t>(n), n) /
                                              (s.sd[a] * s.sd[b])
                                        : s.cross[s.cross_at(a, b)];
@@ -1108,9 +1132,77 @@ bool run_combo(worker& w, search& s, const combo& cb, bool poll, bool* interrupt
     return go;
 }
 
+// Where the correlations of a run of hypotheses are (below): the first of each pair of factors
+// i > j and its step from one hypothesis of the run to the next.
+struct run_pairs {
+    const double* at[MAXK][MAXK];
+    std::size_t step[MAXK][MAXK];
+};
+
+// The screen of one hypothesis all of whose columns are usable, with the correlations of its
+// factors i > j at c.at[i][j][t * c.step[i][j]] and its columns id: true where it must be fitted
+// directly, false where the direct fit would refuse it or it is known not to enter. K is the
+// factor count when it is known here (else 0, and k gives it).
+template <int K>
+bool screen_keeps(const search& s, const worker& w, const run_pairs& c, std::size_t t,
+                  const std::size_t* id, int k_any) {
+    const int k = K > 0 ? K : k_any;
+    const int n = s.ng;
+    // The correlations differ from the direct fit's by at most er each (both sums of n products
+    // round within n ulps of the norms, in another order); a pivot formed from them after pivots
+    // of at least pmin moves by less than 4 k^2 er / pmin.
+    const double er = 2.0 * n * DBL_EPSILON / (1.0 - n * DBL_EPSILON);
+    double pmin = 1.0;
+    double L[MAXK][MAXK], z[MAXK];
+    double r2 = 0;
+    for (int i = 0; i < k; ++i) {
+        double diag = 1.0;
+        for (int j = 0; j < i; ++j) {
+            double u = c.at[i][j][t * c.step[i][j]];
+            for (int q = 0; q < j; ++q)
+                u -= L[i][q] * L[j][q];
+            L[i][j] = u / L[j][j];
+            diag -= L[i][j] * L[i][j];
+        }
+        if (!(diag >= SAFE_PIVOT)) {
+            // Below REG_MIN_PIVOT by more than its rounding: the direct fit refuses the design.
+            return !(diag < REG_MIN_PIVOT - 4.0 * k * k * er / pmin);
+        }
+        pmin = std::min(pmin, diag);
+        L[i][i] = std::sqrt(diag);
+        double u = s.ry[id[i]];
+        for (int q = 0; q < i; ++q)
+            u -= L[i][q] * z[q];
+        z[i] = u / L[i][i];
+        r2 += z[i] * z[i];
+    }
+    if (1.0 - r2 >= SAFE_RESIDUAL) {
+        const double F = r2 / (1.0 - r2) * (n - k - 1) / k;
+        const double known = w.thr[static_cast<std::size_t>(n) * (MAXK + 1) + k];
+        if (F * (1.0 + F_MARGIN) < known) return false;
+    }
+    return true;
+}
+
+using screen_fn = bool (*)(const search&, const worker&, const run_pairs&, std::size_t,
+                           const std::size_t*, int);
+
+screen_fn screen_for(int k) {
+    switch (k) {
+        case 1: return &screen_keeps<1>;
+        case 2: return &screen_keeps<2>;
+        case 3: return &screen_keeps<3>;
+        default: return &screen_keeps<0>;
+    }
+}
+
+// The hypotheses of a combination are walked in runs: within a run only the window of the
+// fragment that moves fastest changes (in merge mode the window tuple), so the columns and
+// correlations of a run's hypotheses are at fixed steps from its first.
 bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* interrupted) {
     walk_state ws;
     ws.cb = &cb;
+    const int k = cb.k;
     std::copy(s.m->markcol1, s.m->markcol1 + MAX_FRAGMENTS, ws.cur1);
     std::copy(s.m->markcol2, s.m->markcol2 + MAX_FRAGMENTS, ws.cur2);
     if (s.merge) {
@@ -1118,7 +1210,7 @@ bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* inte
         std::copy(s.act, s.act + s.n_act, ws.af);
     } else {
         ws.na = split_active(s, cb, ws.af);
-        for (int i = 0; i < cb.k; ++i) {
+        for (int i = 0; i < k; ++i) {
             ws.fpos[i] = -1;
             for (int j = 0; j < ws.na; ++j)
                 if (ws.af[j] == s.cand_fr[static_cast<std::size_t>(cb.idx[i])]) ws.fpos[i] = j;
@@ -1129,45 +1221,118 @@ bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* inte
         ws.cur1[ws.af[j]] = s.pl1[ws.af[j]][0];
         ws.cur2[ws.af[j]] = s.pl2[ws.af[j]][0];
     }
-    for (ws.h = 0; ws.h < cb.count; ++ws.h) {
-        if (ws.h > 0) // the odometer: the last fragment moves fastest
-            for (int j = ws.na - 1; j >= 0; --j) {
-                const int f = ws.af[j];
-                const bool wrap = ++ws.q[j] == s.npl[f];
-                if (wrap) ws.q[j] = 0;
-                ws.cur1[f] = s.pl1[f][static_cast<std::size_t>(ws.q[j])];
-                ws.cur2[f] = s.pl2[f][static_cast<std::size_t>(ws.q[j])];
-                if (!wrap) break;
-            }
-        const std::uint64_t pos = cb.base + ws.h;
-        if (s.limit != 0 && pos >= s.limit) {
-            s.limited.store(true);
-            return false;
-        }
-        if (poll) {
-            if (stat_poll_interrupt()) {
-                *interrupted = true;
+    const int last = ws.na - 1;
+    const int flast = last >= 0 ? ws.af[last] : 0;
+    const std::uint64_t run_len = last >= 0 ? static_cast<std::uint64_t>(s.npl[flast]) : 1;
+    const bool fast = !s.discr && !s.cross.empty();
+    const int n = s.ng;
+    // The direct fit refuses every hypothesis of the combination: too few proteins for its
+    // factors, or constant activities (only those some protein drops out of are fitted).
+    const bool refused = !(k + 1 < n) || !(s.sst > 0.0);
+    const screen_fn screen = screen_for(k);
+    const std::size_t nc = static_cast<std::size_t>(s.ncand);
+    std::size_t base[MAXK], idstep[MAXK], id0[MAXK];
+    for (int i = 0; i < k; ++i) {
+        base[i] = s.col_base[static_cast<std::size_t>(cb.idx[i])];
+        idstep[i] = s.merge || (last >= 0 && ws.fpos[i] == last) ? 1 : 0;
+    }
+    run_pairs rp;
+    for (ws.h = 0; ws.h < cb.count;) {
+        std::uint64_t len = std::min(run_len, cb.count - ws.h);
+        const std::uint64_t pos0 = cb.base + ws.h;
+        bool stop_after = false;
+        if (s.limit != 0) {
+            if (pos0 >= s.limit) {
+                s.limited.store(true);
                 return false;
             }
-            ++w.evaluated;
-        } else {
+            if (s.limit - pos0 < len) {
+                len = s.limit - pos0;
+                stop_after = true;
+            }
+        }
+        if (!poll) {
             int c = s.ctl.load(std::memory_order_relaxed);
             while (c == PAUSE) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 c = s.ctl.load(std::memory_order_relaxed);
             }
             if (c == STOP) return false;
-            ++w.evaluated;
         }
-        for (int i = 0; i < cb.k; ++i) {
-            const std::size_t base = s.col_base[static_cast<std::size_t>(cb.idx[i])];
+        // The run's first columns and correlations.
+        std::size_t win[MAXK];
+        for (int i = 0; i < k; ++i) {
             if (s.merge)
-                ws.id[i] = base + ws.h;
+                win[i] = static_cast<std::size_t>(ws.h);
             else
-                ws.id[i] =
-                    base + (ws.fpos[i] >= 0 ? static_cast<std::size_t>(ws.q[ws.fpos[i]]) : 0);
+                win[i] = ws.fpos[i] >= 0 ? static_cast<std::size_t>(ws.q[ws.fpos[i]]) : 0;
+            id0[i] = base[i] + win[i];
         }
-        evaluate(w, s, ws);
+        if (fast)
+            for (int i = 1; i < k; ++i)
+                for (int j = 0; j < i; ++j) {
+                    const std::size_t a = static_cast<std::size_t>(cb.idx[j]);
+                    const std::size_t b = static_cast<std::size_t>(cb.idx[i]);
+                    if (s.merge) {
+                        rp.at[i][j] = s.cross.data() + (win[i] * nc + b) * nc + a;
+                        rp.step[i][j] = nc * nc;
+                    } else if (s.same_slot(static_cast<int>(a), static_cast<int>(b))) {
+                        rp.at[i][j] = s.cross.data() + s.pair_off[a * nc + b] + win[j];
+                        rp.step[i][j] = idstep[j];
+                    } else {
+                        const std::size_t nb = s.cols(static_cast<int>(b));
+                        rp.at[i][j] = s.cross.data() + s.pair_off[a * nc + b] + win[j] * nb + win[i];
+                        rp.step[i][j] = idstep[j] * nb + idstep[i];
+                    }
+                }
+        for (std::uint64_t t = 0; t < len; ++t) {
+            if (poll && stat_poll_interrupt()) {
+                *interrupted = true;
+                return false;
+            }
+            ++w.evaluated;
+            uchar kind = COL_USABLE;
+            for (int i = 0; i < k; ++i) {
+                ws.id[i] = id0[i] + t * idstep[i];
+                if (fast) kind = std::max(kind, s.kind[ws.id[i]]);
+            }
+            if (fast && (kind == COL_DEAD || kind == COL_FLAT ||
+                         (kind == COL_USABLE &&
+                          (refused || !screen(s, w, rp, static_cast<std::size_t>(t), ws.id, k)))))
+                continue;
+            // The hypothesis as the store takes it.
+            const std::uint64_t h0 = ws.h;
+            ws.h = h0 + t;
+            if (last >= 0) {
+                ws.q[last] = static_cast<int>(t);
+                ws.cur1[flast] = s.pl1[flast][static_cast<std::size_t>(t)];
+                ws.cur2[flast] = s.pl2[flast][static_cast<std::size_t>(t)];
+            }
+            if (fast && kind == COL_USABLE)
+                refit(w, s, ws, n, n == s.nstr ? nullptr : s.gidx.data());
+            else
+                evaluate(w, s, ws);
+            ws.h = h0;
+        }
+        ws.h += len;
+        if (stop_after) {
+            s.limited.store(true);
+            return false;
+        }
+        // The next run: the fragments before the last move on as an odometer.
+        if (last >= 0) {
+            ws.q[last] = 0;
+            ws.cur1[flast] = s.pl1[flast][0];
+            ws.cur2[flast] = s.pl2[flast][0];
+        }
+        for (int j = last - 1; j >= 0; --j) {
+            const int f = ws.af[j];
+            const bool wrap = ++ws.q[j] == s.npl[f];
+            if (wrap) ws.q[j] = 0;
+            ws.cur1[f] = s.pl1[f][static_cast<std::size_t>(ws.q[j])];
+            ws.cur2[f] = s.pl2[f][static_cast<std::size_t>(ws.q[j])];
+            if (!wrap) break;
+        }
     }
     return true;
 }
@@ -1230,8 +1395,15 @@ const search_engine_stats& search_engine_last() {
 namespace {
 
 int run_search(bool discr, const double* action, const factor_code* cand, int ncand,
-               const uchar* text_ali, const uchar* text_3str, int nstr, int ncol, const proper& ppt,
-               const markbl& m, const calc& clc, res_1& res, std::uint64_t* count) {
+               data_set& ds, std::uint64_t* count) {
+    const uchar* text_ali = ds.text_ali.data();
+    const uchar* text_3str = ds.text_3str.data();
+    const int nstr = ds.v1.nstrf;
+    const int ncol = ds.v1.colf;
+    const proper& ppt = ds.ppt;
+    const markbl& m = ds.m;
+    const calc& clc = ds.clc;
+    res_1& res = ds.res;
     *count = 0;
     g_stats = search_engine_stats();
     g_kept.clear();
@@ -1272,10 +1444,10 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
 
     // The correlations of columns that can meet, when there is room for them.
     if (clc.max_n_fact >= 2 && s.ng > 0) {
-        const double cells = s.merge ? static_cast<double>(s.tuples) * s.ncand * s.ncand
-                                     : static_cast<double>(s.ncols) * static_cast<double>(s.ncols);
+        const double cells = cross_layout(s);
         const double room = cache_limit() - g_stats.column_bytes;
-        if (cells * 8.0 <= room && take(s.cross, static_cast<std::size_t>(cells), 0.0)) {
+        if (cells >= 0 && cells * 8.0 <= room &&
+            s.cross.take(static_cast<std::size_t>(cells))) {
             g_stats.cross_bytes = static_cast<std::size_t>(cells) * 8;
             build_cross(s, nthreads);
         }
@@ -1446,17 +1618,12 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
 
 } // namespace
 
-int search_engine_regression(const double* action, const factor_code* cand, int ncand,
-                             const uchar* text_ali, const uchar* text_3str, int nstr, int ncol,
-                             const proper& ppt, const markbl& m, const calc& clc, res_1& res,
-                             std::uint64_t* count) {
-    return run_search(false, action, cand, ncand, text_ali, text_3str, nstr, ncol, ppt, m, clc, res,
-                      count);
+int search_engine_regression(data_set& ds, const double* action, const factor_code* cand,
+                             int ncand, std::uint64_t* count) {
+    return run_search(false, action, cand, ncand, ds, count);
 }
 
-int search_engine_discriminant(const factor_code* cand, int ncand, const uchar* text_ali,
-                               const uchar* text_3str, int nstr, int ncol, const proper& ppt,
-                               const markbl& m, const calc& clc, res_1& res, std::uint64_t* count) {
-    return run_search(true, nullptr, cand, ncand, text_ali, text_3str, nstr, ncol, ppt, m, clc, res,
-                      count);
+int search_engine_discriminant(data_set& ds, const factor_code* cand, int ncand,
+                               std::uint64_t* count) {
+    return run_search(true, nullptr, cand, ncand, ds, count);
 }

@@ -4,6 +4,7 @@
 // into the result store (result_store.h) exactly as the plain enumeration (factors/enumeration.h) fills it.
 #pragma once
 
+#include "data/data_set.h"
 #include "data/records.h"
 
 #include <cstddef>
@@ -73,21 +74,18 @@ struct search_engine_stats {
 };
 const search_engine_stats& search_engine_last();
 
-// Runs the search-mode regression search (analysis code 1, flag_calc 1) over the candidate codes
+// Runs the search-mode regression search (analysis code 1, flag_calc 1) of the data set ds
+// (alignment, scales, marks, settings) with the activities action over the candidate codes
 // cand[0..ncand-1] (already filtered for merge mode), with the combinations, windows, polls and
-// offers of calc_var_fact, and leaves in res exactly what the plain enumeration leaves there.
+// offers of calc_var_fact, and leaves in ds.res exactly what the plain enumeration leaves there.
 // Returns 1 when it does not take the search (the caller runs the plain enumeration; nothing was
 // changed), else 0, STAT_INTERRUPTED (the best of what was evaluated is stored) or -2; *count is
 // set to the number of hypotheses evaluated.
-int search_engine_regression(const double* action, const factor_code* cand, int ncand,
-                             const uchar* text_ali, const uchar* text_3str, int nstr, int ncol,
-                             const proper& ppt, const markbl& m, const calc& clc, res_1& res,
-                             std::uint64_t* count);
+int search_engine_regression(data_set& ds, const double* action, const factor_code* cand,
+                             int ncand, std::uint64_t* count);
 
 // The same for the search-mode discriminant search (analysis code 50, flag_calc 1): Wilks lambda
 // of every hypothesis screened from cached within-group cross products and computed directly
 // (discr_search_value, discriminant.h) wherever it could enter the store; same statuses.
-int search_engine_discriminant(const factor_code* cand, int ncand, const uchar* text_ali,
-                               const uchar* text_3str, int nstr, int ncol, const proper& ppt,
-                               const markbl& m, const calc& clc, res_1& res,
+int search_engine_discriminant(data_set& ds, const factor_code* cand, int ncand,
                                std::uint64_t* count);

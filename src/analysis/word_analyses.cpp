@@ -199,29 +199,31 @@ int write_report(const placement& pl, std::string& path_res, const std::string& 
     return 0;
 }
 
-int an_word(int n_stat, double* mat_val, int nstr, int ncolf, int* markcl1, int* markcl2,
-            factor_code* v_fact, int* ind_fr, int n_actfr, uchar* flg_gap, int flag_calc,
-            const calc& clc, res_1& res, const markbl& m, const seq_dat& sd, const uchar* text_nams,
-            const uchar* text_ali, const int* color_sn, std::string& path_res,
+} // namespace
+
+int an_word(int n_stat, data_set& ds, const window_variant& h, int flag_calc,
             const std::string& path_prog) {
-    n_actfr = std::clamp(n_actfr, 0, MAX_FRAGMENTS);
-    an_word_codes(n_stat, flg_gap, nstr, clc, m);
-    const double S = an_word_sum(mat_val, flg_gap, nstr);
+    const int nstr = ds.v1.nstrf;
+    const int n_actfr = std::clamp(h.n_actfr, 0, MAX_FRAGMENTS);
+    an_word_codes(n_stat, h.flg_gap, nstr, ds.clc, ds.m);
+    const double S = an_word_sum(h.mat_val, h.flg_gap, nstr);
 
     if (flag_calc == 1) {
         int fr1[MAX_FRAGMENTS], fr2[MAX_FRAGMENTS];
         for (int j = 0; j < n_actfr; ++j) {
-            fr1[j] = markcl1[ind_fr[j]];
-            fr2[j] = markcl2[ind_fr[j]];
+            fr1[j] = h.markcl1[h.ind_fr[j]];
+            fr2[j] = h.markcl2[h.ind_fr[j]];
         }
-        put_res1(res, clc, res_entry{S, 0.0, fr1, fr2, n_actfr, v_fact, 1}, n_stat);
+        put_res1(ds.res, ds.clc, res_entry{S, 0.0, fr1, fr2, n_actfr, h.v_fact, 1}, n_stat);
         return 0;
     }
 
-    const std::int32_t N = an_word_pairs(n_stat, flg_gap, nstr, m);
-    const placement pl{n_stat,  mat_val, flg_gap, nstr, ncolf,     markcl1,  markcl2, ind_fr,
-                       n_actfr, &clc,    &m,      &sd,  text_nams, text_ali, S,       N};
-    draw_detail(n_stat, S, N, markcl1, markcl2, ind_fr, n_actfr);
+    const std::int32_t N = an_word_pairs(n_stat, h.flg_gap, nstr, ds.m);
+    const placement pl{
+        n_stat,   h.mat_val, h.flg_gap, nstr,  ds.v1.colf, h.markcl1,           h.markcl2,
+        h.ind_fr, n_actfr,   &ds.clc,   &ds.m, &ds.sd,     ds.text_nams.data(), ds.text_ali.data(),
+        S,        N};
+    draw_detail(n_stat, S, N, h.markcl1, h.markcl2, h.ind_fr, n_actfr);
     for (;;) {
         const int key = blackskr();
         if (key < 0) return key;
@@ -235,7 +237,7 @@ int an_word(int n_stat, double* mat_val, int nstr, int ncolf, int* markcl1, int*
                     help_run(n_stat == 3 ? HELP_TOPIC_CONSERVATION : HELP_TOPIC_CROSS_GROUPS);
                 break;
             case KEY_F2: {
-                const int st = write_report(pl, path_res, path_prog, color_sn);
+                const int st = write_report(pl, ds.path_res, path_prog, ds.color_sn);
                 if (st < 0) return st;
                 break;
             }
@@ -244,8 +246,6 @@ int an_word(int n_stat, double* mat_val, int nstr, int ncolf, int* markcl1, int*
         }
     }
 }
-
-} // namespace
 
 int an_word_codes(int n_stat, uchar* flg_gap, int nstr, const calc& clc, const markbl& m) {
     for (int p = 0; p < nstr; ++p) {
@@ -286,47 +286,11 @@ double an_word_index(double S, std::int32_t N) {
 }
 
 int an_word1(data_set& ds, const window_variant& h, int flag_calc, const std::string& path_prog) {
-    double* mat_val = h.mat_val;
-    int nstr = ds.v1.nstrf;
-    int ncolf = ds.v1.colf;
-    int* markcl1 = h.markcl1;
-    int* markcl2 = h.markcl2;
-    factor_code* v_fact = h.v_fact;
-    int* ind_fr = h.ind_fr;
-    int n_actfr = h.n_actfr;
-    uchar* flg_gap = h.flg_gap;
-    const calc& clc = ds.clc;
-    res_1& res = ds.res;
-    const markbl& m = ds.m;
-    const seq_dat& sd = ds.sd;
-    const uchar* text_nams = ds.text_nams.data();
-    const uchar* text_ali = ds.text_ali.data();
-    const int* color_sn = ds.color_sn;
-    std::string& path_res = ds.path_res;
-    return an_word(2, mat_val, nstr, ncolf, markcl1, markcl2, v_fact, ind_fr, n_actfr, flg_gap,
-                   flag_calc, clc, res, m, sd, text_nams, text_ali, color_sn, path_res, path_prog);
+    return an_word(2, ds, h, flag_calc, path_prog);
 }
 
 int an_word3(data_set& ds, const window_variant& h, int flag_calc, const std::string& path_prog) {
-    double* mat_val = h.mat_val;
-    int nstr = ds.v1.nstrf;
-    int ncolf = ds.v1.colf;
-    int* markcl1 = h.markcl1;
-    int* markcl2 = h.markcl2;
-    factor_code* v_fact = h.v_fact;
-    int* ind_fr = h.ind_fr;
-    int n_actfr = h.n_actfr;
-    uchar* flg_gap = h.flg_gap;
-    const calc& clc = ds.clc;
-    res_1& res = ds.res;
-    const markbl& m = ds.m;
-    const seq_dat& sd = ds.sd;
-    const uchar* text_nams = ds.text_nams.data();
-    const uchar* text_ali = ds.text_ali.data();
-    const int* color_sn = ds.color_sn;
-    std::string& path_res = ds.path_res;
-    return an_word(3, mat_val, nstr, ncolf, markcl1, markcl2, v_fact, ind_fr, n_actfr, flg_gap,
-                   flag_calc, clc, res, m, sd, text_nams, text_ali, color_sn, path_res, path_prog);
+    return an_word(3, ds, h, flag_calc, path_prog);
 }
 
 int printbar_var() {

@@ -35,16 +35,18 @@ std::int32_t an_word_pairs(int n_stat, const uchar* flg_gap, int nstr, const mar
 double an_word_index(double S, std::int32_t N);
 
 // One placement h over the data set's ds.v1.nstrf proteins (see window_variant in
-// factors/search_step.h). mat_val: each protein's summed similarity with its partners; flg_gap:
-// the word flags (rewritten into participation codes); markcl1/markcl2: the current window of
-// every mark slot; ind_fr[0..n_actfr-1] the active slots; v_fact the run's placeholder code; flag_calc 1
-
-// search mode, otherwise detail mode. path_prog names the residue matrix file of the run (its
-// directory is made current for help). Returns 0 to go on, -1000 after Esc on the detail screen,
-// -2 when a work buffer cannot be taken, -1 when a directory cannot be read or made current, or a
-// negative status of the file chooser.
+// factors/search_step.h) for the analysis n_stat: 2 cross-group variation, 3 conservation in the
+// current group. h.mat_val: each protein's summed similarity with its partners; h.flg_gap: the
+// word flags (rewritten into participation codes); h.markcl1/markcl2: the current window of every
+// mark slot; h.ind_fr[0..n_actfr-1] the active slots; h.v_fact the run's placeholder code.
+// flag_calc 1 search mode, otherwise detail mode. path_prog names the residue matrix file of the
+// run (its directory is made current for help). Returns 0 to go on, -1000 after Esc on the
+// detail screen, -2 when a work buffer cannot be taken, -1 when a directory cannot be read or
+// made current, or a negative status of the file chooser.
+int an_word(int n_stat, data_set& ds, const window_variant& h, int flag_calc,
+            const std::string& path_prog);
+// an_word for cross-group variation (analysis code 2) and for conservation (code 3).
 int an_word1(data_set& ds, const window_variant& h, int flag_calc, const std::string& path_prog);
-// The same for conservation in the current group (analysis code 3).
 int an_word3(data_set& ds, const window_variant& h, int flag_calc, const std::string& path_prog);
 
 // Key-hint line of the detail screen on row 25. Returns 0.

@@ -25,6 +25,11 @@ namespace {
 
 constexpr int FIELD_FG = 15, FIELD_BG = 1; // number fields: white on blue
 
+// An on/off setting turned to its other state (any value other than 0 counts as on).
+void switch_flag(uchar& f) {
+    f = f ? 0 : 1;
+}
+
 // The whole text screen, taken at a window's start and put back when it returns.
 struct saved_screen {
     std::vector<std::uint8_t> cells;
@@ -179,8 +184,7 @@ int function_list(calc& clc, const uchar* nam_fun, const int* color, int base, i
             nwhite = nkey + 1;
             continue;
         }
-        uchar& f = clc.flag_fun[base + nkey];
-        f = f ? 0 : 1;
+        switch_flag(clc.flag_fun[base + nkey]);
         nwhite = nkey + 1 < K ? nkey + 2 : nkey + 1;
     }
 }
@@ -397,10 +401,10 @@ int m_opt_calc(calc& clc, res_1& res, const uchar* nam_fun, const int* color) {
                 number_line(clc.max_fr, 1, 5000);
                 break;
             case 6:
-                clc.flag_gaps = clc.flag_gaps ? 0 : 1;
+                switch_flag(clc.flag_gaps);
                 break;
             case 7:
-                clc.flag_fragm = clc.flag_fragm ? 0 : 1;
+                switch_flag(clc.flag_fragm);
                 break;
             case 8:
                 number_line(clc.min_n_fact, 1, 8);
@@ -455,6 +459,9 @@ int men_option(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc, res_
         scr.put_back();
         return r;
     };
+    // Items 1 to 6: what the protein window shows, each on or off.
+    uchar* const shown[6] = {&v1.flag,      &v1.flag_exp, &v1.flag_str,
+                             &sd.flag_nseq, &sd.flag_dat, &m.flag_mcol};
     int nwhite = 1;
     for (;;) {
         it.value(1, VAL, v1.flag == 1 ? "Sequence" : "Change  ");
@@ -495,22 +502,12 @@ int men_option(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc, res_
                 break;
             }
             case 1:
-                v1.flag = v1.flag ? 0 : 1;
-                break;
             case 2:
-                v1.flag_exp = v1.flag_exp ? 0 : 1;
-                break;
             case 3:
-                v1.flag_str = v1.flag_str ? 0 : 1;
-                break;
             case 4:
-                sd.flag_nseq = sd.flag_nseq ? 0 : 1;
-                break;
             case 5:
-                sd.flag_dat = sd.flag_dat ? 0 : 1;
-                break;
             case 6:
-                m.flag_mcol = m.flag_mcol ? 0 : 1;
+                switch_flag(*shown[chosen - 1]);
                 break;
             case 7:
             case 8: {
@@ -534,7 +531,7 @@ int men_option(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc, res_
                 nwhite = stays;
                 break;
             case 11:
-                sd.flag_sort_de = sd.flag_sort_de ? 0 : 1;
+                switch_flag(sd.flag_sort_de);
                 nwhite = stays;
                 break;
             default:

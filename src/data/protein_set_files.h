@@ -50,8 +50,8 @@ int read_seqn(const markbl &mr, const seq_dat &sd, std::vector<uchar> &text,
               const std::string &path);
 
 // Reads the activities of the selected proteins into action (s.nstrf + 5 values, 0 beyond the
-// read ones). Lines are read until an empty line, the end of the file or line 400. -80 when
-// fewer than s.nstrf values were found; -1 or -2.
+// read ones). Lines are read until an empty line, the end of the file or the last protein of the
+// sequence file. -80 when fewer than s.nstrf values were found; -1 or -2.
 int readact(const redtxt1 &s, const markbl &mr, std::vector<double> &action,
             const std::string &path);
 

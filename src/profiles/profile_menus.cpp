@@ -106,6 +106,12 @@ void profile_drawn(const prof_work& w) {
         mark_saved(UNSAVED_PROFILE);
 }
 
+// Before a key leaves the submenu: with a drawn profile not saved, the question whether to
+// leave without it. True to leave.
+bool leave_profile_confirmed() {
+    return give_up_confirmed(UNSAVED_PROFILE, " Leave without saving?", "   Leave");
+}
+
 bool take_work(prof_work& w, const redtxt1& v1) {
     try {
         w.vect_prof.assign(2 * (static_cast<std::size_t>(std::max(v1.colf, 0)) + 10), 0.0);
@@ -242,25 +248,27 @@ int profile_to_csv(const prof_work& w, std::string& path_res, const int* color_s
     return r == -2 ? -2 : 0;
 }
 
+// The keys both profile submenus share: F4 writes the profile into the structure, F5 into a CSV
+// file, F1 shows the help. Returns 1 when key was one of them and the submenu goes on, 0 when it
+// was none of them, -2 when memory ran out, -1 when the help cannot be shown (the submenu then
+// ends with 0).
+int profile_key(int key, const prof_work& w, data_set& ds) {
+    if (key == KEY_F4) return profile_to_structure(w, ds.v1, ds.path_3str) < 0 ? -2 : 1;
+    if (key == KEY_F5) return profile_to_csv(w, ds.path_res, ds.color_sn) < 0 ? -2 : 1;
+    if (key == KEY_F1) return profile_help(ds.path_prog) ? 1 : -1;
+    return 0;
+}
+
 } // namespace
 
 int m_prof_phys(data_set& ds) {
-    calc& clc = ds.clc;
-    const redtxt1& v1 = ds.v1;
-    const std::vector<factor_code>& fun_vect = ds.fun_vect;
-    unsigned num_fun_vect = ds.num_fun_vect;
-    uchar flag_fun_vect = ds.flag_fun_vect;
-    const int* color = ds.color;
-    const int* color_sn = ds.color_sn;
-    std::string& path_res = ds.path_res;
-    const std::string& path_prog = ds.path_prog;
-    const std::string& path_3str = ds.path_3str;
-    if (setdrivdir(path_prog) != 0) return -1;
+    if (setdrivdir(ds.path_prog) != 0) return -1;
     std::string labels;
     std::vector<char> status;
     prof_work w;
-    if (!labels_of(PHYS_ITEMS, PHYS_N, PHYS_W, labels, status) || !take_work(w, v1)) return -2;
-    const pulldown_layout layout{{labels, PHYS_N, PHYS_W, status.data()}, 47, 11, color, color[0]};
+    if (!labels_of(PHYS_ITEMS, PHYS_N, PHYS_W, labels, status) || !take_work(w, ds.v1)) return -2;
+    const pulldown_layout layout{
+        {labels, PHYS_N, PHYS_W, status.data()}, 47, 11, ds.color, ds.color[0]};
     int nwhite = 1;
     for (;;) {
         status[4] = 2;
@@ -270,28 +278,21 @@ int m_prof_phys(data_set& ds) {
         const int key = menu_v1(keyword, layout, nwhite, nkey, {KEY_F4, KEY_F5});
         if (key < 0) return key;
         nwhite = nkey + 1;
+        const bool leaves = key != KEY_ENTER && key != KEY_F1 && key != KEY_F4 && key != KEY_F5;
+        if (leaves && !leave_profile_confirmed()) continue;
         if (key == KEY_ESC) return 0;
-        if (key == KEY_F4) {
-            if (profile_to_structure(w, v1, path_3str) < 0) return -2;
-            continue;
-        }
-        if (key == KEY_F5) {
-            if (profile_to_csv(w, path_res, color_sn) < 0) return -2;
-            continue;
-        }
-        if (key == KEY_F1) {
-            if (!profile_help(path_prog)) return 0;
-            continue;
-        }
+        const int shared = profile_key(key, w, ds);
+        if (shared == 1) continue;
+        if (shared < 0) return shared == -2 ? -2 : 0;
         if (key != KEY_ENTER) return key;
 
         if (nkey < 4) {
-            if (num_fun_vect == 0 || flag_fun_vect == 0 || fun_vect.empty()) {
+            if (ds.num_fun_vect == 0 || ds.flag_fun_vect == 0 || ds.fun_vect.empty()) {
                 prterr("The function or property was not defind");
                 return 0;
             }
             int fr, fun, pr;
-            calc_ffp(fun_vect[0], &fr, &fun, &pr);
+            calc_ffp(ds.fun_vect[0], &fr, &fun, &pr);
             if (fun >= 12 && flag_3d_str() == 0) {
                 prterr("The 3-struct protein was not defind");
                 return 0;
@@ -304,14 +305,14 @@ int m_prof_phys(data_set& ds) {
                 if (!scr.ok) return -2;
                 pr_wait("  WAIT !!! \n\r Calculation.");
                 st = plot_prof(ds, w.vect_prof.data(), w.prop_rel.data(), &w.flag_v_prof,
-                               fun_vect.data(), 1, w.n_stat, &w.graph);
+                               ds.fun_vect.data(), 1, w.n_stat, &w.graph);
             }
             profile_drawn(w);
             if (st == -2 && !search_size_refusal().empty())
                 st = prterr(" ERROR ! \n\r" + box_lines(search_size_refusal())) < 0 ? -2 : 0;
             if (st < 0 && st != -1000) return st;
         } else if (nkey == 5) {
-            const int st = view_profile_3d(w, v1, clc, path_prog, path_3str);
+            const int st = view_profile_3d(w, ds.v1, ds.clc, ds.path_prog, ds.path_3str);
             if (st == 1) return 0;
             if (st < 0) return st;
         } else if (nkey == 6) {
@@ -328,29 +329,25 @@ namespace {
 // One alphabetical profile item, after the fragment check. Returns 0 to go back to the menu,
 // 1 to leave the submenu with 0, or a negative status to leave with.
 int alphab_profile(const alphab_item& it, prof_work& w, data_set& ds) {
-    calc& clc = ds.clc;
-    const int* color_sn = ds.color_sn;
-
-    const std::string& path_prog = ds.path_prog;
     if (it.no_3d != nullptr && flag_3d_str() == 0) {
         prterr(it.no_3d);
         return 1;
     }
-    fragm_keeper keep(clc);
-    clc.flag_fragm = 0;
+    fragm_keeper keep(ds.clc);
+    ds.clc.flag_fragm = 0;
     factor_code placeholder = 0;
     calc_n_fact(&placeholder, 0, PLACEHOLDER_FUN, 0);
     w.flag_v_prof = 0;
     mark_saved(UNSAVED_PROFILE); // the profile drawn before is given up
 
-    const int d = setdrivdir(path_prog);
+    const int d = setdrivdir(ds.path_prog);
     if (d != 0) return d;
     std::string name, ext = ".MAT";
     int flgs = SN_MAT;
     {
         screen_keeper scr;
         if (!scr.ok) return -2;
-        const int r = snortali(scr.cells.data(), name, flgs, ext, color_sn);
+        const int r = snortali(scr.cells.data(), name, flgs, ext, ds.color_sn);
         if (r < 0) return r;
     }
     if (flgs != 0 || name.empty()) return 0;
@@ -404,21 +401,13 @@ int alphab_profile(const alphab_item& it, prof_work& w, data_set& ds) {
 } // namespace
 
 int m_prof_alphab(data_set& ds) {
-    markbl& m = ds.m;
-    calc& clc = ds.clc;
-    const redtxt1& v1 = ds.v1;
-    const int* color = ds.color;
-    const int* color_sn = ds.color_sn;
-    std::string& path_res = ds.path_res;
-    const std::string& path_prog = ds.path_prog;
-    const std::string& path_3str = ds.path_3str;
     std::string labels;
     std::vector<char> status;
     prof_work w;
-    if (!labels_of(ALPHAB_ITEMS, ALPHAB_N, ALPHAB_W, labels, status) || !take_work(w, v1))
+    if (!labels_of(ALPHAB_ITEMS, ALPHAB_N, ALPHAB_W, labels, status) || !take_work(w, ds.v1))
         return -2;
-    const pulldown_layout layout{{labels, ALPHAB_N, ALPHAB_W, status.data()}, 47, 12, color,
-                                 color[0]};
+    const pulldown_layout layout{
+        {labels, ALPHAB_N, ALPHAB_W, status.data()}, 47, 12, ds.color, ds.color[0]};
     int nwhite = 1;
     for (;;) {
         status[10] = 2;
@@ -428,23 +417,16 @@ int m_prof_alphab(data_set& ds) {
         const int key = menu_v1(keyword, layout, nwhite, nkey, {KEY_F4, KEY_F5});
         if (key < 0) return key;
         nwhite = nkey + 1;
+        const bool leaves = key != KEY_ENTER && key != KEY_F1 && key != KEY_F4 && key != KEY_F5;
+        if (leaves && !leave_profile_confirmed()) continue;
         if (key == KEY_ESC) return 0;
-        if (key == KEY_F4) {
-            if (profile_to_structure(w, v1, path_3str) < 0) return -2;
-            continue;
-        }
-        if (key == KEY_F5) {
-            if (profile_to_csv(w, path_res, color_sn) < 0) return -2;
-            continue;
-        }
-        if (key == KEY_F1) {
-            if (!profile_help(path_prog)) return 0;
-            continue;
-        }
+        const int shared = profile_key(key, w, ds);
+        if (shared == 1) continue;
+        if (shared < 0) return shared == -2 ? -2 : 0;
         if (key != KEY_ENTER) return key;
 
         if (nkey < 10) {
-            if (m.markcol2[0] < m.markcol1[0] || m.cmcolm[0] == 0) {
+            if (ds.m.markcol2[0] < ds.m.markcol1[0] || ds.m.cmcolm[0] == 0) {
                 prterr("The fragments 1 was not defind");
                 return 0;
             }
@@ -452,7 +434,7 @@ int m_prof_alphab(data_set& ds) {
             if (st == 1) return 0;
             if (st < 0) return st;
         } else if (nkey == 11) {
-            const int st = view_profile_3d(w, v1, clc, path_prog, path_3str);
+            const int st = view_profile_3d(w, ds.v1, ds.clc, ds.path_prog, ds.path_3str);
             if (st == 1) return 0;
             if (st < 0) return st;
         } else if (nkey == 12) {
@@ -465,8 +447,6 @@ int m_prof_alphab(data_set& ds) {
 }
 
 int m_anal_prof(data_set& ds) {
-    const int* color = ds.color;
-    const std::string& path_prog = ds.path_prog;
     const char* const items[] = {"Phys - chem profiles ", "Alphabetical analysis"};
     std::string labels;
     std::vector<char> status;
@@ -475,7 +455,7 @@ int m_anal_prof(data_set& ds) {
     if (!outer.ok) return -2;
     fulwind(45, 9, 72, 11, ' ', 7, 7);
     ramputtext(44, 8, 73, 12, FRAME_SINGLE, 0, 7);
-    const menu_layout layout{{labels, 2, 27, status.data()}, 45, 9, 72, 11, color};
+    const menu_layout layout{{labels, 2, 27, status.data()}, 45, 9, 72, 11, ds.color};
     int nwhite = 1;
     for (;;) {
         std::string keyword;
@@ -485,7 +465,7 @@ int m_anal_prof(data_set& ds) {
         nwhite = nkey + 1;
         if (key == KEY_ESC) return 0;
         if (key == KEY_F1) {
-            if (!profile_help(path_prog)) return 0;
+            if (!profile_help(ds.path_prog)) return 0;
             continue;
         }
         if (key != KEY_ENTER) return key;
