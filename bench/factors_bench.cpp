@@ -58,9 +58,9 @@ static void BM_fragment_factor(benchmark::State& state) {
     std::vector<double> out(NSTR);
     std::vector<uchar> g(NSTR);
     factor_code f = code(0, fun, 1);
+    const factor_inputs in{d.ali.data(), nullptr, NSTR, NCOL, d.ppt, m, clc};
     for (auto _ : state) {
-        calc_fact_val(f, d.ali.data(), nullptr, NSTR, NCOL, cl1, cl2, 1, ind, d.ppt, m, clc,
-                      out.data(), g.data());
+        calc_fact_val(f, in, {cl1, cl2, 1, ind}, out.data(), g.data());
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -93,9 +93,9 @@ static void BM_mat_val_8_factors(benchmark::State& state) {
     }
     std::vector<double> mat(2 * 8 * NSTR);
     std::vector<uchar> g(NSTR + 10);
+    const factor_inputs in{d.ali.data(), nullptr, NSTR, NCOL, d.ppt, m, clc};
     for (auto _ : state) {
-        calc_mat_val(v, 8, d.ali.data(), nullptr, NSTR, NCOL, cl1, cl2, 8, ind, d.ppt, m, clc,
-                     mat.data(), g.data());
+        calc_mat_val(v, 8, in, {cl1, cl2, 8, ind}, mat.data(), g.data());
         benchmark::DoNotOptimize(mat.data());
         benchmark::ClobberMemory();
     }

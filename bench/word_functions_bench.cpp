@@ -55,9 +55,10 @@ static void BM_cross_group_sum(benchmark::State& state) {
     int ind[1] = {0};
     std::vector<double> out(d.nstr);
     std::vector<uchar> g(d.nstr);
+    const proper ppt{}; // the word functions read no scale
+    const factor_inputs in{d.ali.data(), nullptr, d.nstr, NCOL, ppt, d.m, clc};
     for (auto _ : state) {
-        calc_fun_nword(d.ali.data(), d.nstr, NCOL, cl1, cl2, 1, ind, d.mat.data(), d.m, clc,
-                       out.data(), g.data());
+        calc_fun_nword(in, {cl1, cl2, 1, ind}, d.mat.data(), out.data(), g.data());
         benchmark::DoNotOptimize(out.data());
     }
     const double pairs = 0.75 * d.nstr * d.nstr;

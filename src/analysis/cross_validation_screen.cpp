@@ -102,8 +102,9 @@ int res_hypothesis_values(const res_1& res, int h, const hypothesis_data& d,
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    const int st = calc_mat_val(codes, nf, text_ali, text_3str, nstr, ncol, markcl1, markcl2, numfr,
-                                ind_fr, ppt, mb, c, mat.data(), gap.data());
+    const factor_inputs in{text_ali, text_3str, nstr, ncol, ppt, mb, c};
+    const int st =
+        calc_mat_val(codes, nf, in, {markcl1, markcl2, numfr, ind_fr}, mat.data(), gap.data());
     if (st < 0) return st;
     for (int p = 0; p < nstr; ++p)
         part[p] = group_of(mb, p) != 0 && (gap[p] == 0 || (gap[p] == 1 && clc.flag_gaps == 1));

@@ -154,7 +154,7 @@ void site_list(const reg_view& v, int i, std::string& out) {
         return;
     }
     const int merge = v.clc->flag_fragm == 0 ? 1 : 0;
-    const int cnt = site_columns(fr, merge, v.markcl1, v.markcl2, v.n_actfr, v.ind_fr, v.ncolf,
+    const int cnt = site_columns(fr, merge, {v.markcl1, v.markcl2, v.n_actfr, v.ind_fr}, v.ncolf,
                                  *v.clc, amino.data());
     for (int j = 0; j < cnt; ++j)
         appendf(out, "%d ", amino[j] + 1);

@@ -441,6 +441,7 @@ int prefill_columns(search& s, const uchar* text_ali, const uchar* text_3str, in
     const std::size_t ns = static_cast<std::size_t>(s.nstr);
     std::atomic<std::size_t> next{0};
     std::atomic<int> status{0};
+    const factor_inputs in{text_ali, text_3str, s.nstr, ncol, ppt, *s.m, *s.clc};
     on_threads(s.threads, [&]() {
         int markcl1[MAX_FRAGMENTS], markcl2[MAX_FRAGMENTS];
         std::copy(s.m->markcol1, s.m->markcol1 + MAX_FRAGMENTS, markcl1);
@@ -453,8 +454,7 @@ int prefill_columns(search& s, const uchar* text_ali, const uchar* text_3str, in
                 markcl1[fr] = s.pl1[fr][static_cast<std::size_t>(t)];
                 markcl2[fr] = s.pl2[fr][static_cast<std::size_t>(t)];
                 const std::size_t id = s.col_base[static_cast<std::size_t>(c)] + t;
-                const int st = calc_fact_val(s.cand[c], text_ali, text_3str, s.nstr, ncol, markcl1,
-                                             markcl2, 1, ind, ppt, *s.m, *s.clc,
+                const int st = calc_fact_val(s.cand[c], in, {markcl1, markcl2, 1, ind},
                                              s.raw.data() + id * ns, s.flags.data() + id * ns);
                 if (st < 0) status.store(st);
             }
@@ -614,6 +614,7 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
     std::copy(m.markcol1, m.markcol1 + MAX_FRAGMENTS, markcl1);
     std::copy(m.markcol2, m.markcol2 + MAX_FRAGMENTS, markcl2);
     const bool ignore = gaps_ignored(s);
+    const factor_inputs in{text_ali, text_3str, s.nstr, ncol, ppt, m, clc};
     for (int c = 0; c < s.ncand; ++c) {
         const int fr = s.cand_fr[static_cast<std::size_t>(c)];
         const std::size_t cols = c + 1 < s.ncand
@@ -645,9 +646,8 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
             uchar* fl = s.flags.data() + id * ns;
             const bool ahead = static_cast<std::size_t>(c) < s.prefilled.size() &&
                                s.prefilled[static_cast<std::size_t>(c)] != 0;
-            const int st = ahead ? 0
-                                 : calc_fact_val(s.cand[c], text_ali, text_3str, s.nstr, ncol,
-                                                 markcl1, markcl2, numfr, ind, ppt, m, clc, v, fl);
+            const int st =
+                ahead ? 0 : calc_fact_val(s.cand[c], in, {markcl1, markcl2, numfr, ind}, v, fl);
             if (st < 0) return st;
             // Statistics over the proteins of a group.
             int fit = 0;
