@@ -14,8 +14,10 @@
 // margin, below an F that is known not to enter the store for the same (proteins, factors): one
 // that was fitted directly and not taken while the store was full, or one pushed out of it. For
 // a fixed protein and factor count the significance and its tail are monotone in F, and the store
-// only gets better, so such a hypothesis could never enter. The screen is trusted only where its
-// rounding is far below the margin (every Cholesky pivot of the correlations at least
+// only gets better, so such a hypothesis could never enter. A thread's store that is full of
+// hypotheses with a significance of 1 and a tail of 0 (large sets, whose tails underflow) takes
+// nothing later in its walk at all: ties keep the enumeration order. The screen is trusted only
+// where its rounding is far below the margin (every Cholesky pivot of the correlations at least
 // SAFE_PIVOT, an unexplained share of at least SAFE_RESIDUAL); elsewhere it fits directly.
 // Hypotheses some protein of a group drops out of (a gap with "Gaps - exclude", an unusable
 // value) are fitted directly on the proteins that take part, as mult_reg does.
@@ -1043,6 +1045,20 @@ void evaluate_discr(worker& w, search& s, const walk_state& ws) {
     refit_discr(w, s, ws);
 }
 
+// True when the thread's store of the regression search can take no hypothesis that comes later
+// in its walk: it has no room at all, or it is full and its worst entry has the highest
+// significance (1) with a tail of 0. A later hypothesis can then at best tie with that entry, and
+// ties keep the order of the enumeration. Large sets reach this early: their F values are so high
+// that the tails underflow, so most hypotheses tie at the top, and without it each of those would
+// be fitted directly only to be turned away.
+inline bool store_closed(const worker& w, const search& s) {
+    const std::size_t cap = static_cast<std::size_t>(s.cap);
+    if (cap == 0) return true;
+    if (w.store.size() < cap) return false;
+    const entry& last = w.store.back();
+    return last.sig >= 1.0 && last.tail <= 0.0;
+}
+
 // One hypothesis: screened and, where it could enter the store, fitted directly.
 void evaluate(worker& w, search& s, const walk_state& ws) {
     if (s.discr) {
@@ -1285,12 +1301,16 @@ bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* inte
                         rp.step[i][j] = idstep[j] * nb + idstep[i];
                     }
                 }
-        for (std::uint64_t t = 0; t < len; ++t) {
+        // A closed store stays closed: nothing enters it any more.
+        const bool closed = !s.discr && store_closed(w, s);
+        if (closed && !poll) w.evaluated += len;
+        for (std::uint64_t t = 0; t < len && !(closed && !poll); ++t) {
             if (poll && stat_poll_interrupt()) {
                 *interrupted = true;
                 return false;
             }
             ++w.evaluated;
+            if (!s.discr && store_closed(w, s)) continue;
             uchar kind = COL_USABLE;
             for (int i = 0; i < k; ++i) {
                 ws.id[i] = id0[i] + t * idstep[i];
