@@ -1473,6 +1473,7 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
         }
     }
 
+    const auto walk_start = std::chrono::steady_clock::now();
     comb_start(s.cw, ncand, clc.min_n_fact, clc.max_n_fact);
     std::vector<worker> workers;
     try {
@@ -1590,6 +1591,8 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
         for (auto& th : pool)
             th.join();
     }
+    g_stats.walk_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - walk_start).count();
 
     if (s.nomem.load()) return -2;
     if (s.unsafe.load()) return 1; // nothing was stored: the plain enumeration runs it
