@@ -242,20 +242,19 @@ std::string settings_line(const res_1& res) {
 }
 
 void draw_hints() {
-    auto put = [](int lf, int rt, std::string_view text, bool key) {
-        puttextlin(lf, rt, SCREEN_ROWS, key ? 132 : 128, 15, text);
+    static const key_hint hints[] = {
+        {2, 3, "F1", true},
+        {4, 8, "-Help", false},
+        {11, 12, "F2", true},
+        {13, 18, "-Write", false},
+        {21, 22, "F5", true},
+        {23, 28, "-Folds", false},
+        {31, 32, "F6", true},
+        {33, 37, "-Seed", false},
+        {40, 42, "Esc", true},
+        {43, 47, "-Back", false},
     };
-    fulwind(1, SCREEN_ROWS, SCREEN_COLS, SCREEN_ROWS, ' ', 143, 15);
-    put(2, 3, "F1", true);
-    put(4, 8, "-Help", false);
-    put(11, 12, "F2", true);
-    put(13, 18, "-Write", false);
-    put(21, 22, "F5", true);
-    put(23, 28, "-Folds", false);
-    put(31, 32, "F6", true);
-    put(33, 37, "-Seed", false);
-    put(40, 42, "Esc", true);
-    put(43, 47, "-Back", false);
+    draw_hint_line(hints);
 }
 
 void draw(const res_1& res, const screen_state& s) {
