@@ -44,13 +44,13 @@ validation_settings& validation_setup() {
 
 int res_hypothesis_values(const res_1& res, int h, const hypothesis_data& d,
                           std::vector<double>& mat, std::vector<uchar>& part) {
-    const uchar* text_ali = d.text_ali;
-    const uchar* text_3str = d.text_3str;
-    const int nstr = d.nstr;
-    const int ncol = d.ncol;
-    const proper& ppt = d.ppt;
-    const markbl& mb = d.mb;
-    const calc& clc = d.clc;
+    const uchar* text_ali = d.in.text_ali;
+    const uchar* text_3str = d.in.text_3str;
+    const int nstr = d.in.nstr;
+    const int ncol = d.in.ncol;
+    const proper& ppt = d.in.ppt;
+    const markbl& mb = d.in.mb;
+    const calc& clc = d.in.clc;
     if (!is_regression(res.n_stat) && !is_discriminant(res.n_stat)) return 1;
     if (h < 0 || h >= res.r_numst || nstr < 1) return 1;
     const std::size_t base = static_cast<std::size_t>(h) * SLOTS;
@@ -114,8 +114,8 @@ int res_hypothesis_values(const res_1& res, int h, const hypothesis_data& d,
 int res_cross_validate(const res_1& res, int h, const hypothesis_data& d, int folds,
                        std::uint64_t seed, hyp_check& out) {
     const double* action = d.action;
-    const int nstr = d.nstr;
-    const markbl& mb = d.mb;
+    const int nstr = d.in.nstr;
+    const markbl& mb = d.in.mb;
     out = hyp_check{};
     std::vector<double> mat;
     std::vector<uchar> part;
