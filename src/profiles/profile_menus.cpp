@@ -193,8 +193,8 @@ int view_profile_3d(prof_work& w, const redtxt1& v1, const calc& clc, const std:
     int site[1] = {0};
     int len_site = 0;
     const int n = std::min(std::max(v1.colf, 0), static_cast<int>(w.vect_prof.size()));
-    plot_3d(path_3str, site, &len_site, 0, clc.atom, clc.radius, w.vect_prof.data(), n, high, low,
-            1);
+    const profile_marks marks{w.vect_prof.data(), n, high, low};
+    plot_3d(path_3str, site, &len_site, 0, {clc.atom, clc.radius}, marks, 1);
     return 0;
 }
 

@@ -302,7 +302,7 @@ int item_save(file_ctx& c) {
     if (r != 0) return r < 0 ? r : NEXT_PASS;
     r = choose(c, SN_ALI, ".ALI", c.path_rab);
     if (r <= 0) return r;
-    Save_Ali(c.m, c.v1, c.sd, c.path_rab, c.path_ali, c.text_ali, c.text_nams, c.vect);
+    Save_Ali(c.ds, c.path_rab);
     return NEXT_PASS;
 }
 
