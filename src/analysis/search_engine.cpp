@@ -1604,6 +1604,7 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
         }
     }
 
+    const auto walk_start = std::chrono::steady_clock::now();
     comb_start(s.cw, ncand, clc.min_n_fact, clc.max_n_fact);
     const std::size_t slots = (static_cast<std::size_t>(nstr) + 1) * (MAXK + 1);
     s.known.reset(new (std::nothrow) std::atomic<double>[slots]);
@@ -1697,6 +1698,8 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
             }
         }
     }
+    g_stats.walk_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - walk_start).count();
 
     if (s.nomem.load()) return -2;
     if (s.unsafe.load()) return 1; // nothing was stored: the plain enumeration runs it
