@@ -13,6 +13,7 @@
 #include "analysis/analysis_step.h"
 #include "factors/factor_codes.h"
 #include "factors/enumeration.h"
+#include "example_data.h"
 
 namespace {
 
@@ -84,15 +85,12 @@ BENCHMARK(BM_discr_anal_search)->Arg(1)->Arg(3)->Arg(8);
 void BM_discr_whole_search(benchmark::State& state) {
     constexpr int N = 120, NCOL = 60;
     std::vector<uchar> ali(std::size_t(N) * NCOL), names(std::size_t(N) * 8, ' ');
-    std::vector<uchar> nam_fun(NAM_FUN_SIZE, 0);
     std::vector<double> action(N, 1.0), prop_rel(442, 0.0);
     std::uint32_t x = 17;
     for (auto& c : ali) {
         x = x * 1103515245u + 12345u;
         c = uchar(AMINO_ALPHABET[(x >> 16) % 20]);
     }
-    int fun_no_p[8];
-    def_nam_fun(nam_fun.data(), fun_no_p);
     proper ppt;
     ppt.nsprt = 2;
     ppt.nprt.assign(2 * SCALE_NAME_SIZE, 0);
@@ -116,22 +114,12 @@ void BM_discr_whole_search(benchmark::State& state) {
     clc.amount = 25;
     res_1 res;
     alloc_res1(res, clc);
-    seq_dat sd;
-    int color_sn[4] = {0, 7, 15, 0};
-    std::string path_res, path_prog;
-    data_set ds;
-    ds.v1.nstrf = N;
-    ds.v1.colf = NCOL;
-    ds.text_ali = ali;
-    ds.text_nams = names;
-    ds.nam_fun = nam_fun;
-    std::copy(color_sn, color_sn + 4, ds.color_sn);
-    ds.path_res = path_res;
+    std::string path_prog;
+    data_set ds = bench_data_set(N, NCOL, ali, names);
     ds.ppt = ppt;
     ds.m = m;
     ds.clc = clc;
     ds.res = res;
-    ds.sd = sd;
     var_fr_set_reuse(state.range(0) != 0);
     for (auto _ : state) {
         ds.res.n_stat = N_STAT_DISCRIMINANT;

@@ -5,6 +5,7 @@
 // cost) and once with fragment factors.
 #include "factors/factor_codes.h"
 #include "factors/enumeration.h"
+#include "example_data.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,9 +58,9 @@ static void BM_fragment_factor(benchmark::State& state) {
     std::vector<double> out(NSTR);
     std::vector<uchar> g(NSTR);
     factor_code f = code(0, fun, 1);
+    const factor_inputs in{d.ali.data(), nullptr, NSTR, NCOL, d.ppt, m, clc};
     for (auto _ : state) {
-        calc_fact_val(f, d.ali.data(), nullptr, NSTR, NCOL, cl1, cl2, 1, ind, d.ppt, m, clc,
-                      out.data(), g.data());
+        calc_fact_val(f, in, {cl1, cl2, 1, ind}, out.data(), g.data());
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -92,9 +93,9 @@ static void BM_mat_val_8_factors(benchmark::State& state) {
     }
     std::vector<double> mat(2 * 8 * NSTR);
     std::vector<uchar> g(NSTR + 10);
+    const factor_inputs in{d.ali.data(), nullptr, NSTR, NCOL, d.ppt, m, clc};
     for (auto _ : state) {
-        calc_mat_val(v, 8, d.ali.data(), nullptr, NSTR, NCOL, cl1, cl2, 8, ind, d.ppt, m, clc,
-                     mat.data(), g.data());
+        calc_mat_val(v, 8, in, {cl1, cl2, 8, ind}, mat.data(), g.data());
         benchmark::DoNotOptimize(mat.data());
         benchmark::ClobberMemory();
     }
@@ -127,24 +128,13 @@ static void BM_enumeration(benchmark::State& state) {
     std::vector<double> action(NSTR, 1.0);
     std::vector<double> prop_rel(442, 1.0);
     std::vector<uchar> names(static_cast<std::size_t>(NSTR) * 12, ' ');
-    std::vector<uchar> nam_fun(NAM_FUN_SIZE, 0);
-    int color_sn[4] = {0, 7, 15, 0};
-    std::string path_res, path_prog;
+    std::string path_prog;
     res_1 res;
-    seq_dat sd;
-    data_set ds;
-    ds.v1.nstrf = NSTR;
-    ds.v1.colf = NCOL;
-    ds.text_ali = d.ali;
-    ds.text_nams = names;
-    ds.nam_fun = nam_fun;
-    std::copy(color_sn, color_sn + 4, ds.color_sn);
-    ds.path_res = path_res;
+    data_set ds = bench_data_set(NSTR, NCOL, d.ali, names);
     ds.ppt = d.ppt;
     ds.m = m;
     ds.clc = clc;
     ds.res = res;
-    ds.sd = sd;
     std::uint64_t variants = 0;
     for (auto _ : state) {
         calc_var_fact(ds, action.data(), prop_rel.data(), list.data(),

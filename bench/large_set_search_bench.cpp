@@ -3,32 +3,25 @@
 // by repeating the 400 example proteins, by the engine. Besides the time it reports the engine's
 // column and cross-product caches and the peak resident memory of the run (reset before it
 // through /proc/self/clear_refs, read from VmHWM). Arguments: proteins, largest number of
-// factors, threads (0: every core). Run from the project root or with TESSARIN_EXAMPLES set.
+// factors, threads (0: every core). The examples are read from the source tree, or from
+// TESSARIN_EXAMPLES when it is set.
 #include "analysis/search_engine.h"
 #include "analysis/analysis_step.h"
 #include "factors/factor_codes.h"
 #include "factors/enumeration.h"
 #include "platform/headless.h"
+#include "example_data.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // The peak resident set since the last reset, in bytes (0 when /proc cannot tell).
 double peak_rss_bytes() {
@@ -44,34 +37,12 @@ void reset_peak_rss() {
     f << "5";
 }
 
+// The example's 400 rows, activities and first three scales.
 struct example_rows {
-    std::vector<std::string> rows;
-    std::vector<double> action;
-    proper ppt;
-    bool ok = false;
-    example_rows() {
-        const char* dir = std::getenv("TESSARIN_EXAMPLES");
-        const std::string ex = std::string(dir ? dir : "examples") + "/";
-        std::istringstream a(slurp(ex + "HIVPR.ALI")), act(slurp(ex + "HIVPR.ACT")),
-            sc(slurp(ex + "SCALES.PPT"));
-        std::string line;
-        std::getline(a, line);
-        while (std::getline(a, line))
-            if (!line.empty()) rows.push_back(line);
-        double v;
-        while (act >> v)
-            action.push_back(v);
-        ppt.nsprt = 3;
-        ppt.nprt.assign(3 * SCALE_NAME_SIZE, 0);
-        for (int s = 0; s < 3; ++s) {
-            std::getline(sc, line);
-            std::getline(sc, line);
-            for (int j = 0; j < 20 && sc >> v; ++j)
-                ppt.vprt.push_back(v);
-            std::getline(sc, line);
-        }
-        ok = rows.size() == 400 && action.size() >= rows.size() && ppt.vprt.size() == 60;
-    }
+    std::vector<std::string> rows = bench_example::alignment_rows();
+    std::vector<double> action = bench_example::activities();
+    proper ppt = bench_example::scales(3);
+    bool ok = rows.size() == 400 && action.size() >= rows.size() && ppt.vprt.size() == 60;
 };
 
 // n proteins: example row p % 400, each copy past the first with 5 residues changed at random
@@ -79,9 +50,9 @@ struct example_rows {
 // are variants rather than ties.
 struct large_set {
     int nstr = 0, ncol = 0;
-    std::vector<uchar> ali, names, nam_fun = std::vector<uchar>(NAM_FUN_SIZE, 0);
+    std::vector<uchar> ali, names, nam_fun = bench_example::function_names();
     std::vector<double> action, prop_rel = std::vector<double>(442, 0.0);
-    std::vector<factor_code> list;
+    std::vector<factor_code> list = bench_example::factor_list();
     markbl m;
     seq_dat sd;
     large_set(const example_rows& ex, int n) : nstr(n) {
@@ -106,22 +77,10 @@ struct large_set {
         }
         action.resize(static_cast<std::size_t>(n) + 5, 0.0);
         names.assign(static_cast<std::size_t>(n) * 8, 'n');
-        int fun_no_p[8];
-        def_nam_fun(nam_fun.data(), fun_no_p);
         size_groups(m, n);
         for (int p = 0; p < n; ++p)
             m.marklin[p] = 1;
-        m.nmcol = 2;
-        m.cmcolm[0] = m.cmcolm[1] = 1;
-        m.markcol1[0] = 30, m.markcol2[0] = 37;
-        m.markcol1[1] = 80, m.markcol2[1] = 90;
-        for (int fr = 0; fr < 2; ++fr)
-            for (int pr = 0; pr < 3; ++pr)
-                for (int fun = 0; fun < 10; ++fun) {
-                    factor_code c = 0;
-                    calc_n_fact(&c, fr, fun, pr);
-                    list.push_back(c);
-                }
+        bench_example::mark_fragments(m);
     }
 };
 

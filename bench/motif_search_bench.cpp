@@ -6,36 +6,30 @@
 #include "data/matrix_files.h"
 #include "motifs/motif_marking.h"
 #include "motifs/motif_search.h"
+#include "example_data.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::string EXAMPLES = std::string(TESSARIN_SOURCE_DIR) + "/examples/";
-
 struct example {
     std::vector<uchar> ali;
     int nstr = 0, colf = 0;
     std::vector<double> mat = std::vector<double>(625, 0.0);
     example() {
-        std::ifstream in(EXAMPLES + "HIVPR.ALI");
-        std::string line;
-        std::getline(in, line); // the header
-        while (std::getline(in, line) && nstr < MAX_PROTEINS) {
-            if (colf == 0) colf = static_cast<int>(line.size()) + 1;
-            line.resize(static_cast<std::size_t>(colf - 1), '-');
-            ali.insert(ali.end(), line.begin(), line.end());
-            ali.push_back('\n');
-            ++nstr;
-        }
+        std::vector<std::string> rows = bench_example::alignment_rows();
+        nstr = static_cast<int>(rows.size());
+        colf = rows.empty() ? 0 : static_cast<int>(rows[0].size()) + 1;
+        for (std::string& r : rows)
+            r.resize(static_cast<std::size_t>(colf - 1), '-');
+        ali = bench_example::alignment_text(rows);
         std::string h1, h2;
         int n = 0, m = 0;
-        read_mat_rel(std::span<double>(mat), EXAMPLES + "BLOSUM62.MAT", h1, h2, n, m);
+        read_mat_rel(std::span<double>(mat), bench_example::path("BLOSUM62.MAT"), h1, h2, n, m);
         mat[MOTIF_MATRIX_LIMIT] = 20.0;
     }
 };

@@ -5,10 +5,10 @@
 #include "factors/factor_codes.h"
 #include "platform/headless.h"
 #include "profiles/profile_computation.h"
+#include "example_data.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,19 +24,15 @@ struct example_data {
     calc clc;
     bool ok = false;
     example_data() {
-        const std::string dir = std::string(TESSARIN_SOURCE_DIR) + "/examples/";
-        std::ifstream in(dir + "HIVPR.ALI");
-        std::string line;
-        std::getline(in, line); // header
-        while (nstr < MAX_PROTEINS && std::getline(in, line)) {
-            if (line.empty()) continue;
-            if (ncol == 0) ncol = static_cast<int>(line.size()) + 1;
-            if (static_cast<int>(line.size()) + 1 != ncol) continue;
-            ali.insert(ali.end(), line.begin(), line.end());
-            ali.push_back('\n');
+        std::vector<std::string> rows = bench_example::alignment_rows();
+        ncol = rows.empty() ? 0 : static_cast<int>(rows[0].size()) + 1;
+        std::erase_if(rows, [&](const std::string& r) {
+            return static_cast<int>(r.size()) + 1 != ncol;
+        });
+        ali = bench_example::alignment_text(rows);
+        for (nstr = 0; nstr < static_cast<int>(rows.size()); ++nstr) {
             m.marklin[nstr] = nstr % 3 + 1;
             action.push_back((nstr % 17) * 0.1);
-            ++nstr;
         }
         for (int i = 0; i < 21; ++i)
             prop_rel[21 * i + i] = 1.0;
@@ -55,7 +51,7 @@ struct example_data {
         vect_prof.assign(static_cast<std::size_t>(ncol), 0.0);
         norm.assign(static_cast<std::size_t>(ncol) + 10, 0);
         headless_start("");
-        ok = nstr > 0 && read_coord_range(dir + "1HPV.PDB", 1, 0, 25000) == 0;
+        ok = nstr > 0 && read_coord_range(bench_example::path("1HPV.PDB"), 1, 0, 25000) == 0;
     }
 };
 

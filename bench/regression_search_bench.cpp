@@ -7,6 +7,7 @@
 #include "analysis/regression_search.h"
 #include "factors/factor_codes.h"
 #include "factors/enumeration.h"
+#include "example_data.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,28 +77,15 @@ void BM_regression_search(benchmark::State& state) {
     const factor_code all[3] = {code(0, 0, 0), code(1, 9, 1), code(0, 0, 2)};
     std::vector<factor_code> list(all, all + k);
     std::vector<double> prop_rel(442, 1.0);
-    std::vector<uchar> nam_fun(NAM_FUN_SIZE, 0);
-    int fun_no_p[8];
-    def_nam_fun(nam_fun.data(), fun_no_p);
-    int color_sn[4] = {0, 7, 15, 0};
-    std::string path_res, path_prog;
+    std::string path_prog;
     res_1 res;
     alloc_res1(res, clc);
     res.n_stat = 1;
-    seq_dat sd;
-    data_set ds;
-    ds.v1.nstrf = nstr;
-    ds.v1.colf = NCOL;
-    ds.text_ali = d.ali;
-    ds.text_nams = d.names;
-    ds.nam_fun = nam_fun;
-    std::copy(color_sn, color_sn + 4, ds.color_sn);
-    ds.path_res = path_res;
+    data_set ds = bench_data_set(nstr, NCOL, d.ali, d.names);
     ds.ppt = d.ppt;
     ds.m = d.m;
     ds.clc = clc;
     ds.res = res;
-    ds.sd = sd;
     std::uint64_t hyps = 0;
     for (auto _ : state) {
         ds.res.r_numst = 0;
@@ -132,25 +120,14 @@ void BM_fit_and_store(benchmark::State& state) {
     res_1 res;
     alloc_res1(res, clc);
     res.n_stat = 1;
-    seq_dat sd;
-    std::vector<uchar> nam_fun(NAM_FUN_SIZE, 0);
-    int color_sn[4] = {0, 7, 15, 0};
-    std::string path_res, path_prog;
+    std::string path_prog;
     int cl1[MAX_FRAGMENTS] = {11, 51}, cl2[MAX_FRAGMENTS] = {20, 60}, ind[MAX_FRAGMENTS] = {0, 1};
     factor_code v[3] = {code(0, 0, 0), code(1, 9, 1), code(0, 0, 2)};
-    data_set ds;
-    ds.v1.nstrf = nstr;
-    ds.v1.colf = NCOL;
-    ds.text_ali = d.ali;
-    ds.text_nams = d.names;
-    ds.nam_fun = nam_fun;
-    std::copy(color_sn, color_sn + 4, ds.color_sn);
-    ds.path_res = path_res;
+    data_set ds = bench_data_set(nstr, NCOL, d.ali, d.names);
     ds.ppt = d.ppt;
     ds.m = d.m;
     ds.clc = clc;
     ds.res = res;
-    ds.sd = sd;
     const window_variant h{mat.data(), gap.data(), cl1, cl2, v, k, ind, 2};
     for (auto _ : state) {
         std::fill(gap.begin(), gap.end(), 0);

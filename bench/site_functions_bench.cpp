@@ -91,10 +91,11 @@ void BM_site_factor(benchmark::State& state)
     std::vector<double> out(NSTR);
     std::vector<uchar> gap(NSTR);
     std::vector<int> amino(NCOL + 10);
-    int na = site_columns(0, 0, m1, m2, 1, ind, NCOL, clc, amino.data());
+    int na = site_columns(0, 0, {m1, m2, 1, ind}, NCOL, clc, amino.data());
+    const markbl mb{};
+    const factor_inputs in{d.ali.data(), nullptr, NSTR, NCOL, d.ppt, mb, clc};
     for (auto _ : state) {
-        int st = calc_fact_site(fun, 0, 0, d.ali.data(), nullptr, NSTR, NCOL, m1, m2, 1, ind,
-                                d.ppt, clc, out.data(), gap.data());
+        int st = calc_fact_site(fun, 0, 0, in, {m1, m2, 1, ind}, out.data(), gap.data());
         benchmark::DoNotOptimize(st);
         benchmark::DoNotOptimize(out.data());
     }
@@ -121,7 +122,7 @@ void BM_site_columns(benchmark::State& state)
     int ind[8] = {0};
     std::vector<int> amino(NCOL + 10);
     for (auto _ : state) {
-        int n = site_columns(0, 0, m1, m2, 1, ind, NCOL, clc, amino.data());
+        int n = site_columns(0, 0, {m1, m2, 1, ind}, NCOL, clc, amino.data());
         benchmark::DoNotOptimize(n);
     }
     free_3d_str();

@@ -8,6 +8,7 @@
 #include "factors/factor_codes.h"
 #include "factors/enumeration.h"
 #include "factors/word_functions.h"
+#include "example_data.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,9 +55,10 @@ static void BM_cross_group_sum(benchmark::State& state) {
     int ind[1] = {0};
     std::vector<double> out(d.nstr);
     std::vector<uchar> g(d.nstr);
+    const proper ppt{}; // the word functions read no scale
+    const factor_inputs in{d.ali.data(), nullptr, d.nstr, NCOL, ppt, d.m, clc};
     for (auto _ : state) {
-        calc_fun_nword(d.ali.data(), d.nstr, NCOL, cl1, cl2, 1, ind, d.mat.data(), d.m, clc,
-                       out.data(), g.data());
+        calc_fun_nword(in, {cl1, cl2, 1, ind}, d.mat.data(), out.data(), g.data());
         benchmark::DoNotOptimize(out.data());
     }
     const double pairs = 0.75 * d.nstr * d.nstr;
@@ -84,22 +86,15 @@ static void BM_word_search(benchmark::State& state) {
     res_1 res;
     alloc_res1(res, clc);
     std::vector<double> action(405, 0.0);
-    std::vector<uchar> names(400 * 8, 'n'), nam_fun(NAM_FUN_SIZE, 0);
+    std::vector<uchar> names(400 * 8, 'n');
     seq_dat sd;
     sd.colf = 8;
     sd.size = static_cast<unsigned>(names.size());
     proper ppt;
     std::string path_res = "./", path_prog = "./";
-    const int color_sn[4] = {0, 7, 15, 0};
     factor_code placeholder = 0;
     calc_n_fact(&placeholder, 0, 11, 0);
-    data_set ds;
-    ds.v1.nstrf = 400;
-    ds.v1.colf = NCOL;
-    ds.text_ali = d.ali;
-    ds.text_nams = names;
-    ds.nam_fun = nam_fun;
-    std::copy(color_sn, color_sn + 4, ds.color_sn);
+    data_set ds = bench_data_set(400, NCOL, d.ali, names);
     ds.path_res = path_res;
     ds.ppt = ppt;
     ds.m = d.m;

@@ -148,17 +148,15 @@ bool take_list(std::string& labels, std::vector<char>& status, int k1, int w, ch
     return true;
 }
 
-// One pass of an editor list: the window lf..rt x tp..dn, the title (if any) centred on the
-// frame's top row in white on blue, then menu from label nwhite. Returns menu's key; nwhite
-// follows the highlight.
-int list_pass(const std::string& labels, const std::vector<char>& status, int k1, int w,
-              int& nwhite, int& nkey, int lf, int tp, int rt, int dn, const std::string& title,
-              const int* color, std::initializer_list<int> extra_keys = {}) {
-    list_window(lf, tp, rt, dn);
-    if (!title.empty()) ptxtcenr(lf, rt, tp - 1, 15, 1, title);
+// One pass of an editor list: the window round the layout's rectangle, the title (if any)
+// centred on the frame's top row in white on blue, then menu from label nwhite. Returns menu's
+// key; nwhite follows the highlight.
+int list_pass(const menu_layout& layout, int& nwhite, int& nkey, const std::string& title,
+              std::initializer_list<int> extra_keys = {}) {
+    list_window(layout.lf, layout.tp, layout.rt, layout.dn);
+    if (!title.empty()) ptxtcenr(layout.lf, layout.rt, layout.tp - 1, 15, 1, title);
     std::string keyword;
     nkey = 0;
-    const menu_layout layout{{labels, k1, w, status.data()}, lf, tp, rt, dn, color};
     const int key = menu(keyword, layout, nwhite, nkey, extra_keys);
     if (key >= 0) nwhite = nkey + 1;
     return key;
@@ -456,8 +454,9 @@ int submenu(const std::vector<const char*>& items, int tp, int dn, int topic,
     int nwhite = 1;
     for (;;) {
         int nkey = 0;
-        const int key = list_pass(labels, status, static_cast<int>(items.size()), 36, nwhite, nkey,
-                                  40, tp, 76, dn, "", color);
+        const menu_layout layout{
+            {labels, static_cast<int>(items.size()), 36, status.data()}, 40, tp, 76, dn, color};
+        const int key = list_pass(layout, nwhite, nkey, "");
         if (key == KEY_F1) {
             if (!help_in_prog_dir(path_prog, topic)) return 0;
             continue;
@@ -535,8 +534,8 @@ int m_anal_f_f_p(const proper& ppt, const uchar* nam_fun, std::vector<factor_cod
             std::copy_n(on ? "On    " : "Off   ", 6, item + 54);
         }
         int nkey = 0;
-        const int key = list_pass(labels, status, k1, W, nwhite, nkey, 15, 10, 75, 21, title, color,
-                                  {KEY_ALT_A});
+        const menu_layout layout{{labels, k1, W, status.data()}, 15, 10, 75, 21, color};
+        const int key = list_pass(layout, nwhite, nkey, title, {KEY_ALT_A});
         if (key < 0) return key;
         switch (key) {
             case KEY_ESC:
@@ -613,8 +612,8 @@ int m_anal_f_f(data_set& ds, int curfr) {
                            fit(fun_name(nam_fun, f) + (on ? "On " : "Off"), W));
         }
         int nkey = 0;
-        const int key = list_pass(labels, status, k1, W, nwhite, nkey, 28, 8, 71, 20, title, color,
-                                  {KEY_ALT_A});
+        const menu_layout layout{{labels, k1, W, status.data()}, 28, 8, 71, 20, color};
+        const int key = list_pass(layout, nwhite, nkey, title, {KEY_ALT_A});
         if (key < 0) return key;
         switch (key) {
             case KEY_ESC:
@@ -718,8 +717,8 @@ int m_anal_f(data_set& ds) {
             labels.replace(static_cast<std::size_t>(i) * W, W, fit(item, W));
         }
         int nkey = 0;
-        const int key =
-            list_pass(labels, status, nmcol, W, nwhite, nkey, 36, 5, 73, 15, "", color);
+        const menu_layout layout{{labels, nmcol, W, status.data()}, 36, 5, 73, 15, color};
+        const int key = list_pass(layout, nwhite, nkey, "");
         if (key < 0) return key;
         switch (key) {
             case KEY_ESC:

@@ -16,26 +16,18 @@
 int stat_run(data_set& ds, const window_variant& h, const double* action, double* prop_rel,
              int n_stat, int flag_calc, const std::string& path_prog) {
     double* mat_val = h.mat_val;
-    const int nstr = ds.v1.nstrf;
-    const int ncolf = ds.v1.colf;
-    int* markcl1 = h.markcl1;
-    int* markcl2 = h.markcl2;
-    int* ind_fr = h.ind_fr;
-    const int n_actfr = h.n_actfr;
     uchar* flg_gap = h.flg_gap;
-    markbl& m = ds.m;
-    calc& clc = ds.clc;
-    const uchar* text_ali = ds.text_ali.data();
+    const factor_inputs in{
+        ds.text_ali.data(), ds.text_3str.data(), ds.v1.nstrf, ds.v1.colf, ds.ppt, ds.m, ds.clc};
+    const fragment_windows win{h.markcl1, h.markcl2, h.n_actfr, h.ind_fr};
     switch (n_stat) {
         case N_STAT_CROSS_GROUPS: { // the word values, then the cross-group analysis
-            int st = calc_fun_nword(text_ali, nstr, ncolf, markcl1, markcl2, n_actfr, ind_fr,
-                                    prop_rel, m, clc, mat_val, flg_gap);
+            int st = calc_fun_nword(in, win, prop_rel, mat_val, flg_gap);
             if (st < 0) return st;
             return an_word1(ds, h, flag_calc, path_prog);
         }
         case N_STAT_CONSERVATION: { // the same for conservation in the current group
-            int st = calc_fun_nword3(text_ali, nstr, ncolf, markcl1, markcl2, n_actfr, ind_fr,
-                                     prop_rel, m, clc, mat_val, flg_gap);
+            int st = calc_fun_nword3(in, win, prop_rel, mat_val, flg_gap);
             if (st < 0) return st;
             return an_word3(ds, h, flag_calc, path_prog);
         }

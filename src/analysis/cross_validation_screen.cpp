@@ -44,13 +44,13 @@ validation_settings& validation_setup() {
 
 int res_hypothesis_values(const res_1& res, int h, const hypothesis_data& d,
                           std::vector<double>& mat, std::vector<uchar>& part) {
-    const uchar* text_ali = d.text_ali;
-    const uchar* text_3str = d.text_3str;
-    const int nstr = d.nstr;
-    const int ncol = d.ncol;
-    const proper& ppt = d.ppt;
-    const markbl& mb = d.mb;
-    const calc& clc = d.clc;
+    const uchar* text_ali = d.in.text_ali;
+    const uchar* text_3str = d.in.text_3str;
+    const int nstr = d.in.nstr;
+    const int ncol = d.in.ncol;
+    const proper& ppt = d.in.ppt;
+    const markbl& mb = d.in.mb;
+    const calc& clc = d.in.clc;
     if (!is_regression(res.n_stat) && !is_discriminant(res.n_stat)) return 1;
     if (h < 0 || h >= res.r_numst || nstr < 1) return 1;
     const std::size_t base = static_cast<std::size_t>(h) * SLOTS;
@@ -102,8 +102,9 @@ int res_hypothesis_values(const res_1& res, int h, const hypothesis_data& d,
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    const int st = calc_mat_val(codes, nf, text_ali, text_3str, nstr, ncol, markcl1, markcl2, numfr,
-                                ind_fr, ppt, mb, c, mat.data(), gap.data());
+    const factor_inputs in{text_ali, text_3str, nstr, ncol, ppt, mb, c};
+    const int st =
+        calc_mat_val(codes, nf, in, {markcl1, markcl2, numfr, ind_fr}, mat.data(), gap.data());
     if (st < 0) return st;
     for (int p = 0; p < nstr; ++p)
         part[p] = group_of(mb, p) != 0 && (gap[p] == 0 || (gap[p] == 1 && clc.flag_gaps == 1));
@@ -113,8 +114,8 @@ int res_hypothesis_values(const res_1& res, int h, const hypothesis_data& d,
 int res_cross_validate(const res_1& res, int h, const hypothesis_data& d, int folds,
                        std::uint64_t seed, hyp_check& out) {
     const double* action = d.action;
-    const int nstr = d.nstr;
-    const markbl& mb = d.mb;
+    const int nstr = d.in.nstr;
+    const markbl& mb = d.in.mb;
     out = hyp_check{};
     std::vector<double> mat;
     std::vector<uchar> part;
@@ -241,20 +242,19 @@ std::string settings_line(const res_1& res) {
 }
 
 void draw_hints() {
-    auto put = [](int lf, int rt, std::string_view text, bool key) {
-        puttextlin(lf, rt, SCREEN_ROWS, key ? 132 : 128, 15, text);
+    static const key_hint hints[] = {
+        {2, 3, "F1", true},
+        {4, 8, "-Help", false},
+        {11, 12, "F2", true},
+        {13, 18, "-Write", false},
+        {21, 22, "F5", true},
+        {23, 28, "-Folds", false},
+        {31, 32, "F6", true},
+        {33, 37, "-Seed", false},
+        {40, 42, "Esc", true},
+        {43, 47, "-Back", false},
     };
-    fulwind(1, SCREEN_ROWS, SCREEN_COLS, SCREEN_ROWS, ' ', 143, 15);
-    put(2, 3, "F1", true);
-    put(4, 8, "-Help", false);
-    put(11, 12, "F2", true);
-    put(13, 18, "-Write", false);
-    put(21, 22, "F5", true);
-    put(23, 28, "-Folds", false);
-    put(31, 32, "F6", true);
-    put(33, 37, "-Seed", false);
-    put(40, 42, "Esc", true);
-    put(43, 47, "-Back", false);
+    draw_hint_line(hints);
 }
 
 void draw(const res_1& res, const screen_state& s) {

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "analysis/cross_validation.h"
+#include "analysis/hypothesis_data.h"
 #include "data/data_set.h"
-
 
 #include <cstdint>
 #include <cstdio>
@@ -26,19 +26,6 @@ struct validation_settings {
     std::uint64_t seed = 1;
 };
 validation_settings& validation_setup();
-
-// What the factor values of a stored hypothesis are computed from: the activities, the alignment
-// and structure texts (nstr rows of ncol bytes), the scales, the marks and the settings.
-struct hypothesis_data {
-    const double* action;
-    const uchar* text_ali;
-    const uchar* text_3str;
-    int nstr;
-    int ncol;
-    const proper& ppt;
-    const markbl& mb;
-    const calc& clc;
-};
 
 // Factor values of stored hypothesis h as its search computed them: mat gets r_numfact[h]
 // blocks of nstr values, part[p] 1 for the proteins that take part (a group, and no gap or

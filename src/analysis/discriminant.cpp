@@ -339,7 +339,7 @@ std::vector<int> site_residues(const hypothesis& h, int i) {
     if (fun < 12 || h.ncolf < 1) return out;
     out.assign(std::size_t(h.ncolf) + 1, 0);
     const int merge = h.clc->flag_fragm == 0 ? 1 : 0;
-    int cnt = site_columns(fr, merge, h.markcl1, h.markcl2, h.n_actfr, h.ind_fr, h.ncolf, *h.clc,
+    int cnt = site_columns(fr, merge, {h.markcl1, h.markcl2, h.n_actfr, h.ind_fr}, h.ncolf, *h.clc,
                            out.data());
     if (cnt < 0) cnt = 0;
     out.resize(std::size_t(cnt));

@@ -2,10 +2,11 @@
 // to rounding are one model (a one-column window, for instance, on which the mean, the sum, the
 // extremes and the moment are the same number). The compact view of "View last result" (Alt+M)
 // shows each model once, with the number of its entries and the factors they use by name.
-// Leans on the factor values of cross_validation_screen.h and the fits of cross_validation.h.
+// Leans on the factor values of cross_validation_screen.h and the fits of cross_validation.h;
+// the record of what the values are computed from is in hypothesis_data.h.
 #pragma once
 
-#include "analysis/cross_validation_screen.h"
+#include "analysis/hypothesis_data.h"
 #include "data/records.h"
 
 #include <string>

@@ -11,10 +11,12 @@
 
 #include "analysis/matrix_algebra.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <new>
+#include <utility>
 
 // 1-based packed lower-triangle index of (i, j), j <= i.
 static inline int pk(int i, int j) {
@@ -262,10 +264,17 @@ static double clamp01(double v) {
     return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v);
 }
 
-int beta_inc2(double a, double b, double x, double y, double* I, double* Ic) {
+// The refusals of the incomplete beta functions: 1 when a, 2 when b is not finite and at least
+// 0.5, 3 when x or y is outside [0, 1]; 0 for arguments they compute.
+static int beta_args_status(double a, double b, double x, double y) {
     if (!(a >= 0.5) || !std::isfinite(a)) return 1;
     if (!(b >= 0.5) || !std::isfinite(b)) return 2;
     if (!(x >= 0.0 && x <= 1.0 && y >= 0.0 && y <= 1.0)) return 3;
+    return 0;
+}
+
+int beta_inc2(double a, double b, double x, double y, double* I, double* Ic) {
+    if (const int st = beta_args_status(a, b, x, y); st != 0) return st;
     if (x == 0.0) {
         *I = 0.0;
         *Ic = 1.0;
@@ -292,18 +301,13 @@ int beta_inc2(double a, double b, double x, double y, double* I, double* Ic) {
     return 0;
 }
 
+// Both take their refusals from beta_inc2: for an x inside [0, 1], y = 1 - x is inside too.
 int beta_inc(double a, double b, double x, double* I) {
-    if (!(a >= 0.5) || !std::isfinite(a)) return 1;
-    if (!(b >= 0.5) || !std::isfinite(b)) return 2;
-    if (!(x >= 0.0 && x <= 1.0)) return 3;
     double ic;
     return beta_inc2(a, b, x, 1.0 - x, I, &ic);
 }
 
 int beta_inc_c(double a, double b, double x, double* Ic) {
-    if (!(a >= 0.5) || !std::isfinite(a)) return 1;
-    if (!(b >= 0.5) || !std::isfinite(b)) return 2;
-    if (!(x >= 0.0 && x <= 1.0)) return 3;
     double i;
     return beta_inc2(a, b, x, 1.0 - x, &i, Ic);
 }
@@ -319,9 +323,7 @@ static double ln_power_terms(double a, double b, double x, double y) {
 }
 
 int beta_inc_ln(double a, double b, double x, double y, double* lnI) {
-    if (!(a >= 0.5) || !std::isfinite(a)) return 1;
-    if (!(b >= 0.5) || !std::isfinite(b)) return 2;
-    if (!(x >= 0.0 && x <= 1.0 && y >= 0.0 && y <= 1.0)) return 3;
+    if (const int st = beta_args_status(a, b, x, y); st != 0) return st;
     if (x == 0.0) {
         *lnI = -HUGE_VAL;
         return 0;
@@ -513,40 +515,22 @@ static int fit_lsq(int n, const double* const* X, const double* Y, double* YY, d
     return 0;
 }
 
+// fit_lsq for 1 to REG_MAX_FACT factors, at the index of its factor count (0 holds none).
+using fit_lsq_fn = int (*)(int, const double* const*, const double*, double*, double*, double*,
+                           double*, double*);
+template <std::size_t... I>
+static constexpr std::array<fit_lsq_fn, sizeof...(I) + 1> fit_lsq_table(std::index_sequence<I...>) {
+    return {nullptr, &fit_lsq<static_cast<int>(I) + 1>...};
+}
+static constexpr auto fit_by_count = fit_lsq_table(std::make_index_sequence<REG_MAX_FACT>{});
+
 int reg_fit(const reg_data& d, const reg_results& r, reg_work* w) {
     (void)w; // the passes need no working block; d.p is not read: only 0.95 is tabulated
     const int n = d.n, k = d.k;
     if (k < 1 || k > REG_MAX_FACT || !(k + 1 < n)) return 1;
     double S[(REG_MAX_FACT + 1) * (REG_MAX_FACT + 2) / 2];
     double s = 0.0, sst = 0.0;
-    int st = 1;
-    switch (k) {
-        case 1:
-            st = fit_lsq<1>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
-            break;
-        case 2:
-            st = fit_lsq<2>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
-            break;
-        case 3:
-            st = fit_lsq<3>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
-            break;
-        case 4:
-            st = fit_lsq<4>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
-            break;
-        case 5:
-            st = fit_lsq<5>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
-            break;
-        case 6:
-            st = fit_lsq<6>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
-            break;
-        case 7:
-            st = fit_lsq<7>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
-            break;
-        case 8:
-            st = fit_lsq<8>(n, d.X, d.Y, r.YY, r.B, S, &s, &sst);
-            break;
-    }
-    if (st != 0) return 1;
+    if (fit_by_count[k](n, d.X, d.Y, r.YY, r.B, S, &s, &sst) != 0) return 1;
     const int df = n - k - 1;
     double t = 0.0;
     t_crit(df, &t);

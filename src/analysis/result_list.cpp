@@ -20,6 +20,7 @@
 #include "platform/screen.h"
 #include "ui/message_boxes.h"
 #include "ui/keys.h"
+#include "ui/screen_keeper.h"
 #include "ui/menus.h"
 #include "ui/file_chooser.h"
 
@@ -532,33 +533,19 @@ int m_anal_view(data_set& ds) {
             }
             continue;
         }
-        if (key == KEY_ALT_Y) {
-            std::vector<std::uint8_t> screen;
-            try {
-                screen.assign(static_cast<std::size_t>(SCREEN_COLS) * SCREEN_ROWS * 2, 0);
-            } catch (const std::bad_alloc&) {
-                return -2;
-            }
-            scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
+        if (key == KEY_ALT_Y || key == KEY_ALT_V) {
+            // The y-randomisation or the cross-validation screen, with the list's screen kept.
             const unsigned nfun = flag_fun_vect != 0
                                       ? std::min<unsigned>(num_fun_vect,
                                                            static_cast<unsigned>(fun_vect.size()))
                                       : 0;
-            const int st = yrand_screen(ds, fun_vect.data(), nfun);
-            scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
-            if (st < 0) return st;
-            continue;
-        }
-        if (key == KEY_ALT_V) {
-            std::vector<std::uint8_t> screen;
-            try {
-                screen.assign(static_cast<std::size_t>(SCREEN_COLS) * SCREEN_ROWS * 2, 0);
-            } catch (const std::bad_alloc&) {
-                return -2;
+            int st;
+            {
+                screen_keeper keep;
+                if (!keep.ok) return -2;
+                st = key == KEY_ALT_Y ? yrand_screen(ds, fun_vect.data(), nfun)
+                                      : res_validation_screen(ds);
             }
-            scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
-            const int st = res_validation_screen(ds);
-            scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
             if (st < 0) return st;
             continue;
         }

@@ -306,22 +306,21 @@ void draw_distribution(const yrand_result& r) {
 }
 
 void draw_hints() {
-    auto put = [](int lf, int rt, std::string_view text, bool key) {
-        puttextlin(lf, rt, SCREEN_ROWS, key ? 132 : 128, 15, text);
+    static const key_hint hints[] = {
+        {2, 3, "F1", true},
+        {4, 8, "-Help", false},
+        {11, 12, "F2", true},
+        {13, 18, "-Write", false},
+        {21, 22, "F3", true},
+        {23, 28, "-Graph", false},
+        {31, 32, "F5", true},
+        {33, 45, "-Permutations", false},
+        {48, 49, "F6", true},
+        {50, 54, "-Seed", false},
+        {57, 59, "Esc", true},
+        {60, 64, "-Back", false},
     };
-    fulwind(1, SCREEN_ROWS, SCREEN_COLS, SCREEN_ROWS, ' ', 143, 15);
-    put(2, 3, "F1", true);
-    put(4, 8, "-Help", false);
-    put(11, 12, "F2", true);
-    put(13, 18, "-Write", false);
-    put(21, 22, "F3", true);
-    put(23, 28, "-Graph", false);
-    put(31, 32, "F5", true);
-    put(33, 45, "-Permutations", false);
-    put(48, 49, "F6", true);
-    put(50, 54, "-Seed", false);
-    put(57, 59, "Esc", true);
-    put(60, 64, "-Back", false);
+    draw_hint_line(hints);
 }
 
 void draw(const yrand_result& r) {

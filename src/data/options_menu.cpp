@@ -25,6 +25,11 @@ namespace {
 
 constexpr int FIELD_FG = 15, FIELD_BG = 1; // number fields: white on blue
 
+// An on/off setting turned to its other state (any value other than 0 counts as on).
+void switch_flag(uchar& f) {
+    f = f ? 0 : 1;
+}
+
 // The whole text screen, taken at a window's start and put back when it returns.
 struct saved_screen {
     std::vector<std::uint8_t> cells;
@@ -96,6 +101,17 @@ bool closes_window(int key) {
 
 int closing_status(int key) {
     return key == KEY_ESC ? 0 : key;
+}
+
+// How a window takes the key its menu ended on: a key that closes it, F1 (the help of topic
+// help_topic shown, the same line lit again), or Enter on line nkey.
+enum class window_key { closes, help, enter };
+window_key take_key(int key, int nkey, int help_topic, int& nwhite) {
+    if (closes_window(key)) return window_key::closes;
+    if (key != KEY_F1) return window_key::enter;
+    help_run(help_topic);
+    nwhite = nkey + 1;
+    return window_key::help;
 }
 
 std::string num_text(long v) {
@@ -170,17 +186,13 @@ int function_list(calc& clc, const uchar* nam_fun, const int* color, int base, i
         std::string keyword;
         int nkey = 0;
         const int key = menu(keyword, layout, nwhite, nkey);
-        if (closes_window(key)) {
+        const window_key how = take_key(key, nkey, help_topic, nwhite);
+        if (how == window_key::closes) {
             scr.put_back();
             return closing_status(key);
         }
-        if (key == KEY_F1) {
-            help_run(help_topic);
-            nwhite = nkey + 1;
-            continue;
-        }
-        uchar& f = clc.flag_fun[base + nkey];
-        f = f ? 0 : 1;
+        if (how == window_key::help) continue;
+        switch_flag(clc.flag_fun[base + nkey]);
         nwhite = nkey + 1 < K ? nkey + 2 : nkey + 1;
     }
 }
@@ -289,15 +301,12 @@ int m_opt_coord(calc& clc, res_1& /*res*/, const uchar* /*nam_fun*/, const int* 
         std::string keyword;
         int nkey = 0;
         const int key = menu(keyword, layout, nwhite, nkey);
-        if (closes_window(key)) {
+        const window_key how = take_key(key, nkey, HELP_TOPIC_GRAPH_WINDOW, nwhite);
+        if (how == window_key::closes) {
             scr.put_back();
             return closing_status(key);
         }
-        if (key == KEY_F1) {
-            help_run(HELP_TOPIC_GRAPH_WINDOW);
-            nwhite = nkey + 1;
-            continue;
-        }
+        if (how == window_key::help) continue;
         const int chosen = nkey;
         menu(keyword, layout, 0, nkey);
         int r = 0;
@@ -354,12 +363,9 @@ int m_opt_calc(calc& clc, res_1& res, const uchar* nam_fun, const int* color) {
         std::string keyword;
         int nkey = 0;
         const int key = menu(keyword, layout, nwhite, nkey);
-        if (closes_window(key)) return leave(closing_status(key));
-        if (key == KEY_F1) {
-            help_run(HELP_TOPIC_CALCULATION);
-            nwhite = nkey + 1;
-            continue;
-        }
+        const window_key how = take_key(key, nkey, HELP_TOPIC_CALCULATION, nwhite);
+        if (how == window_key::closes) return leave(closing_status(key));
+        if (how == window_key::help) continue;
 
         const int row = TP + nkey;
         const int next = nkey + 2, stays = nkey + 1;
@@ -397,10 +403,10 @@ int m_opt_calc(calc& clc, res_1& res, const uchar* nam_fun, const int* color) {
                 number_line(clc.max_fr, 1, 5000);
                 break;
             case 6:
-                clc.flag_gaps = clc.flag_gaps ? 0 : 1;
+                switch_flag(clc.flag_gaps);
                 break;
             case 7:
-                clc.flag_fragm = clc.flag_fragm ? 0 : 1;
+                switch_flag(clc.flag_fragm);
                 break;
             case 8:
                 number_line(clc.min_n_fact, 1, 8);
@@ -455,6 +461,9 @@ int men_option(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc, res_
         scr.put_back();
         return r;
     };
+    // Items 1 to 6: what the protein window shows, each on or off.
+    uchar* const shown[6] = {&v1.flag,      &v1.flag_exp, &v1.flag_str,
+                             &sd.flag_nseq, &sd.flag_dat, &m.flag_mcol};
     int nwhite = 1;
     for (;;) {
         it.value(1, VAL, v1.flag == 1 ? "Sequence" : "Change  ");
@@ -475,12 +484,9 @@ int men_option(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc, res_
         std::string keyword;
         int nkey = 0;
         const int key = menu(keyword, layout, nwhite, nkey);
-        if (closes_window(key)) return leave(closing_status(key));
-        if (key == KEY_F1) {
-            help_run(HELP_TOPIC_OPTIONS);
-            nwhite = nkey + 1;
-            continue;
-        }
+        const window_key how = take_key(key, nkey, HELP_TOPIC_OPTIONS, nwhite);
+        if (how == window_key::closes) return leave(closing_status(key));
+        if (how == window_key::help) continue;
 
         const int chosen = nkey;
         const int next = chosen + 2, stays = chosen + 1;
@@ -495,22 +501,12 @@ int men_option(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc, res_
                 break;
             }
             case 1:
-                v1.flag = v1.flag ? 0 : 1;
-                break;
             case 2:
-                v1.flag_exp = v1.flag_exp ? 0 : 1;
-                break;
             case 3:
-                v1.flag_str = v1.flag_str ? 0 : 1;
-                break;
             case 4:
-                sd.flag_nseq = sd.flag_nseq ? 0 : 1;
-                break;
             case 5:
-                sd.flag_dat = sd.flag_dat ? 0 : 1;
-                break;
             case 6:
-                m.flag_mcol = m.flag_mcol ? 0 : 1;
+                switch_flag(*shown[chosen - 1]);
                 break;
             case 7:
             case 8: {
@@ -534,7 +530,7 @@ int men_option(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc, res_
                 nwhite = stays;
                 break;
             case 11:
-                sd.flag_sort_de = sd.flag_sort_de ? 0 : 1;
+                switch_flag(sd.flag_sort_de);
                 nwhite = stays;
                 break;
             default:

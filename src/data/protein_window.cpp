@@ -342,6 +342,7 @@ void ctrl_alt_key(int key, markbl& mr) {
 }
 
 struct window_data {
+    data_set& ds; // the records below are its members
     const std::string& path_prog;
     std::vector<uchar>& text;
     redtxt1& s;
@@ -363,8 +364,7 @@ void sort_menu(window_data& d) {
         return;
     }
     scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, save.data());
-    m_anal_sort(d.s, d.mr, d.sd, d.text, d.action, d.text_nams, d.vect, MENU_COLOURS,
-                d.num_motif); // its result, a failure included, leaves the window as it is
+    m_anal_sort(d.ds, MENU_COLOURS); // its result, a failure included, leaves the window as it is
     scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, save.data());
 }
 
@@ -699,7 +699,7 @@ int redrab2(data_set& ds, std::vector<uchar>& exps, std::vector<uchar>& st) {
     auto& vect = ds.vect;
     auto& action = ds.action;
     auto& num_motif = ds.num_motif;
-    window_data d{path_prog, text, s, mr, sd, ppt, text_nams, vect, action, num_motif};
+    window_data d{ds, path_prog, text, s, mr, sd, ppt, text_nams, vect, action, num_motif};
     window_state w;
     history = edit_history{};
     keep_cursor_inside(s);

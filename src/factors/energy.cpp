@@ -397,9 +397,11 @@ int energy_l(double d, int i1, int i2, double* ener)
     return 0;
 }
 
-int energ_e(const int* amino, int na, const uchar* protein, int ncol, const uchar* flag_num,
-            const float* XF, const float* YF, const float* ZF, double* energy, int flag)
+int energ_e(const int* amino, int na, const uchar* protein, int ncol, const calpha_trace& tr,
+            double* energy, int flag)
 {
+    const uchar* flag_num = tr.flag_num;
+    const float *XF = tr.XF, *YF = tr.YF, *ZF = tr.ZF;
     double en = 0.0, e;
     auto type = [&](int c) { return letter_type(protein[c]); };
     if (flag == 1 || flag == 2) {
@@ -436,9 +438,13 @@ int energ_e(const int* amino, int na, const uchar* protein, int ncol, const ucha
     return 0;
 }
 
-int calc_fact_energ(int fun, const int* amino, int na, const uchar* text_ali, const void* text_3str,
-                    int nstr, int ncol, double* out_value, uchar* flg_gap)
+int calc_fact_energ(int fun, const int* amino, int na, const factor_inputs& in, double* out_value,
+                    uchar* flg_gap)
 {
+    const uchar* text_ali = in.text_ali;
+    const void* text_3str = in.text_3str;
+    const int nstr = in.nstr;
+    int ncol = in.ncol;
     if (fun < 18 || fun > 22) return 0;
     if (ncol < 0) ncol = 0;
     ensure_i3();
@@ -470,11 +476,12 @@ int calc_fact_energ(int fun, const int* amino, int na, const uchar* text_ali, co
     } catch (const std::bad_alloc&) {
         return -2;
     }
+    const calpha_trace trace{W.flag_num.data(), W.XF.data(), W.YF.data(), W.ZF.data()};
     auto energy_of = [&](int p, int flag) {
         const uchar* row = text_ali + static_cast<size_t>(p) * ncol;
         double e;
         if (cached) e = site_energy(amino, na, row, ncol, flag);
-        else energ_e(amino, na, row, ncol, W.flag_num.data(), W.XF.data(), W.YF.data(), W.ZF.data(), &e, flag);
+        else energ_e(amino, na, row, ncol, trace, &e, flag);
         return e;
     };
     // No protein is ever dropped by the energies: a gap only loses the terms that need it.

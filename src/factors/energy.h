@@ -9,13 +9,22 @@
 
 #include <string>
 
-#include "data/records.h"
+#include "factors/factor_inputs.h"
+
+// The Calpha trace of the loaded structure, one entry per alignment column c (0-based): the
+// position XF[c], YF[c], ZF[c], and flag_num[c] = 1 where column c has a Calpha.
+struct calpha_trace {
+    const uchar* flag_num;
+    const float* XF;
+    const float* YF;
+    const float* ZF;
+};
 
 // Energy of one protein row (ncol characters) over the site amino[0..na-1] (0-based columns) on
-// the trace XF/YF/ZF with flag_num[c] = 1 where column c has a Calpha. flag: 1 all terms,
-// 2 i,i+3 and i,i+2 terms only, 3 long-range terms only. Writes *energy; returns 0.
-int energ_e(const int* amino, int na, const uchar* protein, int ncol, const uchar* flag_num,
-            const float* XF, const float* YF, const float* ZF, double* energy, int flag);
+// the trace tr. flag: 1 all terms, 2 i,i+3 and i,i+2 terms only, 3 long-range terms only.
+// Writes *energy; returns 0.
+int energ_e(const int* amino, int na, const uchar* protein, int ncol, const calpha_trace& tr,
+            double* energy, int flag);
 
 // i,i+3 term at distance d for the middle residue types i1, i2 (0..19). Returns 0 when one of
 // the pieces applied; 1 with *ener = 0 when none did; at a knot the neighbouring pieces' value.
@@ -31,11 +40,12 @@ int par_i3(int i, int j, double* p1, double* p2, double* p3, double* p4, double*
 int par_i2(int i, double* p1, double* p2, double* p3, double* p4, double* p5);
 int par_a_b(int i, int j, double* pa, double* pb);
 
-// Energy factor fun (18..22) for all nstr proteins over the site amino[0..na-1]: reads the
-// Calpha trace once, stores the values into out_value and gap flag 0 into flg_gap.
-// Returns 0, or -2 when memory runs out.
-int calc_fact_energ(int fun, const int* amino, int na, const uchar* text_ali, const void* text_3str,
-                    int nstr, int ncol, double* out_value, uchar* flg_gap);
+// Energy factor fun (18..22) for all in.nstr proteins (rows of in.ncol columns) over the site
+// amino[0..na-1]: reads the Calpha trace once, stores the values into out_value and gap flag 0
+// into flg_gap. Only the rows and the row count of in are read. Returns 0, or -2 when memory
+// runs out.
+int calc_fact_energ(int fun, const int* amino, int na, const factor_inputs& in, double* out_value,
+                    uchar* flg_gap);
 
 // Reads the i,i+3 table from the file named by TESSARIN_I3_TABLE, if that setting is given.
 // Returns 0 (file loaded, or no setting: built-in table), or -1 with a one-line explanation in

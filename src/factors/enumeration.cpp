@@ -257,10 +257,11 @@ static bool take_buffers(int n_fact, int nstr) {
 // calc_mat_val for one variant of a split-mode regression or discriminant search: a factor whose window is the
 // one its block was computed for keeps its block and its kept flags. Same matrix and combined
 // flags, bit for bit, as calc_mat_val gives.
-static int calc_mat_reuse(const factor_code* v_fact, int n_fact, const uchar* text_ali,
-                          const uchar* text_3str, int nstr, int ncol, const int* markcl1,
-                          const int* markcl2, int numfr, const int* ind_fr, const proper& ppt,
-                          const markbl& mb, const calc& clc, double* mat_value, uchar* flg_gap) {
+static int calc_mat_reuse(const factor_code* v_fact, int n_fact, const factor_inputs& in,
+                          const fragment_windows& win, double* mat_value, uchar* flg_gap) {
+    const int nstr = in.nstr;
+    const int* markcl1 = win.markcl1;
+    const int* markcl2 = win.markcl2;
     if (nstr <= 0) return 0;
     const std::size_t ns = static_cast<std::size_t>(nstr);
     std::memset(flg_gap, 0, ns);
@@ -275,9 +276,8 @@ static int calc_mat_reuse(const factor_code* v_fact, int n_fact, const uchar* te
         if (!s_kept[i] || s_kept1[i] != c1 || s_kept2[i] != c2) {
             s_kept[i] = false;
             std::memset(fl, 0, ns);
-            int st = calc_fact_val(v_fact[i], text_ali, text_3str, nstr, ncol, markcl1, markcl2,
-                                   numfr, ind_fr, ppt, mb, clc,
-                                   mat_value + static_cast<std::size_t>(i) * ns, fl);
+            int st =
+                calc_fact_val(v_fact[i], in, win, mat_value + static_cast<std::size_t>(i) * ns, fl);
             if (st < 0) return st;
             s_kept[i] = true;
             s_kept1[i] = c1;
@@ -339,13 +339,11 @@ int calc_var_fr(data_set& ds, const double* action, double* prop_rel, const fact
     const search_step_fn step = current_search_steps().step;
     win_walk w;
     if (!win_start(w, s_ind_fr, s_n_actfr, m, clc, s_markcl1, s_markcl2)) return 0;
+    const factor_inputs in{text_ali, text_3str, nstr, ncol, ppt, m, clc};
+    const fragment_windows win{s_markcl1, s_markcl2, s_n_actfr, s_ind_fr};
     do {
-        int st = reuse ? calc_mat_reuse(vf, n_fact, text_ali, text_3str, nstr, ncol, s_markcl1,
-                                        s_markcl2, s_n_actfr, s_ind_fr, ppt, m, clc, s_mat.data(),
-                                        s_gap.data())
-                       : calc_mat_val(vf, n_fact, text_ali, text_3str, nstr, ncol, s_markcl1,
-                                      s_markcl2, s_n_actfr, s_ind_fr, ppt, m, clc, s_mat.data(),
-                                      s_gap.data());
+        int st = reuse ? calc_mat_reuse(vf, n_fact, in, win, s_mat.data(), s_gap.data())
+                       : calc_mat_val(vf, n_fact, in, win, s_mat.data(), s_gap.data());
         if (st < 0) return st;
         if (s_limit != 0 && s_count >= s_limit) return STAT_INTERRUPTED;
         // The poll comes first, so that the count is of hypotheses evaluated.

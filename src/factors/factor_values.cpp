@@ -53,11 +53,17 @@ static void all_unusable(int nstr, double* out_value, uchar* flg_gap) {
     }
 }
 
-int calc_fact_val(factor_code fact, const uchar* text_ali, const uchar* text_3str, int nstr,
-                  int ncol, const int* markcl1, const int* markcl2, int numfr, const int* ind_fr,
-                  const proper& ppt, const markbl& mb, const calc& clc, double* out_value,
-                  uchar* flg_gap) {
-    (void)mb;
+int calc_fact_val(factor_code fact, const factor_inputs& in, const fragment_windows& win,
+                  double* out_value, uchar* flg_gap) {
+    // Read once: the flag stores below may alias anything the records point at.
+    const uchar* text_ali = in.text_ali;
+    const int nstr = in.nstr, ncol = in.ncol;
+    const proper& ppt = in.ppt;
+    const calc& clc = in.clc;
+    const int* markcl1 = win.markcl1;
+    const int* markcl2 = win.markcl2;
+    const int* ind_fr = win.ind_fr;
+    int numfr = win.numfr;
     int fr, fun, pr;
     calc_ffp(fact, &fr, &fun, &pr);
     fun_kind kind = fun_kind_of(fun);
@@ -77,13 +83,13 @@ int calc_fact_val(factor_code fact, const uchar* text_ali, const uchar* text_3st
     if (merge) numfr = std::clamp(numfr, 0, MAX_FRAGMENTS);
 
     if (kind != FUN_KIND_FRAGMENT)
-        return calc_fact_site(fun, fr, pr, text_ali, text_3str, nstr, ncol, markcl1, markcl2, numfr,
-                              ind_fr, ppt, clc, out_value, flg_gap);
+        return calc_fact_site(fun, fr, pr, in, {markcl1, markcl2, numfr, ind_fr}, out_value,
+                              flg_gap);
 
     if (!merge) {
         int start;
         int n = clip_window(markcl1[fr], markcl2[fr], ncol, &start);
-        return calc_fun_rows(fun, text_ali + start, nstr, ncol, n, pr, ppt, out_value, flg_gap);
+        return calc_fun_rows(fun, {text_ali + start, nstr, ncol, n}, pr, ppt, out_value, flg_gap);
     }
 
     // Merge mode: the windows of the active fragments joined, cut before the first window that
@@ -101,8 +107,9 @@ int calc_fact_val(factor_code fact, const uchar* text_ali, const uchar* text_3st
         total += n;
     }
     if (nseg <= 1) // one window (or none): read it in place
-        return calc_fun_rows(fun, text_ali + (nseg ? seg_start[0] : 0), nstr, ncol,
-                             nseg ? seg_len[0] : 0, pr, ppt, out_value, flg_gap);
+        return calc_fun_rows(
+            fun, {text_ali + (nseg ? seg_start[0] : 0), nstr, ncol, nseg ? seg_len[0] : 0}, pr, ppt,
+            out_value, flg_gap);
     if (!ensure(s_piece, static_cast<std::size_t>(std::max(ncol, 0)) + 10)) return -2;
     uchar* piece = s_piece.data();
     const uchar* row = text_ali;
@@ -112,17 +119,16 @@ int calc_fact_val(factor_code fact, const uchar* text_ali, const uchar* text_3st
             std::memcpy(piece + n, row + seg_start[j], static_cast<std::size_t>(seg_len[j]));
             n += seg_len[j];
         }
-        calc_fun_rows(fun, piece, 1, 0, n, pr, ppt, &out_value[k], &flg_gap[k]);
+        calc_fun_rows(fun, {piece, 1, 0, n}, pr, ppt, &out_value[k], &flg_gap[k]);
     }
     return 0;
 }
 
 // ---- the matrix ----
 
-int calc_mat_val(const factor_code* v_fact, int n_fact, const uchar* text_ali,
-                 const uchar* text_3str, int nstr, int ncol, const int* markcl1, const int* markcl2,
-                 int numfr, const int* ind_fr, const proper& ppt, const markbl& mb, const calc& clc,
-                 double* mat_value, uchar* flg_gap) {
+int calc_mat_val(const factor_code* v_fact, int n_fact, const factor_inputs& in,
+                 const fragment_windows& win, double* mat_value, uchar* flg_gap) {
+    const int nstr = in.nstr;
     if (nstr <= 0) return 0;
     std::memset(flg_gap, 0, static_cast<std::size_t>(nstr));
     if (!ensure(s_fl, static_cast<std::size_t>(nstr) + 10)) return -2;
@@ -134,8 +140,7 @@ int calc_mat_val(const factor_code* v_fact, int n_fact, const uchar* text_ali,
         if (fun_kind_of(fun) == FUN_KIND_NONE) continue;
         std::memset(fl, 0, static_cast<std::size_t>(nstr));
         int st =
-            calc_fact_val(v_fact[i], text_ali, text_3str, nstr, ncol, markcl1, markcl2, numfr,
-                          ind_fr, ppt, mb, clc, mat_value + static_cast<std::size_t>(i) * nstr, fl);
+            calc_fact_val(v_fact[i], in, win, mat_value + static_cast<std::size_t>(i) * nstr, fl);
         if (st < 0) return st;
         for (int k = 0; k < nstr; ++k)
             if (fl[k] > flg_gap[k]) flg_gap[k] = fl[k];

@@ -434,8 +434,10 @@ static void rows_extremes(const uchar* rows, int nstr, int stride, int n, const 
     }
 }
 
-int calc_fun_rows(int fun, const uchar* rows, int nstr, int stride, int n, int nppt,
-                  const proper& ppt, double* out_value, uchar* flg_gap) {
+int calc_fun_rows(int fun, const row_pieces& pc, int nppt, const proper& ppt, double* out_value,
+                  uchar* flg_gap) {
+    const uchar* rows = pc.rows;
+    const int nstr = pc.nstr, stride = pc.stride, n = pc.n;
     const double* row = scale_row(ppt, nppt);
     if (!row) {
         for (int k = 0; k < nstr; ++k)

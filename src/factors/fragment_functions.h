@@ -59,8 +59,16 @@ int calc_fun_ampl(const uchar* str_ali, int n, int nppt, const proper& ppt, doub
 int calc_fun_sum(const uchar* str_ali, int n, int nppt, const proper& ppt, double* value,
                  uchar* fl_gap);
 
-// Fragment function fun (0-9; others do nothing) of property row nppt over the same n columns
-// of nstr rows: row k starts at rows + k * stride. Values and flags as the routines above give
-// them, into out_value[k] and flg_gap[k]. Returns 0. The evaluator's per-factor loop.
-int calc_fun_rows(int fun, const uchar* rows, int nstr, int stride, int n, int nppt,
-                  const proper& ppt, double* out_value, uchar* flg_gap);
+// The same n columns of nstr rows: the piece of row k is rows + k * stride .. + n - 1.
+struct row_pieces {
+    const uchar* rows;
+    int nstr;
+    int stride;
+    int n;
+};
+
+// Fragment function fun (0-9; others do nothing) of property row nppt over the pieces pc.
+// Values and flags as the routines above give them, into out_value[k] and flg_gap[k] for
+// k < pc.nstr. Returns 0. The evaluator's per-factor loop.
+int calc_fun_rows(int fun, const row_pieces& pc, int nppt, const proper& ppt, double* out_value,
+                  uchar* flg_gap);

@@ -62,8 +62,8 @@ bool reserve_dip(int n)
 }
 
 // The site list into amino (the module's neighbour and member buffers must hold ncol + 1).
-int build_site(int fr, int merge, const int* markcl1, const int* markcl2, int numfr,
-               const int* ind_fr, int ncol, const calc& clc, int* amino)
+int build_site(int fr, int merge, const fragment_windows& win, int ncol, const calc& clc,
+               int* amino)
 {
     // Window columns, made 1-based (residue numbers) while the site is built. A column outside
     // 1..ncol cannot be read from a row, so it is left out of the site. The merged windows are
@@ -72,10 +72,10 @@ int build_site(int fr, int merge, const int* markcl1, const int* markcl2, int nu
     if (!merge) {
         if (fr >= 0 && fr < MAX_FRAGMENTS) {
             int one[1] = {fr};
-            n = word_columns(ncol, markcl1, markcl2, 1, one, amino);
+            n = word_columns(ncol, win.markcl1, win.markcl2, 1, one, amino);
         }
     } else {
-        n = word_columns(ncol, markcl1, markcl2, numfr, ind_fr, amino);
+        n = word_columns(ncol, win.markcl1, win.markcl2, win.numfr, win.ind_fr, amino);
     }
     for (int i = 0; i < n; ++i) amino[i] += 1;
     int nfrag = n;
@@ -106,16 +106,14 @@ bool property_ok(int nppt, const proper& ppt)
 }
 
 // The coefficient of the site pairs, with the partner counts when counter is given.
-void coord_pairs(const uchar* text_ali, int nstr, int ncol, const int* amino, int na,
-                 const double* prop_rel, const markbl& mb, const calc& clc, uchar* flg_gap,
-                 double* vect_prof, int* counter)
+void coord_pairs(const factor_inputs& in, const int* amino, int na, const double* prop_rel,
+                 uchar* flg_gap, double* vect_prof, int* counter)
 {
     for (int i = 0; i < na; ++i)
         for (int j = i + 1; j < na; ++j) {
             if (amino[i] == amino[j]) continue;
             double coef = 0;
-            if (fun1_coord_3str(text_ali, nstr, ncol, prop_rel, mb, clc, &coef, flg_gap, amino[i],
-                                amino[j]) != 0)
+            if (fun1_coord_3str(in, prop_rel, &coef, flg_gap, amino[i], amino[j]) != 0)
                 return;
             if (!counter) {
                 if (coef > vect_prof[amino[i]]) vect_prof[amino[i]] = coef;
@@ -127,11 +125,10 @@ void coord_pairs(const uchar* text_ali, int nstr, int ncol, const int* amino, in
         }
 }
 
-int coord_profile(const uchar* text_ali, int nstr, int ncol, const int* markcl1,
-                  const int* markcl2, int numfr, const int* ind_fr, const double* prop_rel,
-                  const markbl& mb, const calc& clc, double* out_value, uchar* flg_gap,
-                  double* vect_prof, bool count)
+int coord_profile(const factor_inputs& in, const fragment_windows& win, const double* prop_rel,
+                  double* out_value, uchar* flg_gap, double* vect_prof, bool count)
 {
+    const int nstr = in.nstr, ncol = in.ncol;
     for (int k = 0; k < nstr; ++k) out_value[k] = 0.0;
     // The profile loop calls this once per window: the site list and the counters are the
     // module's buffers, grown once to the alignment width.
@@ -142,13 +139,13 @@ int coord_profile(const uchar* text_ali, int nstr, int ncol, const int* markcl1,
         return -2;
     }
     int* amino = S.amino.data();
-    int na = build_site(0, 1, markcl1, markcl2, numfr, ind_fr, ncol, clc, amino);
+    int na = build_site(0, 1, win, ncol, in.clc, amino);
     int* counter = nullptr;
     if (count) {
         counter = S.counter.data();
         std::fill(counter, counter + na, 0);
     }
-    coord_pairs(text_ali, nstr, ncol, amino, na, prop_rel, mb, clc, flg_gap, vect_prof, counter);
+    coord_pairs(in, amino, na, prop_rel, flg_gap, vect_prof, counter);
     if (count)
         for (int i = 0; i < na; ++i) {
             double& v = vect_prof[amino[i]];
@@ -170,16 +167,17 @@ const uchar* site_piece(const uchar* text_ali, int k, int ncol, const int* amino
 
 // Function 17 over the site: the members' representative atoms, their centre, then the dipole
 // of every protein. Without any coordinates every protein gets 0 and flag 2.
-int site_dipole(int pr, const int* amino, int na, const uchar* text_ali, const void* text_3str,
-                int nstr, int ncol, const proper& ppt, const calc& clc, double* out_value,
+int site_dipole(int pr, const int* amino, int na, const factor_inputs& in, double* out_value,
                 uchar* flg_gap)
 {
+    const uchar* text_ali = in.text_ali;
+    const int nstr = in.nstr, ncol = in.ncol;
     if (!reserve_dip(na)) return -2;
     double rx = 0, ry = 0, rz = 0;
     int found = 0;
     for (int j = 0; j < na; ++j) {
         double x, y, z;
-        if (read_coord(text_3str, clc.atom, &x, &y, &z, amino[j] + 1) == 0) {
+        if (read_coord(in.text_3str, in.clc.atom, &x, &y, &z, amino[j] + 1) == 0) {
             S.X[j] = x;
             S.Y[j] = y;
             S.Z[j] = z;
@@ -203,26 +201,28 @@ int site_dipole(int pr, const int* amino, int na, const uchar* text_ali, const v
     rx /= found;
     ry /= found;
     rz /= found;
+    const site_geometry geo{S.X.data(), S.Y.data(), S.Z.data(), rx, ry, rz, S.flag_num.data()};
     for (int k = 0; k < nstr; ++k)
-        calc_fun_dip(site_piece(text_ali, k, ncol, amino, na), na, pr, ppt, &out_value[k],
-                     &flg_gap[k], S.X.data(), S.Y.data(), S.Z.data(), rx, ry, rz,
-                     S.flag_num.data());
+        calc_fun_dip(site_piece(text_ali, k, ncol, amino, na), na, pr, in.ppt, &out_value[k],
+                     &flg_gap[k], geo);
     return 0;
 }
 
 } // namespace
 
-int site_columns(int fr, int merge, const int* markcl1, const int* markcl2, int numfr,
-                 const int* ind_fr, int ncol, const calc& clc, int* amino)
+int site_columns(int fr, int merge, const fragment_windows& win, int ncol, const calc& clc,
+                 int* amino)
 {
     if (!reserve(ncol)) return -2;
-    return build_site(fr, merge, markcl1, markcl2, numfr, ind_fr, ncol, clc, amino);
+    return build_site(fr, merge, win, ncol, clc, amino);
 }
 
 int calc_fun_dip(const uchar* str_ali, int n, int nppt, const proper& ppt, double* value,
-                 uchar* fl_gap, const double* X, const double* Y, const double* Z, double Rx,
-                 double Ry, double Rz, const uchar* flag_num)
+                 uchar* fl_gap, const site_geometry& geo)
 {
+    const double *X = geo.X, *Y = geo.Y, *Z = geo.Z;
+    const double Rx = geo.Rx, Ry = geo.Ry, Rz = geo.Rz;
+    const uchar* flag_num = geo.flag_num;
     *value = 0.0;
     *fl_gap = 0;
     bool prop = property_ok(nppt, ppt);
@@ -254,19 +254,19 @@ int calc_fun_dip(const uchar* str_ali, int n, int nppt, const proper& ppt, doubl
     return 0;
 }
 
-int calc_fact_site(int fun, int fr, int pr, const uchar* text_ali, const void* text_3str,
-                   int nstr, int ncol, const int* markcl1, const int* markcl2, int numfr,
-                   const int* ind_fr, const proper& ppt, const calc& clc, double* out_value,
-                   uchar* flg_gap)
+int calc_fact_site(int fun, int fr, int pr, const factor_inputs& in, const fragment_windows& win,
+                   double* out_value, uchar* flg_gap)
 {
+    const uchar* text_ali = in.text_ali;
+    const int nstr = in.nstr, ncol = in.ncol;
+    const proper& ppt = in.ppt;
     if (fun < 12 || fun > 22) return 0;
     if (!reserve(ncol)) return -2;
     int* amino = S.amino.data();
-    int na = build_site(fr, clc.flag_fragm == 0, markcl1, markcl2, numfr, ind_fr, ncol, clc, amino);
-    if (fun >= 18) return calc_fact_energ(fun, amino, na, text_ali, text_3str, nstr, ncol, out_value, flg_gap);
+    int na = build_site(fr, in.clc.flag_fragm == 0, win, ncol, in.clc, amino);
+    if (fun >= 18) return calc_fact_energ(fun, amino, na, in, out_value, flg_gap);
 
-    if (fun == 17) return site_dipole(pr, amino, na, text_ali, text_3str, nstr, ncol, ppt, clc,
-                                      out_value, flg_gap);
+    if (fun == 17) return site_dipole(pr, amino, na, in, out_value, flg_gap);
     for (int k = 0; k < nstr; ++k) {
         const uchar* piece = site_piece(text_ali, k, ncol, amino, na);
         double* v = &out_value[k];
@@ -282,10 +282,14 @@ int calc_fact_site(int fun, int fr, int pr, const uchar* text_ali, const void* t
     return 0;
 }
 
-int fun1_coord_3str(const uchar* text_ali, int nstr, int ncol, const double* prop_rel,
-                    const markbl& mb, const calc& clc, double* out_value, uchar* flg_gap, int k1,
-                    int k2)
+int fun1_coord_3str(const factor_inputs& in, const double* prop_rel, double* out_value,
+                    uchar* flg_gap, int k1, int k2)
 {
+    const uchar* text_ali = in.text_ali;
+    int nstr = in.nstr;
+    const int ncol = in.ncol;
+    const markbl& mb = in.mb;
+    const calc& clc = in.clc;
     *out_value = 0.0;
     bool exclude = clc.flag_gaps == 0;
     if (nstr > static_cast<int>(mb.marklin.size())) nstr = static_cast<int>(mb.marklin.size());
@@ -339,20 +343,16 @@ int fun1_coord_3str(const uchar* text_ali, int nstr, int ncol, const double* pro
     return 0;
 }
 
-int calc_fun_coord_3str(const uchar* text_ali, const void*, int nstr, int ncol,
-                        const int* markcl1, const int* markcl2, int numfr, const int* ind_fr,
-                        const double* prop_rel, const markbl& mb, const calc& clc,
-                        double* out_value, uchar* flg_gap, double* vect_prof, int)
+int calc_fun_coord_3str(const factor_inputs& in, const fragment_windows& win,
+                        const double* prop_rel, double* out_value, uchar* flg_gap,
+                        double* vect_prof, int)
 {
-    return coord_profile(text_ali, nstr, ncol, markcl1, markcl2, numfr, ind_fr, prop_rel, mb, clc,
-                         out_value, flg_gap, vect_prof, false);
+    return coord_profile(in, win, prop_rel, out_value, flg_gap, vect_prof, false);
 }
 
-int calc_fun_coord2_3str(const uchar* text_ali, const void*, int nstr, int ncol,
-                         const int* markcl1, const int* markcl2, int numfr, const int* ind_fr,
-                         const double* prop_rel, const markbl& mb, const calc& clc,
-                         double* out_value, uchar* flg_gap, double* vect_prof, int)
+int calc_fun_coord2_3str(const factor_inputs& in, const fragment_windows& win,
+                         const double* prop_rel, double* out_value, uchar* flg_gap,
+                         double* vect_prof, int)
 {
-    return coord_profile(text_ali, nstr, ncol, markcl1, markcl2, numfr, ind_fr, prop_rel, mb, clc,
-                         out_value, flg_gap, vect_prof, true);
+    return coord_profile(in, win, prop_rel, out_value, flg_gap, vect_prof, true);
 }

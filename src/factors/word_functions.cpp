@@ -53,18 +53,16 @@ bool fill_words(const uchar* text_ali, int nstr, int ncol, int n) {
 }
 
 // The 1D word columns; false without memory.
-bool cols_1d(int ncol, const int* markcl1, const int* markcl2, int numfr, const int* ind_fr,
-             int* n) {
+bool cols_1d(int ncol, const fragment_windows& win, int* n) {
     if (!ensure(s_cols, static_cast<std::size_t>(std::max(ncol, 0)) + 1)) return false;
-    *n = word_columns(ncol, markcl1, markcl2, numfr, ind_fr, s_cols.data());
+    *n = word_columns(ncol, win.markcl1, win.markcl2, win.numfr, win.ind_fr, s_cols.data());
     return true;
 }
 
 // The 3D site columns; false without memory.
-bool cols_3d(int ncol, const int* markcl1, const int* markcl2, int numfr, const int* ind_fr,
-             const calc& clc, int* n) {
+bool cols_3d(int ncol, const fragment_windows& win, const calc& clc, int* n) {
     if (!ensure(s_cols, static_cast<std::size_t>(std::max(ncol, 0)) + 1)) return false;
-    const int got = site_columns(0, 1, markcl1, markcl2, numfr, ind_fr, ncol, clc, s_cols.data());
+    const int got = site_columns(0, 1, win, ncol, clc, s_cols.data());
     if (got < 0) return false;
     *n = got;
     return true;
@@ -206,9 +204,13 @@ void word_classes(int nstr, int n, const double* M, const markbl& mb, const calc
 
 enum word_kind { KIND_CROSS, KIND_CURRENT, KIND_CLASS };
 
-int run(word_kind kind, bool site, const uchar* text_ali, int nstr, int ncol, const int* markcl1,
-        const int* markcl2, int numfr, const int* ind_fr, const double* prop_rel, const markbl& mb,
-        const calc& clc, double* out_value, uchar* flg_gap) {
+int run(word_kind kind, bool site, const factor_inputs& in, const fragment_windows& win,
+        const double* prop_rel, double* out_value, uchar* flg_gap) {
+    const uchar* text_ali = in.text_ali;
+    int nstr = in.nstr;
+    const int ncol = in.ncol;
+    const markbl& mb = in.mb;
+    const calc& clc = in.clc;
     if (nstr <= 0) return 0;
     const int grouped = static_cast<int>(std::min<std::size_t>(mb.marklin.size(), INT32_MAX));
     for (int p = grouped; p < nstr; ++p) { // lines without a group entry take no part
@@ -217,8 +219,7 @@ int run(word_kind kind, bool site, const uchar* text_ali, int nstr, int ncol, co
     }
     nstr = std::min(nstr, grouped);
     int n = 0;
-    const bool ok = site ? cols_3d(ncol, markcl1, markcl2, numfr, ind_fr, clc, &n)
-                         : cols_1d(ncol, markcl1, markcl2, numfr, ind_fr, &n);
+    const bool ok = site ? cols_3d(ncol, win, clc, &n) : cols_1d(ncol, win, &n);
     if (!ok || !fill_words(text_ali, nstr, ncol, n)) return -2;
     if (kind == KIND_CLASS)
         word_classes(nstr, n, prop_rel, mb, clc, out_value, flg_gap);
@@ -262,45 +263,32 @@ double word_similarity(const uchar* p, const uchar* q, int n, const double* prop
     return s;
 }
 
-int calc_fun_nword(const uchar* text_ali, int nstr, int ncol, const int* markcl1,
-                   const int* markcl2, int numfr, const int* ind_fr, const double* prop_rel,
-                   const markbl& mb, const calc& clc, double* out_value, uchar* flg_gap) {
-    return run(KIND_CROSS, false, text_ali, nstr, ncol, markcl1, markcl2, numfr, ind_fr, prop_rel,
-               mb, clc, out_value, flg_gap);
+int calc_fun_nword(const factor_inputs& in, const fragment_windows& win, const double* prop_rel,
+                   double* out_value, uchar* flg_gap) {
+    return run(KIND_CROSS, false, in, win, prop_rel, out_value, flg_gap);
 }
 
-int calc_fun_nword3(const uchar* text_ali, int nstr, int ncol, const int* markcl1,
-                    const int* markcl2, int numfr, const int* ind_fr, const double* prop_rel,
-                    const markbl& mb, const calc& clc, double* out_value, uchar* flg_gap) {
-    return run(KIND_CURRENT, false, text_ali, nstr, ncol, markcl1, markcl2, numfr, ind_fr, prop_rel,
-               mb, clc, out_value, flg_gap);
+int calc_fun_nword3(const factor_inputs& in, const fragment_windows& win, const double* prop_rel,
+                    double* out_value, uchar* flg_gap) {
+    return run(KIND_CURRENT, false, in, win, prop_rel, out_value, flg_gap);
 }
 
-int calc_fun_anova_c(const uchar* text_ali, int nstr, int ncol, const int* markcl1,
-                     const int* markcl2, int numfr, const int* ind_fr, const double* prop_rel,
-                     const markbl& mb, const calc& clc, double* out_value, uchar* flg_gap) {
-    return run(KIND_CLASS, false, text_ali, nstr, ncol, markcl1, markcl2, numfr, ind_fr, prop_rel,
-               mb, clc, out_value, flg_gap);
+int calc_fun_anova_c(const factor_inputs& in, const fragment_windows& win, const double* prop_rel,
+                     double* out_value, uchar* flg_gap) {
+    return run(KIND_CLASS, false, in, win, prop_rel, out_value, flg_gap);
 }
 
-int calc_fun_nword_3str(const uchar* text_ali, const uchar*, int nstr, int ncol, const int* markcl1,
-                        const int* markcl2, int numfr, const int* ind_fr, const double* prop_rel,
-                        const markbl& mb, const calc& clc, double* out_value, uchar* flg_gap) {
-    return run(KIND_CROSS, true, text_ali, nstr, ncol, markcl1, markcl2, numfr, ind_fr, prop_rel,
-               mb, clc, out_value, flg_gap);
+int calc_fun_nword_3str(const factor_inputs& in, const fragment_windows& win,
+                        const double* prop_rel, double* out_value, uchar* flg_gap) {
+    return run(KIND_CROSS, true, in, win, prop_rel, out_value, flg_gap);
 }
 
-int calc_fun_nword3_3str(const uchar* text_ali, const uchar*, int nstr, int ncol,
-                         const int* markcl1, const int* markcl2, int numfr, const int* ind_fr,
-                         const double* prop_rel, const markbl& mb, const calc& clc,
-                         double* out_value, uchar* flg_gap) {
-    return run(KIND_CURRENT, true, text_ali, nstr, ncol, markcl1, markcl2, numfr, ind_fr, prop_rel,
-               mb, clc, out_value, flg_gap);
+int calc_fun_nword3_3str(const factor_inputs& in, const fragment_windows& win,
+                         const double* prop_rel, double* out_value, uchar* flg_gap) {
+    return run(KIND_CURRENT, true, in, win, prop_rel, out_value, flg_gap);
 }
 
-int calc_fun_anova_3str(const uchar* text_ali, const uchar*, int nstr, int ncol, const int* markcl1,
-                        const int* markcl2, int numfr, const int* ind_fr, const double* prop_rel,
-                        const markbl& mb, const calc& clc, double* out_value, uchar* flg_gap) {
-    return run(KIND_CLASS, true, text_ali, nstr, ncol, markcl1, markcl2, numfr, ind_fr, prop_rel,
-               mb, clc, out_value, flg_gap);
+int calc_fun_anova_3str(const factor_inputs& in, const fragment_windows& win,
+                        const double* prop_rel, double* out_value, uchar* flg_gap) {
+    return run(KIND_CLASS, true, in, win, prop_rel, out_value, flg_gap);
 }

@@ -8,18 +8,18 @@
 // Kernel layer: no I/O. The work buffers are module statics that keep their capacity, so a
 // search calling these once per window variant allocates nothing after its first call.
 //
-// Common arguments: text_ali holds nstr rows of ncol bytes (row p is protein p); markcl1/markcl2
-// the current window (1-based first and last column) of every mark slot; ind_fr[0..numfr-1] the
-// active slots in order; prop_rel the matrix, element 21 x b + a for the valued protein's letter a
+// Common arguments: in.text_ali holds in.nstr rows of in.ncol bytes (row p is protein p); win the
+// current windows; prop_rel the matrix, element 21 x b + a for the valued protein's letter a
 // and the partner's letter b (index 20 for a letter outside the alphabet), element 441 the class
-// threshold of the class routines; mb.marklin the groups (0 none) and mb.curmlin the current
-// group; clc.flag_gaps (1 ignore gaps, 0 exclude them), and clc.atom / clc.radius for the 3D site.
+// threshold of the class routines; in.mb.marklin the groups (0 none) and in.mb.curmlin the
+// current group; in.clc.flag_gaps (1 ignore gaps, 0 exclude them), and in.clc.atom /
+// in.clc.radius for the 3D site. The property scales of in are not read.
 // Outputs: out_value[p] and flg_gap[p] for every protein: 0 used, word without gap; 1 used, word
 // with a gap (gaps ignored); 2 not used (value 0).
 // All return 0, or -2 when a work buffer cannot be taken (values and flags written so far stay).
 #pragma once
 
-#include "data/records.h"
+#include "factors/factor_inputs.h"
 
 // The 1D word of protein row: the characters of the windows of ind_fr[0..numfr-1] appended in
 // order, each window clipped to columns 1..ncol, stopping before the first window that would make
@@ -37,34 +37,25 @@ double word_similarity(const uchar* p, const uchar* q, int n, const double* prop
 // Cross-group sum: a protein in a group gets the sum of its similarities with every protein of
 // another group, in protein order; with gaps excluded a partner whose word holds a gap is passed
 // over. Proteins without a group keep 0 and flag 2.
-int calc_fun_nword(const uchar* text_ali, int nstr, int ncol, const int* markcl1,
-                   const int* markcl2, int numfr, const int* ind_fr, const double* prop_rel,
-                   const markbl& mb, const calc& clc, double* out_value, uchar* flg_gap);
+int calc_fun_nword(const factor_inputs& in, const fragment_windows& win, const double* prop_rel,
+                   double* out_value, uchar* flg_gap);
 // Current-group sum: as calc_fun_nword, but only the members of the current group are valued and
 // their partners are the other members of the current group.
-int calc_fun_nword3(const uchar* text_ali, int nstr, int ncol, const int* markcl1,
-                    const int* markcl2, int numfr, const int* ind_fr, const double* prop_rel,
-                    const markbl& mb, const calc& clc, double* out_value, uchar* flg_gap);
+int calc_fun_nword3(const factor_inputs& in, const fragment_windows& win, const double* prop_rel,
+                    double* out_value, uchar* flg_gap);
 // Similarity classes in the current group: walking the members in order, a used member without a
 // class opens class c = 1, 2, ... and every later member without a class whose similarity with it
 // is strictly above prop_rel[441] joins it. The value is the class number.
-int calc_fun_anova_c(const uchar* text_ali, int nstr, int ncol, const int* markcl1,
-                     const int* markcl2, int numfr, const int* ind_fr, const double* prop_rel,
-                     const markbl& mb, const calc& clc, double* out_value, uchar* flg_gap);
+int calc_fun_anova_c(const factor_inputs& in, const fragment_windows& win, const double* prop_rel,
+                     double* out_value, uchar* flg_gap);
 
 // The 3D forms: the word is the protein's letters at the site columns of the windows (the window
 // columns of the active fragments, then their neighbours in the loaded structure, as the
-// spatial-site functions build it). text_3str is accepted and not used (the structure is the
-// loader's own). Without a loaded structure the site is the window columns alone.
-int calc_fun_nword_3str(const uchar* text_ali, const uchar* text_3str, int nstr, int ncol,
-                        const int* markcl1, const int* markcl2, int numfr, const int* ind_fr,
-                        const double* prop_rel, const markbl& mb, const calc& clc,
-                        double* out_value, uchar* flg_gap);
-int calc_fun_nword3_3str(const uchar* text_ali, const uchar* text_3str, int nstr, int ncol,
-                         const int* markcl1, const int* markcl2, int numfr, const int* ind_fr,
-                         const double* prop_rel, const markbl& mb, const calc& clc,
-                         double* out_value, uchar* flg_gap);
-int calc_fun_anova_3str(const uchar* text_ali, const uchar* text_3str, int nstr, int ncol,
-                        const int* markcl1, const int* markcl2, int numfr, const int* ind_fr,
-                        const double* prop_rel, const markbl& mb, const calc& clc,
-                        double* out_value, uchar* flg_gap);
+// spatial-site functions build it). in.text_3str is not read (the structure is the loader's
+// own). Without a loaded structure the site is the window columns alone.
+int calc_fun_nword_3str(const factor_inputs& in, const fragment_windows& win,
+                        const double* prop_rel, double* out_value, uchar* flg_gap);
+int calc_fun_nword3_3str(const factor_inputs& in, const fragment_windows& win,
+                         const double* prop_rel, double* out_value, uchar* flg_gap);
+int calc_fun_anova_3str(const factor_inputs& in, const fragment_windows& win,
+                        const double* prop_rel, double* out_value, uchar* flg_gap);

@@ -281,11 +281,12 @@ int var_fr_prof(double* vect_prof, prof_count* norm, int n_stat, const prof_sour
 
     win_walk w;
     if (!win_start(w, s_ind_fr, n_actfr, m, clc, s_markcl1, s_markcl2)) return 0;
-    const prof_inputs in{action, text_ali, text_3str, nstr, ncol, m, clc};
+    const prof_inputs in{action, text_ali, text_3str, nstr, ncol, ppt, m, clc};
     const prof_window win{s_mat.data(), s_gap.data(), s_markcl1, s_markcl2, s_ind_fr, n_actfr};
+    const factor_inputs fin{text_ali, text_3str, nstr, ncol, ppt, m, clc};
+    const fragment_windows fw{s_markcl1, s_markcl2, n_actfr, s_ind_fr};
     do {
-        int st = calc_mat_val(v_fact, n_fact, text_ali, text_3str, nstr, ncol, s_markcl1, s_markcl2,
-                              n_actfr, s_ind_fr, ppt, m, clc, s_mat.data(), s_gap.data());
+        int st = calc_mat_val(v_fact, n_fact, fin, fw, s_mat.data(), s_gap.data());
         if (st < 0) return st;
         st = stat_prof(vect_prof, norm, prop_rel, win, n_stat, in);
         if (st < 0) return st;
@@ -297,16 +298,8 @@ int stat_prof(double* vect_prof, prof_count* norm, double* prop_rel, const prof_
               int n_stat, const prof_inputs& in) {
     double* mat_val = w.mat_val;
     uchar* flg_gap = w.flg_gap;
-    const int* markcl1 = w.markcl1;
-    const int* markcl2 = w.markcl2;
-    const int* ind_fr = w.ind_fr;
-    const int n_actfr = w.n_actfr;
-    const uchar* text_ali = in.text_ali;
-    const uchar* text_3str = in.text_3str;
-    const int nstr = in.nstr;
-    const int ncolf = in.ncolf;
-    const markbl& m = in.m;
-    const calc& clc = in.clc;
+    const factor_inputs fin{in.text_ali, in.text_3str, in.nstr, in.ncolf, in.ppt, in.m, in.clc};
+    const fragment_windows fw{w.markcl1, w.markcl2, w.n_actfr, w.ind_fr};
     if (stat_poll_interrupt()) return STAT_INTERRUPTED;
     int st = 0;
     switch (n_stat) {
@@ -320,40 +313,31 @@ int stat_prof(double* vect_prof, prof_count* norm, double* prop_rel, const prof_
             return prof_fun_disp(vect_prof, norm, w, in);
         case PROF_CROSS_1D:
         case PROF_CROSS_3D:
-            st = n_stat == PROF_CROSS_1D
-                     ? calc_fun_nword(text_ali, nstr, ncolf, markcl1, markcl2, n_actfr, ind_fr,
-                                      prop_rel, m, clc, mat_val, flg_gap)
-                     : calc_fun_nword_3str(text_ali, text_3str, nstr, ncolf, markcl1, markcl2,
-                                           n_actfr, ind_fr, prop_rel, m, clc, mat_val, flg_gap);
+            st = n_stat == PROF_CROSS_1D ? calc_fun_nword(fin, fw, prop_rel, mat_val, flg_gap)
+                                         : calc_fun_nword_3str(fin, fw, prop_rel, mat_val, flg_gap);
             if (st < 0) return st;
             return prof_word1(vect_prof, norm, w, in);
         case PROF_CURRENT_1D:
         case PROF_CURRENT_3D:
             st = n_stat == PROF_CURRENT_1D
-                     ? calc_fun_nword3(text_ali, nstr, ncolf, markcl1, markcl2, n_actfr, ind_fr,
-                                       prop_rel, m, clc, mat_val, flg_gap)
-                     : calc_fun_nword3_3str(text_ali, text_3str, nstr, ncolf, markcl1, markcl2,
-                                            n_actfr, ind_fr, prop_rel, m, clc, mat_val, flg_gap);
+                     ? calc_fun_nword3(fin, fw, prop_rel, mat_val, flg_gap)
+                     : calc_fun_nword3_3str(fin, fw, prop_rel, mat_val, flg_gap);
             if (st < 0) return st;
             return prof_word3(vect_prof, norm, w, in);
         case PROF_SADC_1D:
-            st = calc_fun_anova_c(text_ali, nstr, ncolf, markcl1, markcl2, n_actfr, ind_fr,
-                                  prop_rel, m, clc, mat_val, flg_gap);
+            st = calc_fun_anova_c(fin, fw, prop_rel, mat_val, flg_gap);
             if (st < 0) return st;
             return prof_anova1(vect_prof, norm, w, in);
         case PROF_RESID_3D:
         case PROF_SADC_3D:
-            st = calc_fun_anova_3str(text_ali, text_3str, nstr, ncolf, markcl1, markcl2, n_actfr,
-                                     ind_fr, prop_rel, m, clc, mat_val, flg_gap);
+            st = calc_fun_anova_3str(fin, fw, prop_rel, mat_val, flg_gap);
             if (st < 0) return st;
             if (n_stat == PROF_RESID_3D) return prof_mmaxr2_3str(vect_prof, norm, w, in);
             return prof_anova_3str(vect_prof, norm, w, in);
         case PROF_COORD_3D:
-            return calc_fun_coord_3str(text_ali, text_3str, nstr, ncolf, markcl1, markcl2, n_actfr,
-                                       ind_fr, prop_rel, m, clc, mat_val, flg_gap, vect_prof, 0);
+            return calc_fun_coord_3str(fin, fw, prop_rel, mat_val, flg_gap, vect_prof, 0);
         case PROF_COORD_COUNT_3D:
-            return calc_fun_coord2_3str(text_ali, text_3str, nstr, ncolf, markcl1, markcl2, n_actfr,
-                                        ind_fr, prop_rel, m, clc, mat_val, flg_gap, vect_prof, 0);
+            return calc_fun_coord2_3str(fin, fw, prop_rel, mat_val, flg_gap, vect_prof, 0);
         default:
             return 0;
     }

@@ -18,13 +18,14 @@
 using prof_count = std::uint32_t; // values credited to one column
 
 // What stays the same from window to window of a profile: the activities, the alignment and
-// structure texts (nstr rows of ncolf bytes), the marks and the settings.
+// structure texts (nstr rows of ncolf bytes), the property scales, the marks and the settings.
 struct prof_inputs {
     const double* action;
     const uchar* text_ali;
     const uchar* text_3str;
     int nstr;
     int ncolf;
+    const proper& ppt;
     const markbl& m;
     const calc& clc;
 };

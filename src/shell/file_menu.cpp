@@ -137,11 +137,15 @@ int choose(file_ctx& c, int kind, const char* ext, std::string& name) {
     return 1;
 }
 
+// Gives up the loaded set for another one. The stored results go with it: their windows and
+// factors are columns of the old alignment.
 void release_set(file_ctx& c) {
     if (c.flag_ali) std::vector<uchar>().swap(c.text_ali);
     if (c.flag_act) std::vector<double>().swap(c.action);
     if (c.flag_nams) std::vector<uchar>().swap(c.text_nams);
     c.flag_ali = c.flag_act = c.flag_nams = 0;
+    c.ds.res.r_numst = 0;
+    mark_saved(UNSAVED_RESULTS);
 }
 
 // The name of a file without its directory.
@@ -228,10 +232,11 @@ int protein_from(file_ctx& c, const std::string& base) {
     }
 }
 
-// Before another set replaces the loaded one: with edited proteins not saved, the question
-// whether to give them up. True to go on.
+// Before another set replaces the loaded one: with edited proteins or a result list not saved,
+// the question whether to give them up. True to go on.
 bool replace_confirmed() {
-    return give_up_confirmed(UNSAVED_PROTEINS, " Replace them without saving?", "   Replace");
+    return give_up_confirmed(UNSAVED_PROTEINS | UNSAVED_RESULTS, " Replace them without saving?",
+                             "   Replace");
 }
 
 int item_protein(file_ctx& c) {
@@ -297,7 +302,7 @@ int item_save(file_ctx& c) {
     if (r != 0) return r < 0 ? r : NEXT_PASS;
     r = choose(c, SN_ALI, ".ALI", c.path_rab);
     if (r <= 0) return r;
-    Save_Ali(c.m, c.v1, c.sd, c.path_rab, c.path_ali, c.text_ali, c.text_nams, c.vect);
+    Save_Ali(c.ds, c.path_rab);
     return NEXT_PASS;
 }
 

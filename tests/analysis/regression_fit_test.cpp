@@ -671,117 +671,163 @@ void expect_coefs(const fit_out& o, const std::vector<coef_ref>& ref, double tol
 
 } // namespace
 
-TEST(regression_fit, reg_fit_longley) {
-    // Longley (1967) employment data as shipped with statsmodels (datasets.longley): TOTEMP on
-    // GNPDEFL, GNP, UNEMP, ARMED, POP, YEAR. The coefficients, standard errors (here through
-    // H = |B| / se), F = 330.285339234588 and the residual standard deviation agree with the
-    // certified values of NIST StRD; limits, P and the tails are from regression_fit_reference.py
-    // (mpmath, 50 digits; t = 2.262 in single precision for 9 degrees of freedom). The design
-    // is badly conditioned (the correlations of its factors reach 0.995) and the normal
-    // equations keep about 8 digits of it; the fitted values (about 60000, from terms of 3e6
-    // that cancel) about 7.
-    const std::vector<double> y = {60323, 61122, 60171, 61187, 63221, 63639, 64989, 63761,
-                                   66019, 67857, 68169, 66513, 68655, 69564, 69331, 70551};
-    const std::vector<std::vector<double>> cols = {
-        {83.0, 88.5, 88.2, 89.5, 96.2, 98.1, 99.0, 100.0, 101.2, 104.6, 108.4, 110.8, 112.6, 114.2,
-         115.7, 116.9},
-        {234289, 259426, 258054, 284599, 328975, 346999, 365385, 363112, 397469, 419180, 442769,
-         444546, 482704, 502601, 518173, 554894},
-        {2356, 2325, 3682, 3351, 2099, 1932, 1870, 3578, 2904, 2822, 2936, 4681, 3813, 3931, 4806,
-         4007},
-        {1590, 1456, 1616, 1650, 3099, 3594, 3547, 3350, 3048, 2857, 2798, 2637, 2552, 2514, 2572,
-         2827},
-        {107608, 108632, 109773, 110929, 112075, 113270, 115094, 116219, 117388, 118734, 120445,
-         121950, 123366, 125368, 127852, 130081},
-        {1947, 1948, 1949, 1950, 1951, 1952, 1953, 1954, 1955, 1956, 1957, 1958, 1959, 1960, 1961,
-         1962}};
-    const fit_out o = run_fit(cols, y);
-    ASSERT_EQ(o.status, 0);
-    EXPECT_LE(rel_err(o.F, 330.28533923458831), 1e-9);
-    EXPECT_NEAR(o.sig, 0.99999999950159695, 1e-15);
-    EXPECT_LE(rel_err(o.tail, 4.9840305287247884e-10), 1e-8);
-    expect_coefs(o,
-                 {{-3482258.6345958184, -5496389.6170427477, -1468127.6521488892,
-                   3.9108029181543387, 0.99643959633627377},
-                  {15.061872271373324, -177.01569695749372, 207.13944150024037, 0.17737602822999887,
-                   0.1368591671907857},
-                  {-0.035819179292591022, -0.11157584168408233, 0.039937483098900287,
-                   1.0695163172210479, 0.68731893890728901},
-                  {-2.0202298038168251, -3.1249899247011016, -0.91546968293254866,
-                   4.1364273559407135, 0.99746490826588872},
-                  {-1.033226867173592, -1.5179150422279049, -0.54853869211927914,
-                   4.8219853104454607, 0.99905563323583821},
-                  {-0.05110410565358071, -0.56248170318331412, 0.4602734918761527,
-                   0.22605114466420387, 0.17378820423635311},
-                  {1829.1514646135519, 798.85906132859145, 2859.4438678985123, 4.0158898127097853,
-                   0.99696319665836971}},
-                 5e-8, 1e-8);
-    const double yy[16] = {
-        60055.659970240279, 61216.01394239884,  60124.712832242473, 61597.114621930909,
-        62911.28540923977,  63888.311215329723, 65153.048956395604, 63774.18035686637,
-        66004.69522739995,  67401.605905448143, 68186.268927114831, 66552.055042522694,
-        68810.549973595319, 69649.671308042128, 68989.068486039227, 70757.757825193738};
-    for (int i = 0; i < 16; ++i)
-        EXPECT_LE(rel_err(o.YY[i], yy[i]), 1e-7) << i;
+namespace {
+
+// A fit with known answers: the design, the activities, and the expected figures with the
+// relative tolerances (sig_tol < 0: the significance is not checked; yy empty: the fitted
+// values are not).
+struct reference_fit {
+    const char* what;
+    std::vector<std::vector<double>> cols;
+    std::vector<double> y;
+    double F, F_tol;
+    double sig, sig_tol;
+    double tail, tail_tol;
+    std::vector<coef_ref> coefs;
+    double coef_tol, p_tol;
+    std::vector<double> yy;
+    double yy_tol;
+};
+
+// Longley (1967) employment data as shipped with statsmodels (datasets.longley): TOTEMP on
+// GNPDEFL, GNP, UNEMP, ARMED, POP, YEAR. The coefficients, standard errors (here through
+// H = |B| / se), F = 330.285339234588 and the residual standard deviation agree with the
+// certified values of NIST StRD; limits, P and the tails are from regression_fit_reference.py
+// (mpmath, 50 digits; t = 2.262 in single precision for 9 degrees of freedom). The design
+// is badly conditioned (the correlations of its factors reach 0.995) and the normal
+// equations keep about 8 digits of it; the fitted values (about 60000, from terms of 3e6
+// that cancel) about 7.
+reference_fit longley() {
+    return {"Longley",
+            {{83.0, 88.5, 88.2, 89.5, 96.2, 98.1, 99.0, 100.0, 101.2, 104.6, 108.4, 110.8, 112.6,
+              114.2, 115.7, 116.9},
+             {234289, 259426, 258054, 284599, 328975, 346999, 365385, 363112, 397469, 419180,
+              442769, 444546, 482704, 502601, 518173, 554894},
+             {2356, 2325, 3682, 3351, 2099, 1932, 1870, 3578, 2904, 2822, 2936, 4681, 3813, 3931,
+              4806, 4007},
+             {1590, 1456, 1616, 1650, 3099, 3594, 3547, 3350, 3048, 2857, 2798, 2637, 2552, 2514,
+              2572, 2827},
+             {107608, 108632, 109773, 110929, 112075, 113270, 115094, 116219, 117388, 118734,
+              120445, 121950, 123366, 125368, 127852, 130081},
+             {1947, 1948, 1949, 1950, 1951, 1952, 1953, 1954, 1955, 1956, 1957, 1958, 1959, 1960,
+              1961, 1962}},
+            {60323, 61122, 60171, 61187, 63221, 63639, 64989, 63761, 66019, 67857, 68169, 66513,
+             68655, 69564, 69331, 70551},
+            330.28533923458831,
+            1e-9,
+            0.99999999950159695,
+            1e-15,
+            4.9840305287247884e-10,
+            1e-8,
+            {{-3482258.6345958184, -5496389.6170427477, -1468127.6521488892, 3.9108029181543387,
+              0.99643959633627377},
+             {15.061872271373324, -177.01569695749372, 207.13944150024037, 0.17737602822999887,
+              0.1368591671907857},
+             {-0.035819179292591022, -0.11157584168408233, 0.039937483098900287,
+              1.0695163172210479, 0.68731893890728901},
+             {-2.0202298038168251, -3.1249899247011016, -0.91546968293254866, 4.1364273559407135,
+              0.99746490826588872},
+             {-1.033226867173592, -1.5179150422279049, -0.54853869211927914, 4.8219853104454607,
+              0.99905563323583821},
+             {-0.05110410565358071, -0.56248170318331412, 0.4602734918761527, 0.22605114466420387,
+              0.17378820423635311},
+             {1829.1514646135519, 798.85906132859145, 2859.4438678985123, 4.0158898127097853,
+              0.99696319665836971}},
+            5e-8,
+            1e-8,
+            {60055.659970240279, 61216.01394239884, 60124.712832242473, 61597.114621930909,
+             62911.28540923977, 63888.311215329723, 65153.048956395604, 63774.18035686637,
+             66004.69522739995, 67401.605905448143, 68186.268927114831, 66552.055042522694,
+             68810.549973595319, 69649.671308042128, 68989.068486039227, 70757.757825193738},
+            1e-7};
 }
 
-TEST(regression_fit, reg_fit_well_conditioned_to_full_precision) {
-    // Two factors, ten observations; reference from regression_fit_reference.py ("small").
-    const std::vector<std::vector<double>> cols = {
-        {1.2, 2.3, 3.1, 4.8, 5.0, 6.7, 7.1, 8.4, 9.9, 10.2},
-        {0.5, -1.0, 2.5, 0.0, 1.5, -0.5, 3.0, 1.0, -2.0, 2.0}};
-    const std::vector<double> y = {3.1, 2.9, 7.2, 6.1, 8.3, 7.7, 12.9, 10.4, 9.1, 14.8};
-    const fit_out o = run_fit(cols, y);
-    ASSERT_EQ(o.status, 0);
-    EXPECT_LE(rel_err(o.F, 282.20416874324727), 1e-12);
-    EXPECT_NEAR(o.sig, 0.99999979651606158, 1e-15);
-    EXPECT_LE(rel_err(o.tail, 2.0348393841618394e-7), 1e-11);
-    expect_coefs(o,
-                 {{1.257579909644932, 0.44363729879455805, 2.071522520495306, 3.6540371012105912,
-                   0.99186570014550721},
-                  {1.0434887441158891, 0.92255329908331889, 1.1644241891484592, 20.406348933688743,
-                   0.99999982982709667},
-                  {1.2387730891354277, 1.0031057468573187, 1.4744404314135367, 12.43149916020963,
-                   0.99999498547973128}},
-                 1e-12, 1e-14);
-    const double yy[10] = {3.1291529471517127, 2.418830931976049,  7.5893277392427576,
-                           6.2663258814011993, 8.3331832639275189, 7.629567950653675,
-                           12.382669260274027, 11.261658449353828, 9.1105722981213786,
-                           14.378711277897855};
-    for (int i = 0; i < 10; ++i)
-        EXPECT_LE(rel_err(o.YY[i], yy[i]), 1e-13) << i;
-    // The caller's working block gives the same bits as the module's own.
-    reg_work w;
-    ASSERT_EQ(reg_work_take(w, 10, 2), 0);
-    const fit_out o2 = run_fit(cols, y, &w);
-    EXPECT_EQ(o2.F, o.F);
-    EXPECT_EQ(o2.tail, o.tail);
-    EXPECT_EQ(o2.B, o.B);
+// Two factors, ten observations; reference from regression_fit_reference.py ("small").
+reference_fit well_conditioned() {
+    return {"well conditioned",
+            {{1.2, 2.3, 3.1, 4.8, 5.0, 6.7, 7.1, 8.4, 9.9, 10.2},
+             {0.5, -1.0, 2.5, 0.0, 1.5, -0.5, 3.0, 1.0, -2.0, 2.0}},
+            {3.1, 2.9, 7.2, 6.1, 8.3, 7.7, 12.9, 10.4, 9.1, 14.8},
+            282.20416874324727,
+            1e-12,
+            0.99999979651606158,
+            1e-15,
+            2.0348393841618394e-7,
+            1e-11,
+            {{1.257579909644932, 0.44363729879455805, 2.071522520495306, 3.6540371012105912,
+              0.99186570014550721},
+             {1.0434887441158891, 0.92255329908331889, 1.1644241891484592, 20.406348933688743,
+              0.99999982982709667},
+             {1.2387730891354277, 1.0031057468573187, 1.4744404314135367, 12.43149916020963,
+              0.99999498547973128}},
+            1e-12,
+            1e-14,
+            {3.1291529471517127, 2.418830931976049, 7.5893277392427576, 6.2663258814011993,
+             8.3331832639275189, 7.629567950653675, 12.382669260274027, 11.261658449353828,
+             9.1105722981213786, 14.378711277897855},
+            1e-13};
 }
 
-TEST(regression_fit, reg_fit_near_collinear_design_is_kept) {
-    // x2 = x1 + noise of 1e-3: the correlation of the two factors is about 1 - 1e-7, well above
-    // the refusal level; reference "near-collinear" of regression_fit_reference.py. The design's
-    // condition number is about 5e4, so the normal equations keep about 6 digits of the two
-    // cancelling coefficients (kappa^2 eps = 6e-7).
+// x2 = x1 + noise of 1e-3: the correlation of the two factors is about 1 - 1e-7, well above
+// the refusal level; reference "near-collinear" of regression_fit_reference.py. The design's
+// condition number is about 5e4, so the normal equations keep about 6 digits of the two
+// cancelling coefficients (kappa^2 eps = 6e-7).
+reference_fit near_collinear() {
     std::vector<double> x1, x2, y;
     for (int i = 0; i < 12; ++i) {
         x1.push_back(i + 1.0);
         x2.push_back(x1[i] + noise(i, 7919, 1e-3));
         y.push_back(2.0 * x1[i] + noise(i, 104729, 1.0));
     }
-    const fit_out o = run_fit({x1, x2}, y);
+    return {"near-collinear design, kept",
+            {x1, x2},
+            y,
+            3343.1244783938025,
+            1e-9,
+            0.0,
+            -1.0,
+            1.1971291480022247e-13,
+            1e-8,
+            {{-0.18349090909105747, -0.63317122466102933, 0.2661894064789144, 0.92300338127332958,
+              0.619914978066612},
+             {-670.70741818194536, -1455.3324251060505, 113.91758874215983, 1.9335863920053674,
+              0.9148187746969336},
+             {672.72727272739991, -111.93111042251335, 1457.3856558773132, 1.9393269479364847,
+              0.91559957620063336}},
+            2e-6,
+            2e-7,
+            {},
+            0.0};
+}
+
+} // namespace
+
+TEST(regression_fit, reg_fit_matches_reference_fits) {
+    for (const reference_fit& r : {longley(), well_conditioned(), near_collinear()}) {
+        SCOPED_TRACE(r.what);
+        const fit_out o = run_fit(r.cols, r.y);
+        ASSERT_EQ(o.status, 0);
+        EXPECT_LE(rel_err(o.F, r.F), r.F_tol);
+        if (r.sig_tol >= 0) {
+            EXPECT_NEAR(o.sig, r.sig, r.sig_tol);
+        }
+        EXPECT_LE(rel_err(o.tail, r.tail), r.tail_tol);
+        expect_coefs(o, r.coefs, r.coef_tol, r.p_tol);
+        for (std::size_t i = 0; i < r.yy.size(); ++i)
+            EXPECT_LE(rel_err(o.YY[i], r.yy[i]), r.yy_tol) << i;
+    }
+}
+
+TEST(regression_fit, reg_fit_with_the_callers_working_block_gives_the_same_bits) {
+    const reference_fit r = well_conditioned();
+    const fit_out o = run_fit(r.cols, r.y);
     ASSERT_EQ(o.status, 0);
-    EXPECT_LE(rel_err(o.F, 3343.1244783938025), 1e-9);
-    EXPECT_LE(rel_err(o.tail, 1.1971291480022247e-13), 1e-8);
-    expect_coefs(o,
-                 {{-0.18349090909105747, -0.63317122466102933, 0.2661894064789144,
-                   0.92300338127332958, 0.619914978066612},
-                  {-670.70741818194536, -1455.3324251060505, 113.91758874215983, 1.9335863920053674,
-                   0.9148187746969336},
-                  {672.72727272739991, -111.93111042251335, 1457.3856558773132, 1.9393269479364847,
-                   0.91559957620063336}},
-                 2e-6, 2e-7);
+    reg_work w;
+    ASSERT_EQ(reg_work_take(w, 10, 2), 0);
+    const fit_out o2 = run_fit(r.cols, r.y, &w);
+    EXPECT_EQ(o2.F, o.F);
+    EXPECT_EQ(o2.tail, o.tail);
+    EXPECT_EQ(o2.B, o.B);
 }
 
 TEST(regression_fit, reg_fit_upper_tail_orders_fits_whose_significance_is_one) {

@@ -472,8 +472,8 @@ TEST(mult_reg, search_equals_straightforward_evaluation) {
                 std::vector<uchar> gap(NSTR + 10, 0);
                 for (int i = 0; i < n; ++i) {
                     std::vector<uchar> fl(NSTR + 10, 0);
-                    calc_fact_val(v[i], f.ali.data(), nullptr, NSTR, NCOLF, cl1, cl2, nfr, ind,
-                                  f.ppt, m, clc, mat.data() + i * NSTR, fl.data());
+                    calc_fact_val(v[i], {f.ali.data(), nullptr, NSTR, NCOLF, f.ppt, m, clc},
+                                  {cl1, cl2, nfr, ind}, mat.data() + i * NSTR, fl.data());
                     for (int p = 0; p < NSTR; ++p)
                         gap[p] = std::max(gap[p], fl[p]);
                 }

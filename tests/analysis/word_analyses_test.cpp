@@ -75,6 +75,7 @@ struct word_set {
     std::vector<uchar> ali, names, nam_fun = std::vector<uchar>(NAM_FUN_SIZE, 0);
     markbl m;
     calc clc;
+    proper ppt; // the word values read no scale
     seq_dat sd;
     res_1 res;
     std::vector<double> mat_val;
@@ -115,11 +116,13 @@ struct word_set {
     // Word values of analysis n_stat (2 cross-group, 3 conservation) for the current windows.
     void values(int n_stat, const std::vector<double>& M) {
         if (n_stat == 2)
-            calc_fun_nword(ali.data(), nstr, ncolf, markcl1, markcl2, n_actfr, ind_fr, M.data(), m,
-                           clc, mat_val.data(), flg.data());
+            calc_fun_nword({ali.data(), nullptr, nstr, ncolf, ppt, m, clc},
+                           {markcl1, markcl2, n_actfr, ind_fr}, M.data(), mat_val.data(),
+                           flg.data());
         else
-            calc_fun_nword3(ali.data(), nstr, ncolf, markcl1, markcl2, n_actfr, ind_fr, M.data(), m,
-                            clc, mat_val.data(), flg.data());
+            calc_fun_nword3({ali.data(), nullptr, nstr, ncolf, ppt, m, clc},
+                            {markcl1, markcl2, n_actfr, ind_fr}, M.data(), mat_val.data(),
+                            flg.data());
     }
     int analyse(int n_stat, int flag_calc) {
         auto f = n_stat == 2 ? an_word1 : an_word3;

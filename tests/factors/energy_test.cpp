@@ -101,8 +101,8 @@ double row_energy(const std::string& row, const std::vector<int>& site, int flag
     }
     double e = -99;
     EXPECT_EQ(energ_e(site.data(), static_cast<int>(site.size()),
-                      reinterpret_cast<const uchar*>(row.data()), ncol, fn.data(), X.data(),
-                      Y.data(), Z.data(), &e, flag),
+                      reinterpret_cast<const uchar*>(row.data()), ncol,
+                      {fn.data(), X.data(), Y.data(), Z.data()}, &e, flag),
               0);
     return e;
 }
@@ -287,13 +287,17 @@ TEST_F(energy_functions, terms_on_a_straight_trace)
 
 TEST_F(energy_functions, no_structure_gives_zero)
 {
+    const proper ppt{}; // the energies read the rows alone
+    const markbl mb{};
+    const calc clc{};
     const std::string r = "ACDEFGHIKL";
     std::vector<uchar> text(r.begin(), r.end());
     int site[3] = {0, 1, 2};
     for (int fun = 18; fun <= 22; ++fun) {
         double v = -1;
         uchar g = 9;
-        ASSERT_EQ(calc_fact_energ(fun, site, 3, text.data(), nullptr, 1, 10, &v, &g), 0);
+        ASSERT_EQ(
+            calc_fact_energ(fun, site, 3, {text.data(), nullptr, 1, 10, ppt, mb, clc}, &v, &g), 0);
         EXPECT_EQ(v, 0.0) << fun;
         EXPECT_EQ(g, 0) << fun;
     }
@@ -303,6 +307,9 @@ TEST_F(energy_functions, no_structure_gives_zero)
 // of the long-range energy over the seven positions. Integer coordinates stay exact when moved.
 TEST_F(energy_functions, factor_values_over_proteins)
 {
+    const proper ppt{}; // the energies read the rows alone
+    const markbl mb{};
+    const calc clc{};
     std::vector<std::array<float, 3>> zig;
     for (int c = 0; c < 10; ++c) zig.push_back({4.0f * c, 3.0f * (c % 2), 0});
     ca_trace(zig);
@@ -313,20 +320,28 @@ TEST_F(energy_functions, factor_values_over_proteins)
     std::vector<double> v(4);
     std::vector<uchar> g(4, 9);
     for (int fun = 18; fun <= 20; ++fun) {
-        ASSERT_EQ(calc_fact_energ(fun, site, 2, text.data(), nullptr, 4, 10, v.data(), g.data()), 0);
+        ASSERT_EQ(calc_fact_energ(fun, site, 2, {text.data(), nullptr, 4, 10, ppt, mb, clc},
+                                  v.data(), g.data()),
+                  0);
         for (int p = 0; p < 4; ++p) {
             EXPECT_EQ(v[p], row_energy(r[p], {2, 3}, fun - 17)) << fun << " " << p;
             EXPECT_EQ(g[p], 0);
         }
     }
     // Reference (all A): f20 -0.030299404332, f22 -0.0304545541754, f21 1.51048761846e-05.
-    ASSERT_EQ(calc_fact_energ(20, site, 2, text.data(), nullptr, 4, 10, v.data(), g.data()), 0);
+    ASSERT_EQ(calc_fact_energ(20, site, 2, {text.data(), nullptr, 4, 10, ppt, mb, clc}, v.data(),
+                              g.data()),
+              0);
     EXPECT_NEAR(v[0], -0.030299404332, 1e-11);
-    ASSERT_EQ(calc_fact_energ(22, site, 2, text.data(), nullptr, 4, 10, v.data(), g.data()), 0);
+    ASSERT_EQ(calc_fact_energ(22, site, 2, {text.data(), nullptr, 4, 10, ppt, mb, clc}, v.data(),
+                              g.data()),
+              0);
     EXPECT_NEAR(v[0], -0.0304545541754, 1e-11);
     EXPECT_EQ(v[3], 0.0);
     std::fill(g.begin(), g.end(), 9);
-    ASSERT_EQ(calc_fact_energ(21, site, 2, text.data(), nullptr, 4, 10, v.data(), g.data()), 0);
+    ASSERT_EQ(calc_fact_energ(21, site, 2, {text.data(), nullptr, 4, 10, ppt, mb, clc}, v.data(),
+                              g.data()),
+              0);
     EXPECT_NEAR(v[0], 1.51048761846e-05, 1e-13);
     for (int p = 0; p < 4; ++p) EXPECT_EQ(g[p], 0);
     // The structure itself is not moved by the shifts.
@@ -347,15 +362,22 @@ TEST_F(energy_functions, site_of_every_residue_on_1hpv)
     clc.atom = 1;
     clc.radius = 100.0;
     proper ppt;
+    markbl mb;
     int m1[8] = {10, 1, 1, 1, 1, 1, 1, 1}, m2[8] = {12, 1, 1, 1, 1, 1, 1, 1}, ind[8] = {0};
     std::vector<std::string> r = {"PQITLWQRPLVTIKIGGQLKEALLDTGADD", "PQITLWQRPLVTIKIGG-LKEALLDTGAXX"};
     std::vector<uchar> text;
     for (const auto& s : r) text.insert(text.end(), s.begin(), s.end());
     double f20[2], f21[2], f22[2];
     uchar g[2];
-    ASSERT_EQ(calc_fact_site(20, 0, 50, text.data(), nullptr, 2, 30, m1, m2, 1, ind, ppt, clc, f20, g), 0);
-    ASSERT_EQ(calc_fact_site(21, 0, 50, text.data(), nullptr, 2, 30, m1, m2, 1, ind, ppt, clc, f21, g), 0);
-    ASSERT_EQ(calc_fact_site(22, 0, 50, text.data(), nullptr, 2, 30, m1, m2, 1, ind, ppt, clc, f22, g), 0);
+    ASSERT_EQ(calc_fact_site(20, 0, 50, {text.data(), nullptr, 2, 30, ppt, mb, clc},
+                             {m1, m2, 1, ind}, f20, g),
+              0);
+    ASSERT_EQ(calc_fact_site(21, 0, 50, {text.data(), nullptr, 2, 30, ppt, mb, clc},
+                             {m1, m2, 1, ind}, f21, g),
+              0);
+    ASSERT_EQ(calc_fact_site(22, 0, 50, {text.data(), nullptr, 2, 30, ppt, mb, clc},
+                             {m1, m2, 1, ind}, f22, g),
+              0);
     for (int p = 0; p < 2; ++p) {
         EXPECT_NE(f20[p], 0.0);
         EXPECT_NEAR(f21[p], 0.0, 1e-9) << p;
@@ -506,6 +528,7 @@ TEST_F(energy_functions, real_site_of_1hpv_from_the_formulas)
     clc.atom = 1;
     clc.radius = 6.5;
     proper ppt;
+    markbl mb;
     int m1[8] = {10, 1, 1, 1, 1, 1, 1, 1}, m2[8] = {12, 1, 1, 1, 1, 1, 1, 1}, ind[8] = {0};
     std::vector<std::string> r = {"PQITLWQRPLVTIKIGGQLKEALLDTGADD",
                                   "PQITLWQ-PLVTIKIGGQLKEXLLDTGCDY"};
@@ -516,8 +539,8 @@ TEST_F(energy_functions, real_site_of_1hpv_from_the_formulas)
     for (int fun = 18; fun <= 20; ++fun) {
         double v[2] = {1, 1};
         uchar g[2] = {9, 9};
-        ASSERT_EQ(calc_fact_site(fun, 0, 50, text.data(), nullptr, 2, 30, m1, m2, 1, ind, ppt, clc,
-                                 v, g),
+        ASSERT_EQ(calc_fact_site(fun, 0, 50, {text.data(), nullptr, 2, 30, ppt, mb, clc},
+                                 {m1, m2, 1, ind}, v, g),
                   0);
         for (int p = 0; p < 2; ++p) {
             // The loader centres the coordinates in single precision: about 1e-7 relative.
@@ -531,11 +554,11 @@ TEST_F(energy_functions, real_site_of_1hpv_from_the_formulas)
     const double f22[2] = {-4.4945618236352, -3.5730756993654196};
     double v21[2], v22[2];
     uchar g[2];
-    ASSERT_EQ(calc_fact_site(21, 0, 50, text.data(), nullptr, 2, 30, m1, m2, 1, ind, ppt, clc, v21,
-                             g),
+    ASSERT_EQ(calc_fact_site(21, 0, 50, {text.data(), nullptr, 2, 30, ppt, mb, clc},
+                             {m1, m2, 1, ind}, v21, g),
               0);
-    ASSERT_EQ(calc_fact_site(22, 0, 50, text.data(), nullptr, 2, 30, m1, m2, 1, ind, ppt, clc, v22,
-                             g),
+    ASSERT_EQ(calc_fact_site(22, 0, 50, {text.data(), nullptr, 2, 30, ppt, mb, clc},
+                             {m1, m2, 1, ind}, v22, g),
               0);
     // The shifts are added to single-precision coordinates a few A from the origin, which
     // rounds them by up to 1e-6 A: the energies move by about 1e-6.

@@ -172,8 +172,8 @@ TEST(enumeration, fragment_factor_values_split_mode) {
         SCOPED_TRACE(c.fun);
         double out[3];
         uchar g[3] = {9, 9, 9};
-        ASSERT_EQ(calc_fact_val(code(0, c.fun, 0), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m, clc,
-                                out, g),
+        ASSERT_EQ(calc_fact_val(code(0, c.fun, 0), {ali, nullptr, 3, 8, p, m, clc},
+                                {cl1, cl2, 1, ind}, out, g),
                   0);
         if (c.fun != 3) {
             EXPECT_DOUBLE_EQ(out[0], c.v0);
@@ -193,7 +193,7 @@ TEST(enumeration, fragment_factor_values_split_mode) {
     cl2[0] = 12;
     double out[3];
     uchar g[3];
-    calc_fact_val(code(0, 9, 0), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m, clc, out, g);
+    calc_fact_val(code(0, 9, 0), {ali, nullptr, 3, 8, p, m, clc}, {cl1, cl2, 1, ind}, out, g);
     EXPECT_DOUBLE_EQ(out[0], 16 + 17); // H = 10 + 6, I = 10 + 7
 }
 
@@ -208,8 +208,9 @@ TEST(enumeration, fragment_factor_values_merge_mode) {
     double out[3];
     uchar g[3];
     // A C + F G: (1 + 3 + 14 + 15) / 4; the second protein has a gap in the first window.
-    ASSERT_EQ(calc_fact_val(code(0, 0, 0), ali, nullptr, 3, 8, cl1, cl2, 2, ind, p, m, clc, out, g),
-              0);
+    ASSERT_EQ(
+        calc_fact_val(code(0, 0, 0), {ali, nullptr, 3, 8, p, m, clc}, {cl1, cl2, 2, ind}, out, g),
+        0);
     EXPECT_DOUBLE_EQ(out[0], 33.0 / 4);
     EXPECT_DOUBLE_EQ(out[1], 30.0 / 3);
     EXPECT_EQ(g[0], 0);
@@ -217,7 +218,7 @@ TEST(enumeration, fragment_factor_values_merge_mode) {
     // Windows of 6 and 6 columns in rows of 8: the second one would pass the row length and is
     // left out, so the value is that of columns 1..6 alone.
     cl1[0] = 1, cl2[0] = 6, cl1[1] = 3, cl2[1] = 8;
-    calc_fact_val(code(0, 9, 0), ali, nullptr, 3, 8, cl1, cl2, 2, ind, p, m, clc, out, g);
+    calc_fact_val(code(0, 9, 0), {ali, nullptr, 3, 8, p, m, clc}, {cl1, cl2, 2, ind}, out, g);
     EXPECT_DOUBLE_EQ(out[0], 1 + 3 - 2 + 13 + 14 + 15);
 }
 
@@ -236,7 +237,7 @@ TEST(enumeration, matrix_blocks_and_combined_flags) {
     for (double& x : mat)
         x = 7.0;
     uchar g[2] = {5, 5};
-    ASSERT_EQ(calc_mat_val(v, 4, ali, nullptr, 2, 6, cl1, cl2, 2, ind, p, m, clc, mat, g), 0);
+    ASSERT_EQ(calc_mat_val(v, 4, {ali, nullptr, 2, 6, p, m, clc}, {cl1, cl2, 2, ind}, mat, g), 0);
     EXPECT_EQ(mat[0], 7.0); // function 11: its block is left as it was
     EXPECT_EQ(mat[1], 7.0);
     EXPECT_DOUBLE_EQ(mat[2], 2.0); // mean of A C
@@ -248,11 +249,11 @@ TEST(enumeration, matrix_blocks_and_combined_flags) {
     EXPECT_EQ(g[1], 2);
 
     uchar g2[2] = {5, 5};
-    ASSERT_EQ(calc_mat_val(v, 3, ali, nullptr, 2, 6, cl1, cl2, 2, ind, p, m, clc, mat, g2), 0);
+    ASSERT_EQ(calc_mat_val(v, 3, {ali, nullptr, 2, 6, p, m, clc}, {cl1, cl2, 2, ind}, mat, g2), 0);
     EXPECT_EQ(g2[0], 2); // the foreign letter of fragment 1
     EXPECT_EQ(g2[1], 1); // the gap of fragment 0
     uchar g3[2] = {5, 5};
-    ASSERT_EQ(calc_mat_val(v, 1, ali, nullptr, 2, 6, cl1, cl2, 2, ind, p, m, clc, mat, g3), 0);
+    ASSERT_EQ(calc_mat_val(v, 1, {ali, nullptr, 2, 6, p, m, clc}, {cl1, cl2, 2, ind}, mat, g3), 0);
     EXPECT_EQ(g3[0], 0); // function 11 adds no gap flag
     EXPECT_EQ(g3[1], 0);
 }
@@ -483,10 +484,11 @@ TEST(enumeration, site_and_energy_factors_without_structure) {
         SCOPED_TRACE(pr.site);
         double a[3], b[3];
         uchar ga[3], gb[3];
-        ASSERT_EQ(calc_fact_val(code(0, pr.site, 0), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m,
-                                clc, a, ga),
+        ASSERT_EQ(calc_fact_val(code(0, pr.site, 0), {ali, nullptr, 3, 8, p, m, clc},
+                                {cl1, cl2, 1, ind}, a, ga),
                   0);
-        calc_fact_val(code(0, pr.frag, 0), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m, clc, b, gb);
+        calc_fact_val(code(0, pr.frag, 0), {ali, nullptr, 3, 8, p, m, clc}, {cl1, cl2, 1, ind}, b,
+                      gb);
         for (int k = 0; k < 3; ++k) {
             EXPECT_DOUBLE_EQ(a[k], b[k]);
             EXPECT_EQ(ga[k], gb[k]);
@@ -494,8 +496,9 @@ TEST(enumeration, site_and_energy_factors_without_structure) {
     }
     double v[3];
     uchar g[3];
-    ASSERT_EQ(calc_fact_val(code(0, 17, 0), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m, clc, v, g),
-              0);
+    ASSERT_EQ(
+        calc_fact_val(code(0, 17, 0), {ali, nullptr, 3, 8, p, m, clc}, {cl1, cl2, 1, ind}, v, g),
+        0);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(v[k], 0.0);
         EXPECT_EQ(g[k], 2);
@@ -504,9 +507,9 @@ TEST(enumeration, site_and_energy_factors_without_structure) {
         SCOPED_TRACE(fun);
         double e[3] = {9, 9, 9};
         uchar ge[3] = {9, 9, 9};
-        ASSERT_EQ(
-            calc_fact_val(code(0, fun, 50), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m, clc, e, ge),
-            0);
+        ASSERT_EQ(calc_fact_val(code(0, fun, 50), {ali, nullptr, 3, 8, p, m, clc},
+                                {cl1, cl2, 1, ind}, e, ge),
+                  0);
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(e[k], 0.0);
             EXPECT_EQ(ge[k], 0);
@@ -516,7 +519,8 @@ TEST(enumeration, site_and_energy_factors_without_structure) {
     double e[3] = {9, 9, 9};
     uchar ge[3] = {5, 5, 5};
     ASSERT_EQ(
-        calc_fact_val(code(0, 23, 50), ali, nullptr, 3, 8, cl1, cl2, 1, ind, p, m, clc, e, ge), 0);
+        calc_fact_val(code(0, 23, 50), {ali, nullptr, 3, 8, p, m, clc}, {cl1, cl2, 1, ind}, e, ge),
+        0);
     EXPECT_EQ(e[0], 9.0);
     EXPECT_EQ(ge[0], 5);
 }

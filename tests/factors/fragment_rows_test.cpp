@@ -65,8 +65,8 @@ TEST(fragment_rows, equal_the_single_piece_routines_bit_for_bit) {
                                  << "nstr " << nstr << " n " << n << " pr " << pr << " fun " << fun);
                     std::vector<double> val(nstr, 123.0);
                     std::vector<uchar> fl(nstr, 7);
-                    ASSERT_EQ(calc_fun_rows(fun, rows.data(), nstr, stride, n, pr, ppt, val.data(),
-                                            fl.data()),
+                    ASSERT_EQ(calc_fun_rows(fun, {rows.data(), nstr, stride, n}, pr, ppt,
+                                            val.data(), fl.data()),
                               0);
                     for (int k = 0; k < nstr; ++k) {
                         const uchar* p = rows.data() + static_cast<std::size_t>(k) * stride;

@@ -39,6 +39,7 @@ std::vector<uchar> rows(const std::vector<std::string>& r)
 
 struct site_fixture : ::testing::Test {
     calc clc;
+    markbl mb;
     int markcl1[MAX_FRAGMENTS] = {1, 1, 1, 1, 1, 1, 1, 1};
     int markcl2[MAX_FRAGMENTS] = {1, 1, 1, 1, 1, 1, 1, 1};
     int ind_fr[MAX_FRAGMENTS] = {0, 1, 2, 3, 4, 5, 6, 7};
@@ -46,7 +47,7 @@ struct site_fixture : ::testing::Test {
     std::vector<int> site(int fr, int merge, int numfr, int ncol)
     {
         std::vector<int> a(ncol + 1, -7);
-        int n = site_columns(fr, merge, markcl1, markcl2, numfr, ind_fr, ncol, clc, a.data());
+        int n = site_columns(fr, merge, {markcl1, markcl2, numfr, ind_fr}, ncol, clc, a.data());
         EXPECT_GE(n, 0);
         EXPECT_EQ(a[ncol], -7) << "wrote past ncol entries";
         a.resize(n < 0 ? 0 : n);
@@ -127,8 +128,9 @@ TEST_F(site_functions, radius_zero_site_gives_the_fragment_values)
     for (int f = 0; f < 5; ++f) {
         std::vector<double> val(nstr, -1);
         std::vector<uchar> gap(nstr, 9);
-        ASSERT_EQ(calc_fact_site(site_fun_no[f], 0, 0, text.data(), nullptr, nstr, ncol, markcl1,
-                                 markcl2, 1, ind_fr, ppt, clc, val.data(), gap.data()),
+        ASSERT_EQ(calc_fact_site(site_fun_no[f], 0, 0,
+                                 {text.data(), nullptr, nstr, ncol, ppt, mb, clc},
+                                 {markcl1, markcl2, 1, ind_fr}, val.data(), gap.data()),
                   0);
         for (int k = 0; k < nstr; ++k) {
             const uchar* piece = text.data() + k * ncol + 4;
@@ -165,8 +167,8 @@ TEST_F(site_functions, site_values_over_neighbours)
     for (const auto& e : expect) {
         double v = -1;
         uchar g = 9;
-        ASSERT_EQ(calc_fact_site(e.fun, 0, 0, text.data(), nullptr, 1, 30, markcl1, markcl2, 1,
-                                 ind_fr, ppt, clc, &v, &g),
+        ASSERT_EQ(calc_fact_site(e.fun, 0, 0, {text.data(), nullptr, 1, 30, ppt, mb, clc},
+                                 {markcl1, markcl2, 1, ind_fr}, &v, &g),
                   0);
         EXPECT_DOUBLE_EQ(v, e.value) << e.fun;
         EXPECT_EQ(g, 0) << e.fun;
@@ -201,8 +203,8 @@ TEST_F(site_functions, dipole_ignores_members_without_an_atom)
     } expect[] = {{d / 4, 0}, {d / 4, 1}, {d / 4, 0}, {d, 2}, {0, 2}};
     std::vector<double> val(5, -1);
     std::vector<uchar> gap(5, 9);
-    ASSERT_EQ(calc_fact_site(17, 0, 0, text.data(), nullptr, 5, 32, markcl1, markcl2, 1, ind_fr,
-                             ppt, clc, val.data(), gap.data()),
+    ASSERT_EQ(calc_fact_site(17, 0, 0, {text.data(), nullptr, 5, 32, ppt, mb, clc},
+                             {markcl1, markcl2, 1, ind_fr}, val.data(), gap.data()),
               0);
     for (int k = 0; k < 5; ++k) {
         EXPECT_NEAR(val[k], expect[k].value, 1e-4) << k;
@@ -210,8 +212,8 @@ TEST_F(site_functions, dipole_ignores_members_without_an_atom)
     }
     // Without a structure no member has coordinates: value 0, flag 2 for everyone.
     free_3d_str();
-    ASSERT_EQ(calc_fact_site(17, 0, 0, text.data(), nullptr, 5, 32, markcl1, markcl2, 1, ind_fr,
-                             ppt, clc, val.data(), gap.data()),
+    ASSERT_EQ(calc_fact_site(17, 0, 0, {text.data(), nullptr, 5, 32, ppt, mb, clc},
+                             {markcl1, markcl2, 1, ind_fr}, val.data(), gap.data()),
               0);
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(val[k], 0.0);
@@ -228,11 +230,11 @@ TEST(site_functions_dipole, one_protein_by_hand)
     const uchar piece[3] = {'D', 'A', 'W'}; // values 3 and 1: D = 3(-1,0,0) + 1(1,0,0)
     double v = -1;
     uchar g = 9;
-    ASSERT_EQ(calc_fun_dip(piece, 3, 0, ppt, &v, &g, X, Y, Z, 1, 0, 0, fn), 0);
+    ASSERT_EQ(calc_fun_dip(piece, 3, 0, ppt, &v, &g, {X, Y, Z, 1, 0, 0, fn}), 0);
     EXPECT_DOUBLE_EQ(v, 2.0 / 2);
     EXPECT_EQ(g, 0);
     // A property row that is not loaded: nothing contributes.
-    ASSERT_EQ(calc_fun_dip(piece, 3, 1, ppt, &v, &g, X, Y, Z, 1, 0, 0, fn), 0);
+    ASSERT_EQ(calc_fun_dip(piece, 3, 1, ppt, &v, &g, {X, Y, Z, 1, 0, 0, fn}), 0);
     EXPECT_EQ(v, 0.0);
     EXPECT_EQ(g, 2);
 }
@@ -254,10 +256,11 @@ double coefficient(const std::vector<std::string>& r, const markbl& mb, const ca
     std::vector<uchar> text = rows(r);
     std::vector<double> rel = identity_rel(0);
     flags.assign(r.size(), 9);
+    const proper ppt{}; // the coefficient reads no scale
     double v = -1;
-    EXPECT_EQ(fun1_coord_3str(text.data(), static_cast<int>(r.size()),
-                              static_cast<int>(r[0].size()), rel.data(), mb, clc, &v, flags.data(),
-                              k1, k2),
+    EXPECT_EQ(fun1_coord_3str({text.data(), nullptr, static_cast<int>(r.size()),
+                               static_cast<int>(r[0].size()), ppt, mb, clc},
+                              rel.data(), &v, flags.data(), k1, k2),
               0);
     return v;
 }
@@ -318,12 +321,13 @@ TEST(site_functions_coordinated, profiles_over_the_site)
     std::vector<uchar> text = rows(r);
     markbl mb = group_of(4);
     calc clc;
+    proper ppt;
     int m1[8] = {1}, m2[8] = {3}, ind[8] = {0};
     std::vector<double> rel = identity_rel(90.0);
     std::vector<double> out(4, 7), prof(4, -100);
     std::vector<uchar> fl(4);
-    ASSERT_EQ(calc_fun_coord_3str(text.data(), nullptr, 4, 4, m1, m2, 1, ind, rel.data(), mb, clc,
-                                  out.data(), fl.data(), prof.data(), 0),
+    ASSERT_EQ(calc_fun_coord_3str({text.data(), nullptr, 4, 4, ppt, mb, clc}, {m1, m2, 1, ind},
+                                  rel.data(), out.data(), fl.data(), prof.data(), 0),
               0);
     EXPECT_EQ(out, (std::vector<double>{0, 0, 0, 0}));
     EXPECT_NEAR(prof[0], 100, 1e-9);
@@ -332,8 +336,8 @@ TEST(site_functions_coordinated, profiles_over_the_site)
     EXPECT_EQ(prof[3], -100); // not a site column
     // Counts of partners at or above 90: columns 1 and 2 one each, column 3 none.
     std::vector<double> prof2 = {0.5, 1.7, 0, 3};
-    ASSERT_EQ(calc_fun_coord2_3str(text.data(), nullptr, 4, 4, m1, m2, 1, ind, rel.data(), mb,
-                                   clc, out.data(), fl.data(), prof2.data(), 0),
+    ASSERT_EQ(calc_fun_coord2_3str({text.data(), nullptr, 4, 4, ppt, mb, clc}, {m1, m2, 1, ind},
+                                   rel.data(), out.data(), fl.data(), prof2.data(), 0),
               0);
     EXPECT_EQ(prof2, (std::vector<double>{1, 1.7, 0, 3}));
 }
@@ -360,11 +364,11 @@ TEST_F(site_functions, evaluator_gives_fragment_values_at_radius_zero)
             calc_n_fact(&frag_code, merge ? 0 : 1, p[1], 0);
             double vs[2] = {-1, -1}, vf[2] = {-2, -2};
             uchar gs[2] = {9, 9}, gf[2] = {8, 8};
-            ASSERT_EQ(calc_fact_val(site_code, text.data(), nullptr, 2, 30, markcl1, markcl2, 2,
-                                    ind_fr, ppt, mb, clc, vs, gs),
+            ASSERT_EQ(calc_fact_val(site_code, {text.data(), nullptr, 2, 30, ppt, mb, clc},
+                                    {markcl1, markcl2, 2, ind_fr}, vs, gs),
                       0);
-            ASSERT_EQ(calc_fact_val(frag_code, text.data(), nullptr, 2, 30, markcl1, markcl2, 2,
-                                    ind_fr, ppt, mb, clc, vf, gf),
+            ASSERT_EQ(calc_fact_val(frag_code, {text.data(), nullptr, 2, 30, ppt, mb, clc},
+                                    {markcl1, markcl2, 2, ind_fr}, vf, gf),
                       0);
             for (int k = 0; k < 2; ++k) {
                 EXPECT_EQ(vs[k], vf[k]) << "merge " << merge << " function " << p[0] << " protein " << k;

@@ -41,6 +41,7 @@ enum fn { NWORD, NWORD3, ANOVA, NWORD_3D, NWORD3_3D, ANOVA_3D };
 struct word_fixture : ::testing::Test {
     calc clc;
     markbl mb;
+    proper ppt; // the word functions read no scale
     int markcl1[MAX_FRAGMENTS] = {1, 1, 1, 1, 1, 1, 1, 1};
     int markcl2[MAX_FRAGMENTS] = {1, 1, 1, 1, 1, 1, 1, 1};
     int ind_fr[MAX_FRAGMENTS] = {0, 1, 2, 3, 4, 5, 6, 7};
@@ -66,23 +67,23 @@ struct word_fixture : ::testing::Test {
         uchar* g = flag.data();
         switch (f) {
             case NWORD:
-                return calc_fun_nword(t.data(), nstr, ncol, markcl1, markcl2, numfr, ind_fr, M, mb,
-                                      clc, v, g);
+                return calc_fun_nword({t.data(), nullptr, nstr, ncol, ppt, mb, clc},
+                                      {markcl1, markcl2, numfr, ind_fr}, M, v, g);
             case NWORD3:
-                return calc_fun_nword3(t.data(), nstr, ncol, markcl1, markcl2, numfr, ind_fr, M, mb,
-                                       clc, v, g);
+                return calc_fun_nword3({t.data(), nullptr, nstr, ncol, ppt, mb, clc},
+                                       {markcl1, markcl2, numfr, ind_fr}, M, v, g);
             case ANOVA:
-                return calc_fun_anova_c(t.data(), nstr, ncol, markcl1, markcl2, numfr, ind_fr, M,
-                                        mb, clc, v, g);
+                return calc_fun_anova_c({t.data(), nullptr, nstr, ncol, ppt, mb, clc},
+                                        {markcl1, markcl2, numfr, ind_fr}, M, v, g);
             case NWORD_3D:
-                return calc_fun_nword_3str(t.data(), nullptr, nstr, ncol, markcl1, markcl2, numfr,
-                                           ind_fr, M, mb, clc, v, g);
+                return calc_fun_nword_3str({t.data(), nullptr, nstr, ncol, ppt, mb, clc},
+                                           {markcl1, markcl2, numfr, ind_fr}, M, v, g);
             case NWORD3_3D:
-                return calc_fun_nword3_3str(t.data(), nullptr, nstr, ncol, markcl1, markcl2, numfr,
-                                            ind_fr, M, mb, clc, v, g);
+                return calc_fun_nword3_3str({t.data(), nullptr, nstr, ncol, ppt, mb, clc},
+                                            {markcl1, markcl2, numfr, ind_fr}, M, v, g);
             case ANOVA_3D:
-                return calc_fun_anova_3str(t.data(), nullptr, nstr, ncol, markcl1, markcl2, numfr,
-                                           ind_fr, M, mb, clc, v, g);
+                return calc_fun_anova_3str({t.data(), nullptr, nstr, ncol, ppt, mb, clc},
+                                           {markcl1, markcl2, numfr, ind_fr}, M, v, g);
         }
         return -99;
     }

@@ -141,12 +141,12 @@ TEST(enumeration_memory, coordinated_profiles_reuse_their_buffers) {
     std::vector<uchar> fl(static_cast<std::size_t>(s.nstr));
     int m1[MAX_FRAGMENTS] = {2, 20}, m2[MAX_FRAGMENTS] = {9, 25}, ind[MAX_FRAGMENTS] = {0, 1};
     auto both = [&] {
-        EXPECT_EQ(calc_fun_coord_3str(s.ali.data(), nullptr, s.nstr, s.ncol, m1, m2, 2, ind,
-                                      rel.data(), s.m, s.clc, out.data(), fl.data(), prof.data(),
-                                      0),
+        EXPECT_EQ(calc_fun_coord_3str({s.ali.data(), nullptr, s.nstr, s.ncol, s.ppt, s.m, s.clc},
+                                      {m1, m2, 2, ind}, rel.data(), out.data(), fl.data(),
+                                      prof.data(), 0),
                   0);
-        EXPECT_EQ(calc_fun_coord2_3str(s.ali.data(), nullptr, s.nstr, s.ncol, m1, m2, 2, ind,
-                                       rel.data(), s.m, s.clc, out.data(), fl.data(),
+        EXPECT_EQ(calc_fun_coord2_3str({s.ali.data(), nullptr, s.nstr, s.ncol, s.ppt, s.m, s.clc},
+                                       {m1, m2, 2, ind}, rel.data(), out.data(), fl.data(),
                                        prof.data(), 0),
                   0);
     };

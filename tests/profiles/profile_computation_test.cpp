@@ -629,13 +629,13 @@ TEST_F(example_profile, coordinated_changes_keep_the_column_maximum) {
             int c1[8] = {a}, c2[8] = {b};
             std::vector<double> one(ncol, 0.0);
             if (n_stat == PROF_COORD_3D)
-                calc_fun_coord_3str(ali.data(), nullptr, nstr, ncol, c1, c2, 1, ind,
-                                    prop_rel.data(), m, clc, out.data(), flags.data(), one.data(),
-                                    0);
+                calc_fun_coord_3str({ali.data(), nullptr, nstr, ncol, ppt, m, clc},
+                                    {c1, c2, 1, ind}, prop_rel.data(), out.data(), flags.data(),
+                                    one.data(), 0);
             else
-                calc_fun_coord2_3str(ali.data(), nullptr, nstr, ncol, c1, c2, 1, ind,
-                                     prop_rel.data(), m, clc, out.data(), flags.data(), one.data(),
-                                     0);
+                calc_fun_coord2_3str({ali.data(), nullptr, nstr, ncol, ppt, m, clc},
+                                     {c1, c2, 1, ind}, prop_rel.data(), out.data(), flags.data(),
+                                     one.data(), 0);
             for (int c = 0; c < ncol; ++c)
                 best[c] = std::max(best[c], one[c]);
         });

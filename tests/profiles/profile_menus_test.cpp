@@ -1,7 +1,9 @@
 // Tests of the profile menus through the headless front end: the item texts and their states
 // (the 3D view and "Save profile" only after a drawn profile), the refusals with their messages,
 // the matrix choice (cancelled, wrong size), the correlation cutoff, the fragment source put
-// back on every way out, help topic 920, and the Analysis menu item that opens them.
+// back on every way out, help topic 920, and the Analysis menu item that opens them. A drawn
+// profile that is not saved is asked about when a key leaves its submenu: "Right Enter" in the
+// scripts answers Leave.
 #include "profiles/profile_menus.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +150,7 @@ TEST_F(profile_menus, physico_chemical_items_use_the_first_factor_only) {
     // A site factor behind the first one needs no structure: the profile is drawn.
     fun_vect = {code(0, 0, 0), code(0, 12, 0)};
     num = 2;
-    start("Enter Esc" + dump(0) + "Esc");
+    start("Enter Esc" + dump(0) + "Esc Right Enter"); // the drawn profile left unsaved
     EXPECT_EQ(phys(), 0);
     EXPECT_EQ(attr(0, 47, 17), NORMAL);
 }
@@ -252,7 +254,7 @@ TEST_F(profile_menus, correlation_cutoff) {
     EXPECT_EQ(alphab(), 0);
     // A cutoff of 0 is accepted: the profile is drawn (graph left with Esc) and the menu shown
     // again with "Save profile" enabled.
-    start(item + "\"0\" Enter Esc" + dump(1) + "Esc");
+    start(item + "\"0\" Enter Esc" + dump(1) + "Esc Right Enter");
     EXPECT_EQ(alphab(), 0);
     EXPECT_EQ(attr(1, 47, 24), NORMAL);
 }
@@ -274,11 +276,11 @@ TEST_F(profile_menus, view_on_3d_thresholds) {
     // the low one. Esc at either question returns to the menu; text that is not a number leaves
     // the submenu.
     const std::string draw = "Enter Esc End Up Enter ";
-    start(draw + dump(0) + "Esc" + dump(1) + "Esc");
+    start(draw + dump(0) + "Esc" + dump(1) + "Esc Right Enter");
     EXPECT_EQ(phys(), 0);
     EXPECT_TRUE(shows(0, "  Max for Low profile values       :"));
     EXPECT_TRUE(shows(1, "View profile on        3D"));
-    start(draw + "\"1\" Enter" + dump(2) + "Esc Esc");
+    start(draw + "\"1\" Enter" + dump(2) + "Esc Esc Right Enter");
     EXPECT_EQ(phys(), 0);
     EXPECT_TRUE(shows(2, "  Min for High profile values      :"));
     start(draw + "\"low\" Enter");
@@ -291,7 +293,7 @@ TEST_F(profile_menus, f4_writes_the_drawn_profile_into_the_structures_b_factors)
     EXPECT_EQ(phys(), 0);
     EXPECT_TRUE(shows(0, "The profile was not calculated"));
     const std::string draw = "Enter Esc ";
-    start(draw + "F4" + dump(1) + "Esc Esc");
+    start(draw + "F4" + dump(1) + "Esc Esc Right Enter");
     EXPECT_EQ(phys(), 0);
     EXPECT_TRUE(shows(1, "The 3-struct protein was not defind"));
     path_3str = d.path() + "1HPV.PDB";
@@ -300,7 +302,7 @@ TEST_F(profile_menus, f4_writes_the_drawn_profile_into_the_structures_b_factors)
         out << slurp(std::string(TESSARIN_TEST_DATA) + "/pdb/1hpv_a1-30.pdb");
     }
     ASSERT_EQ(read_coord_range(path_3str, 1, 0, 25000), 0);
-    start(draw + "F4" + dump(2) + "Esc Esc");
+    start(draw + "F4" + dump(2) + "Esc Esc Right Enter");
     EXPECT_EQ(phys(), 0);
     EXPECT_TRUE(shows(2, "1HPV-profile-1.pdb"));
     const std::string pdb = slurp(d.path() + "1HPV-profile-1.pdb");
@@ -332,7 +334,8 @@ TEST_F(profile_menus, view_on_3d_shows_the_structure) {
     // menu is shown again.
     ASSERT_EQ(
         read_coord_range(std::string(TESSARIN_TEST_DATA) + "/pdb/1hpv_a1-30.pdb", 1, 0, 25000), 0);
-    start("Enter Esc End Up Enter \"1\" Enter \"2\" Enter F10" + dump(0) + "Esc");
+    start("Enter Esc End Up Enter \"1\" Enter \"2\" Enter F10" + dump(0) +
+          "Esc Right Enter");
     EXPECT_EQ(phys(), 0);
     EXPECT_TRUE(shows(0, "View profile on        3D"));
 }
@@ -362,7 +365,7 @@ TEST_F(profile_menus, f5_writes_the_drawn_profile_as_csv) {
     EXPECT_TRUE(shows(0, "The profile was not calculated"));
     // The average profile of fragment 1-5 (windows of 1 and 2 residues), then F5 and a name on
     // the chooser's line: the box names the file.
-    start("Enter Esc F5 \"avg\" Enter" + dump(1) + "Enter Esc");
+    start("Enter Esc F5 \"avg\" Enter" + dump(1) + "Enter Esc Right Enter");
     EXPECT_EQ(phys(), 0);
     EXPECT_TRUE(shows(1, "avg.CSV"));
     const auto rows = csv_rows(slurp(d.dir / "avg.CSV"));
@@ -396,7 +399,7 @@ TEST_F(profile_menus, alphabetical_menu_takes_f4_and_f5_too) {
     ASSERT_EQ(read_coord_range(path_3str, 1, 0, 25000), 0);
     // Before a profile: both keys say so. Then cross groups variation with ID.MAT, F4 and F5.
     start("F4" + dump(0) + "Enter F5 Enter Enter End Enter Esc F4" + dump(1) +
-          "Enter F5 \"words\" Enter" + dump(2) + "Enter Esc");
+          "Enter F5 \"words\" Enter" + dump(2) + "Enter Esc Right Enter");
     EXPECT_EQ(alphab(), 0);
     EXPECT_TRUE(shows(0, "The profile was not calculated"));
     EXPECT_TRUE(shows(1, "1HPV-profile-2.pdb"));
@@ -435,7 +438,7 @@ void note_unsaved() {
 } // namespace
 
 // A drawn profile is unsaved work until "Save profile" writes it; a close request while it is
-// held sees it, and leaving the submenu gives it up.
+// held sees it, and leaving the submenu (Leave in its question) gives it up.
 TEST_F(profile_menus, a_drawn_profile_is_unsaved_until_saved_or_left) {
     std::ofstream(d.dir / "OUT.RES") << "";
     struct tcase {
@@ -445,9 +448,10 @@ TEST_F(profile_menus, a_drawn_profile_is_unsaved_until_saved_or_left) {
     };
     const tcase cases[] = {
         {"nothing drawn", "close Esc", false},
-        {"drawn", "Enter Esc close Esc", true},
+        {"drawn", "Enter Esc close Esc Right Enter", true},
         {"drawn and saved", "Enter Esc End Enter End Enter close Esc", false},
-        {"saved, then drawn again", "Enter Esc End Enter End Enter Home Enter Esc close Esc", true},
+        {"saved, then drawn again",
+         "Enter Esc End Enter End Enter Home Enter Esc close Esc Right Enter", true},
     };
     quit_set_handler(note_unsaved);
     for (const tcase& c : cases) {
@@ -461,3 +465,63 @@ TEST_F(profile_menus, a_drawn_profile_is_unsaved_until_saved_or_left) {
     }
     quit_set_handler(nullptr);
 }
+
+namespace {
+
+// A drawn profile that is not saved is asked about before a key leaves its submenu, with the
+// question asked before the program is left: Stay keeps the submenu and its profile (the saved
+// report still possible), Leave goes. A saved profile or none leaves at once.
+TEST_F(profile_menus, leaving_a_submenu_with_an_unsaved_profile_asks_first) {
+    write_matrix(d.dir / "ID.MAT", 21);
+    std::ofstream(d.dir / "OUT.RES") << "";
+    clc.flag_fragm = 1;
+    struct leave_case {
+        const char* what;
+        bool alphabetical;
+        std::string keys;
+        int result;
+        bool asks;
+        bool saved; // the report was written
+    };
+    const std::string drawn_phys = "Enter Esc ", drawn_word = "Enter End Enter Esc ";
+    const leave_case cases[] = {
+        {"nothing drawn, Esc", false, "Esc", 0, false, false},
+        {"drawn, Esc, Leave", false, drawn_phys + "Esc" + dump(0) + "Right Enter", 0, true, false},
+        {"drawn, Esc, Stay, save, Esc", false,
+         drawn_phys + "Esc" + dump(0) + "Enter" + dump(1) + "End Enter End Enter Esc", 0, true,
+         true},
+        {"drawn, Esc, Esc in the box, Esc, Leave", false,
+         drawn_phys + "Esc" + dump(0) + "Esc Esc Right Enter", 0, true, false},
+        {"drawn, Left, Leave", false, drawn_phys + "Left" + dump(0) + "Right Enter", KEY_LEFT,
+         true, false},
+        {"drawn and saved, Esc", false, drawn_phys + "End Enter End Enter Esc", 0, false, true},
+        {"word profile drawn, Esc, Leave", true, drawn_word + "Esc" + dump(0) + "Right Enter", 0,
+         true, false},
+        {"word profile drawn, Right, Leave", true, drawn_word + "Right" + dump(0) + "Right Enter",
+         KEY_RIGHT, true, false},
+    };
+    for (const leave_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(d.dir / "OUT.RES", std::ios::trunc) << "";
+        for (int i : {0, 1})
+            fs::remove(base(i) + ".txt");
+        mark_saved(UNSAVED_PROFILE);
+        start(c.keys);
+        EXPECT_EQ(c.alphabetical ? alphab() : phys(), c.result);
+        EXPECT_EQ(unsaved_now() & UNSAVED_PROFILE, 0) << "given up with the submenu";
+        EXPECT_EQ(!slurp(d.dir / "OUT.RES").empty(), c.saved);
+        if (c.asks) {
+            EXPECT_TRUE(shows(0, "Not saved yet:"));
+            EXPECT_TRUE(shows(0, "the profile."));
+            EXPECT_TRUE(shows(0, "Leave without saving?"));
+            EXPECT_TRUE(shows(0, "Stay"));
+        }
+        if (c.saved && c.asks) {
+            // After Stay the submenu is shown again, the box gone, "Save profile" enabled.
+            EXPECT_FALSE(shows(1, "Not saved yet:"));
+            EXPECT_EQ(attr(1, 47, 17), NORMAL);
+        }
+    }
+}
+
+} // namespace

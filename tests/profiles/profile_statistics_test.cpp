@@ -21,6 +21,7 @@ struct window {
     int n_actfr = 1;
     calc clc;
     markbl m;
+    proper ppt;
     std::vector<double> vals;
     window() { clc.flag_sm = 1; }
     // Runs stat on the nstr values x of this window, with the gap flags flags and the
@@ -29,7 +30,7 @@ struct window {
             const double* x, int nstr, uchar* flags, const double* act = nullptr) {
         vals.assign(x, x + nstr);
         const prof_window pw{vals.data(), flags, markcl1, markcl2, ind_fr, n_actfr};
-        const prof_inputs in{act, nullptr, nullptr, nstr, 10, m, clc};
+        const prof_inputs in{act, nullptr, nullptr, nstr, 10, ppt, m, clc};
         return stat(prof.data(), norm.data(), pw, in);
     }
     // The value credited to column 2 (1-based), or NAN when nothing was credited.

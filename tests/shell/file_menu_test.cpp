@@ -18,6 +18,7 @@
 #include "data/data_test_util.h"
 #include "data/structure.h"
 #include "data/text_files.h"
+#include "data/unsaved_changes.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "shell/menu_bar.h"
@@ -114,13 +115,12 @@ void keys(const std::string& script) {
 // A loaded set as the protein window leaves it: proteins 1, 4 and 5 of SIX in group 1.
 void load_six(world& w) {
     w.copy_six();
-    w.s.path_ali = w.path("SIX.ACT");
     for (int j : {0, 3, 4})
         w.s.m.marklin1[j] = 1;
     ASSERT_EQ(read_act_vect(w.s.m, w.s.vect, w.path("SIX.ACT"), w.s.flag_vect), 0);
-    ASSERT_EQ(load_ali_set(w.path("SIX.ALI"), w.s.v1, w.s.m, w.s.sd, w.s.action, w.s.text_ali,
-                           w.s.text_nams, w.s.flag_ali, w.s.flag_act, w.s.flag_nams),
-              0);
+    w.s.path_ali = w.path("SIX.ALI");
+    ASSERT_EQ(load_ali_set(w.s), 0);
+    w.s.path_ali = w.path("SIX.ACT");
     w.s.flag_seq = 1;
 }
 
@@ -225,6 +225,63 @@ TEST(file_menu, protein_chooses_a_set_its_groups_and_activities) {
     EXPECT_EQ(w.s.path_ali, w.path("SIX.ACT"));
     EXPECT_EQ(w.s.sd.flag_dat_c, 1);
     EXPECT_EQ(w.attr("a", 3, 5), 0x0F); // the highlight moved on to "3D-structure"
+}
+
+// The stored results belong to the data set they were found in: another set (Protein or Prot
+// from 3D) empties the store. An unsaved result list is asked about first, with the question
+// asked about edited proteins: Stay keeps set and results, Replace goes on to the chooser, and
+// Esc there still keeps both.
+TEST(file_menu, another_data_set_clears_the_stored_results) {
+    struct results_case {
+        const char* what;
+        bool unsaved;     // the result list is not saved
+        std::string keys; // from the pull-down
+        bool asks;
+        bool cleared;
+    };
+    const std::string six = " Down Down Enter Esc"; // SIX.ALI, the names editor left at once
+    const results_case cases[] = {
+        {"saved list, Protein", false, "Down Enter" + six, false, true},
+        {"unsaved list, Stay", true, "Down Enter dump:asked Enter", true, false},
+        {"unsaved list, Replace", true, "Down Enter dump:asked Right Enter" + six, true, true},
+        {"unsaved list, Replace, Esc in the chooser", true, "Down Enter Right Enter Esc", false,
+         false},
+    };
+    for (const results_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world w("");
+        load_six(w);
+        ASSERT_EQ(alloc_res1(w.s.res, w.s.clc), 0);
+        w.s.res.n_stat = 1;
+        w.s.res.r_numst = 2;
+        mark_saved(UNSAVED_PROTEINS | UNSAVED_RESULTS | UNSAVED_PROFILE);
+        if (c.unsaved) mark_unsaved(UNSAVED_RESULTS);
+        std::string script = c.keys + " Esc";
+        const std::size_t at = script.find("dump:asked");
+        if (at != std::string::npos) script.replace(at, 10, w.dump("asked"));
+        keys(script);
+        EXPECT_EQ(w.run(), 0);
+        EXPECT_EQ(w.s.res.r_numst, c.cleared ? 0 : 2);
+        EXPECT_EQ(unsaved_now() & UNSAVED_RESULTS, c.unsaved && !c.cleared ? UNSAVED_RESULTS : 0);
+        EXPECT_EQ(w.s.flag_ali, c.cleared ? 0 : 1) << "the set is released with its results";
+        if (c.asks) {
+            EXPECT_TRUE(w.shows("asked", "Not saved yet:"));
+            EXPECT_TRUE(w.shows("asked", "the result list."));
+            EXPECT_TRUE(w.shows("asked", "Replace them without saving?"));
+        }
+        mark_saved(UNSAVED_PROTEINS | UNSAVED_RESULTS | UNSAVED_PROFILE);
+    }
+    // Prot from 3D makes another set too.
+    world w("");
+    w.dir.write("a1.pdb", read_all(fixture("pdb/1hpv_a1-30.pdb")));
+    ASSERT_EQ(alloc_res1(w.s.res, w.s.clc), 0);
+    w.s.res.n_stat = 1;
+    w.s.res.r_numst = 2;
+    keys("Down Down Enter Down Down Enter Enter Down Down Enter Esc");
+    EXPECT_EQ(w.run(), 0);
+    EXPECT_EQ(w.s.flag_ali, 1);
+    EXPECT_EQ(w.s.res.r_numst, 0);
+    free_3d_str();
 }
 
 TEST(file_menu, the_chooser_is_gone_when_the_names_editor_or_property_window_opens) {

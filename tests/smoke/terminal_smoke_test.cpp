@@ -81,19 +81,33 @@ struct TmuxSession {
     }
 };
 
+// The program as the smoke tests run it: in a UTF-8 locale on the terminal front end, with a
+// line after it ends.
+const std::string ui_term = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + quote(program) +
+                            " --ui=term; echo; echo SMOKE-END; sleep 30";
+
+// Every smoke test needs tmux and the built program; without them it is skipped.
+struct terminal_smoke : ::testing::Test {
+    void SetUp() override {
+        if (std::system("tmux -V >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "tmux is not installed";
+        if (access(program.c_str(), X_OK) != 0)
+            GTEST_SKIP() << "the tessarin program is not built";
+    }
+};
+
+// Starts the shell command inner in the session's 80 x 25 window, in its directory.
+void start_session(const TmuxSession& t, const std::string& inner) {
+    const std::string start = t.tmux("new-session -d -s smoke -x 80 -y 25 -c " +
+                                     quote(t.dir.string()) + " " + quote(inner));
+    ASSERT_EQ(std::system((start + " >/dev/null 2>&1").c_str()), 0) << start;
+}
+
 } // namespace
 
-TEST(terminal_smoke, title_screen_menu_bar_resize_and_quit) {
-    if (std::system("tmux -V >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "tmux is not installed";
-    if (access(program.c_str(), X_OK) != 0)
-        GTEST_SKIP() << "the tessarin program is not built";
+TEST_F(terminal_smoke, title_screen_menu_bar_resize_and_quit) {
     TmuxSession t;
-    std::string inner = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + quote(program) +
-                        " --ui=term; echo; echo SMOKE-END; sleep 30";
-    std::string start = t.tmux("new-session -d -s smoke -x 80 -y 25 -c " + quote(t.dir.string()) +
-                               " " + quote(inner));
-    ASSERT_EQ(std::system((start + " >/dev/null 2>&1").c_str()), 0) << start;
+    ASSERT_NO_FATAL_FAILURE(start_session(t, ui_term));
 
     std::string pane;
     ASSERT_TRUE(t.wait_for({"QUANTITATIVE STRUCTURE-ACTIVITY", "File", "Options", "Prepr data",
@@ -122,11 +136,7 @@ TEST(terminal_smoke, title_screen_menu_bar_resize_and_quit) {
 
 // Terminals that cannot show the screen end the program at once, before anything is drawn, with
 // a message naming the two other front ends and exit status 2.
-TEST(terminal_smoke, unusable_terminals_end_with_a_message) {
-    if (std::system("tmux -V >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "tmux is not installed";
-    if (access(program.c_str(), X_OK) != 0)
-        GTEST_SKIP() << "the tessarin program is not built";
+TEST_F(terminal_smoke, unusable_terminals_end_with_a_message) {
     const struct {
         const char* how;    // what is given to the program
         const char* reason; // what the message says about it
@@ -142,9 +152,7 @@ TEST(terminal_smoke, unusable_terminals_end_with_a_message) {
                             (std::string(c.how).find("sh -c") == std::string::npos ? " --ui=term"
                                                                                   : "") +
                             "; echo STATUS=$?; sleep 30";
-        std::string start = t.tmux("new-session -d -s smoke -x 80 -y 25 -c " +
-                                   quote(t.dir.string()) + " " + quote(inner));
-        ASSERT_EQ(std::system((start + " >/dev/null 2>&1").c_str()), 0) << start;
+        ASSERT_NO_FATAL_FAILURE(start_session(t, inner));
         std::string pane;
         ASSERT_TRUE(t.wait_for({"STATUS="}, pane)) << c.how << "\n" << pane;
         EXPECT_NE(pane.find(c.reason), std::string::npos) << c.how << "\n" << pane;
@@ -159,17 +167,9 @@ TEST(terminal_smoke, unusable_terminals_end_with_a_message) {
 
 // A command typed in the commander runs on the terminal itself, and its output stays there with
 // a hint until a key is pressed; then the program's screen comes back.
-TEST(terminal_smoke, commander_output_stays_until_a_key) {
-    if (std::system("tmux -V >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "tmux is not installed";
-    if (access(program.c_str(), X_OK) != 0)
-        GTEST_SKIP() << "the tessarin program is not built";
+TEST_F(terminal_smoke, commander_output_stays_until_a_key) {
     TmuxSession t;
-    std::string inner = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + quote(program) +
-                        " --ui=term; echo; echo SMOKE-END; sleep 30";
-    std::string start = t.tmux("new-session -d -s smoke -x 80 -y 25 -c " + quote(t.dir.string()) +
-                               " " + quote(inner));
-    ASSERT_EQ(std::system((start + " >/dev/null 2>&1").c_str()), 0) << start;
+    ASSERT_NO_FATAL_FAILURE(start_session(t, ui_term));
     std::string pane;
     ASSERT_TRUE(t.wait_for({"QUANTITATIVE STRUCTURE-ACTIVITY", "Quit"}, pane)) << pane;
     t.keys("Enter");
@@ -198,17 +198,9 @@ TEST(terminal_smoke, commander_output_stays_until_a_key) {
 // Mouse reports as a terminal sends them (SGR form: ESC [ < button ; column ; row, M for the
 // press and m for the release) choose labels: a click on "File" opens its pull-down, and a
 // click on "Quit" while it is open switches there and quits.
-TEST(terminal_smoke, mouse_clicks_choose_menu_labels) {
-    if (std::system("tmux -V >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "tmux is not installed";
-    if (access(program.c_str(), X_OK) != 0)
-        GTEST_SKIP() << "the tessarin program is not built";
+TEST_F(terminal_smoke, mouse_clicks_choose_menu_labels) {
     TmuxSession t;
-    std::string inner = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + quote(program) +
-                        " --ui=term; echo; echo SMOKE-END; sleep 30";
-    std::string start = t.tmux("new-session -d -s smoke -x 80 -y 25 -c " + quote(t.dir.string()) +
-                               " " + quote(inner));
-    ASSERT_EQ(std::system((start + " >/dev/null 2>&1").c_str()), 0) << start;
+    ASSERT_NO_FATAL_FAILURE(start_session(t, ui_term));
     std::string pane;
     ASSERT_TRUE(t.wait_for({"QUANTITATIVE STRUCTURE-ACTIVITY", "Quit"}, pane)) << pane;
     ASSERT_EQ(pane.find("Prot from 3D"), std::string::npos) << pane;

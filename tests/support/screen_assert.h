@@ -1,8 +1,11 @@
-// Reading the text screen back in tests: rows and runs of cells as text, attributes of cells.
-// Header-only; include it as "support/screen_assert.h". Columns and rows are 1-based.
+// Reading the text screen back in tests: rows and runs of cells as text, attributes of cells,
+// the whole screen to compare, and a pattern to fill it with. Header-only; include it as
+// "support/screen_assert.h". Columns and rows are 1-based.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/screen.h"
@@ -49,4 +52,24 @@ inline int find_row(const std::string& text) {
         if (row_text(row).find(text) != std::string::npos)
             return row;
     return 0;
+}
+
+// Every cell of the screen, for comparing before and after.
+inline std::vector<Cell> whole_screen() {
+    return std::vector<Cell>(scr_cells(), scr_cells() + SCREEN_COLS * SCREEN_ROWS);
+}
+
+inline bool same_screen(const std::vector<Cell> &a, const std::vector<Cell> &b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].ch != b[i].ch || a[i].attr != b[i].attr) return false;
+    return true;
+}
+
+// Something recognisable on the whole screen, so that a box that restores what it covered, or
+// a screen saver that puts the screen back, shows it.
+inline void fill_pattern() {
+    for (int row = 1; row <= SCREEN_ROWS; ++row)
+        for (int col = 1; col <= SCREEN_COLS; ++col)
+            scr_set_cell(col, row, static_cast<std::uint8_t>('A' + (col + row) % 26),
+                         static_cast<std::uint8_t>(0x10 + (col % 7)));
 }

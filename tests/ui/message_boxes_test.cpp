@@ -1,5 +1,5 @@
-// Drawing operations, message boxes, shift state and the key wait with its screen saver, driven
-// through the headless front end (scripted keys, cells and attributes read back).
+// Message boxes, the question box and the wait box, driven through the headless front end
+// (scripted keys, cells and attributes read back).
 #include "ui/message_boxes.h"
 
 #include <gtest/gtest.h>
@@ -23,24 +23,6 @@ void start(const std::string &script) {
     headless_start(script);
 }
 
-std::vector<Cell> whole_screen() {
-    return std::vector<Cell>(scr_cells(), scr_cells() + SCREEN_COLS * SCREEN_ROWS);
-}
-
-bool same_screen(const std::vector<Cell> &a, const std::vector<Cell> &b) {
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].ch != b[i].ch || a[i].attr != b[i].attr) return false;
-    return true;
-}
-
-// Something recognisable under the boxes, so that restoring is visible.
-void fill_pattern() {
-    for (int row = 1; row <= SCREEN_ROWS; ++row)
-        for (int col = 1; col <= SCREEN_COLS; ++col)
-            scr_set_cell(col, row, static_cast<std::uint8_t>('A' + (col + row) % 26),
-                         static_cast<std::uint8_t>(0x10 + (col % 7)));
-}
-
 std::string temp_path(const char *name) {
     return std::string(TESSARIN_BINARY_DIR) + "/ui_test_" + name + ".txt";
 }
@@ -54,133 +36,6 @@ std::vector<std::string> read_lines(const std::string &path) {
 }
 
 } // namespace
-
-TEST(message_boxes, colour_pairs_wrap_to_an_attribute_byte) {
-    struct Case {
-        int fg, bg, attr;
-    };
-    const Case cases[] = {{132, 15, 0x74}, {7, 7, 0x77},  {143, 15, 0x7F}, {128, 15, 0x70},
-                          {0, 15, 0xF0},   {15, 1, 0x1F}, {0, 2, 0x20},    {7, 0, 0x07}};
-    for (const Case &c : cases) {
-        EXPECT_EQ(color_attr(c.fg, c.bg), c.attr) << c.fg << " on " << c.bg;
-        start("");
-        fulwind(3, 4, 3, 4, 'x', c.fg, c.bg);
-        EXPECT_EQ(attr_at(3, 4), c.attr) << c.fg << " on " << c.bg;
-    }
-}
-
-TEST(message_boxes, fulwind_fills_exactly_its_rectangle) {
-    start("");
-    EXPECT_EQ(fulwind(5, 3, 8, 4, '#', 14, 1), 0);
-    for (int row = 2; row <= 5; ++row)
-        for (int col = 4; col <= 9; ++col) {
-            const bool inside = col >= 5 && col <= 8 && row >= 3 && row <= 4;
-            EXPECT_EQ(char_at(col, row), inside ? '#' : ' ') << col << "," << row;
-            EXPECT_EQ(attr_at(col, row), inside ? 0x1E : 0x07) << col << "," << row;
-        }
-    // Cells off the screen are skipped without harm.
-    EXPECT_EQ(fulwind(79, 24, 85, 30, '*', 7, 0), 0);
-    EXPECT_EQ(char_at(80, 25), '*');
-}
-
-TEST(message_boxes, ramputtext_draws_the_border_and_leaves_the_inside) {
-    start("");
-    fulwind(1, 1, 80, 25, '.', 7, 0);
-    ramputtext(10, 5, 20, 9, FRAME_DOUBLE, 143, 15);
-    EXPECT_EQ(char_at(10, 5), 201);
-    EXPECT_EQ(char_at(20, 5), 187);
-    EXPECT_EQ(char_at(10, 9), 200);
-    EXPECT_EQ(char_at(20, 9), 188);
-    EXPECT_EQ(cells_text(11, 5, 9), std::string(9, '\xCD'));
-    EXPECT_EQ(cells_text(11, 9, 9), std::string(9, '\xCD'));
-    for (int row = 6; row <= 8; ++row) {
-        EXPECT_EQ(char_at(10, row), 186);
-        EXPECT_EQ(char_at(20, row), 186);
-        EXPECT_EQ(cells_text(11, row, 9), std::string(9, '.'));
-    }
-    EXPECT_TRUE(attrs_are(10, 5, 11, 0x7F));
-    EXPECT_EQ(attr_at(15, 7), 0x07);
-    EXPECT_EQ(char_at(21, 7), '.');
-}
-
-TEST(message_boxes, shadow_recolours_the_row_below_and_the_column_right) {
-    start("");
-    fulwind(1, 1, 80, 25, 'z', 15, 1);
-    shadow(10, 5, 20, 9);
-    for (int col = 9; col <= 22; ++col) {
-        const bool shaded = col >= 11 && col <= 21;
-        EXPECT_EQ(attr_at(col, 10), shaded ? 0x07 : 0x1F) << col;
-        EXPECT_EQ(char_at(col, 10), 'z');
-    }
-    for (int row = 4; row <= 11; ++row) {
-        const bool shaded = row >= 6 && row <= 10;
-        EXPECT_EQ(attr_at(21, row), shaded ? 0x07 : 0x1F) << row;
-    }
-    EXPECT_EQ(attr_at(15, 7), 0x1F); // the box itself is not touched
-}
-
-TEST(message_boxes, puttextlin_cuts_and_pads) {
-    start("");
-    fulwind(1, 3, 80, 3, '.', 7, 0);
-    puttextlin(10, 14, 3, 0, 7, "ABCDEFG");
-    EXPECT_EQ(cells_text(9, 3, 7), ".ABCDE.");
-    EXPECT_TRUE(attrs_are(10, 3, 5, 0x70));
-    EXPECT_EQ(attr_at(15, 3), 0x07);
-    puttextlin(10, 14, 3, 15, 4, "XY");
-    EXPECT_EQ(cells_text(9, 3, 7), ".XY   .");
-    EXPECT_TRUE(attrs_are(10, 3, 5, 0x4F));
-}
-
-TEST(message_boxes, ptxtcenr_centres_and_falls_back_to_column_one) {
-    start("");
-    fulwind(1, 1, 80, 4, '.', 7, 0);
-    const std::string t80(80, 'W');
-    const std::string t79 = "V" + std::string(78, 'w');
-    ptxtcenr(1, 80, 1, 15, 1, t80);
-    EXPECT_EQ(row_text(1), "W" + std::string(79, '.'));
-    EXPECT_EQ(attr_at(1, 1), 0x1F);
-    EXPECT_EQ(attr_at(2, 1), 0x07);
-    ptxtcenr(1, 80, 2, 15, 1, t79);
-    EXPECT_EQ(row_text(2), t79 + ".");
-    // 3 characters between 2 and 79 start at 2 + (78 - 3) / 2 = 39.
-    ptxtcenr(2, 79, 3, 15, 1, "abc");
-    EXPECT_EQ(cells_text(38, 3, 5), ".abc.");
-    ptxtcenr(2, 79, 4, 15, 1, "");
-    EXPECT_EQ(row_text(4), std::string(80, '.'));
-}
-
-TEST(message_boxes, changcol_keeps_characters_and_refuses_off_screen) {
-    start("");
-    puttextlin(1, 80, 5, 7, 0, "hello");
-    EXPECT_EQ(changcol(2, 4, 5, 14, 4), 0);
-    EXPECT_EQ(cells_text(1, 5, 5), "hello");
-    EXPECT_EQ(attr_at(1, 5), 0x07);
-    EXPECT_TRUE(attrs_are(2, 5, 3, 0x4E));
-    EXPECT_EQ(attr_at(5, 5), 0x07);
-    struct Bad {
-        int lf, rt, tp;
-    };
-    for (const Bad &b : {Bad{0, 4, 5}, Bad{2, 81, 5}, Bad{2, 4, 0}, Bad{2, 4, 26}}) {
-        EXPECT_EQ(changcol(b.lf, b.rt, b.tp, 0, 0), 1) << b.lf << " " << b.rt << " " << b.tp;
-        EXPECT_TRUE(attrs_are(2, 5, 3, 0x4E));
-    }
-}
-
-TEST(message_boxes, gettextlin_reads_cells_and_refuses_off_screen) {
-    start("");
-    puttextlin(1, 80, 7, 7, 0, "   File    Options");
-    std::string text = "untouched";
-    EXPECT_EQ(gettextlin(1, 10, 7, text), 0);
-    EXPECT_EQ(text, "   File   ");
-    struct Bad {
-        int lf, rt, tp;
-    };
-    for (const Bad &b : {Bad{-1, 4, 7}, Bad{2, 81, 7}, Bad{2, 4, -1}, Bad{2, 4, 26}}) {
-        text = "untouched";
-        EXPECT_EQ(gettextlin(b.lf, b.rt, b.tp, text), 1);
-        EXPECT_EQ(text, "untouched");
-    }
-}
 
 TEST(message_boxes, prterr_w_draws_the_message_box_and_button) {
     start("");
@@ -319,74 +174,4 @@ TEST(message_boxes, prterr_1_draws_the_question_and_the_buttons) {
     EXPECT_EQ(attr(at1, 56, 9), 0x07); // shadow column
     for (const auto &p : {dump, attrs, attrs2})
         std::remove(p.c_str());
-}
-
-TEST(message_boxes, shbskey_reports_the_shift_state_of_the_last_key) {
-    struct Case {
-        const char *key;
-        bool insert;
-        int bits[8];
-    };
-    const Case cases[] = {
-        {"a", true, {1, 0, 0, 0, 0, 0, 0, 0}},          {"a", false, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"Alt+x", false, {0, 0, 0, 0, 1, 0, 0, 0}},     {"Ctrl+a", false, {0, 0, 0, 0, 0, 1, 0, 0}},
-        {"Ctrl+Alt+1", true, {1, 0, 0, 0, 1, 1, 0, 0}},
-    };
-    for (const Case &c : cases) {
-        start(c.key);
-        kbd_set_insert(c.insert);
-        kbd_getkey();
-        int b[8] = {9, 9, 9, 9, 9, 9, 9, 9};
-        EXPECT_EQ(shbskey(b), 0);
-        for (int i = 0; i < 8; ++i)
-            EXPECT_EQ(b[i], c.bits[i]) << c.key << " bit " << i;
-    }
-}
-
-TEST(message_boxes, blackskr_returns_the_key) {
-    start("a Alt+B");
-    EXPECT_EQ(blackskr(), 0x1E61);
-    EXPECT_EQ(blackskr(), KEY_ALT_B);
-}
-
-TEST(message_boxes, blackskr_saver_drops_the_waking_key_and_restores_the_screen) {
-    start("sleep:180000 x Esc");
-    fill_pattern();
-    scr_textattr(0x4E);
-    const auto before = whole_screen();
-    EXPECT_EQ(blackskr(), KEY_ESC); // x only ended the saver
-    EXPECT_TRUE(same_screen(before, whole_screen()));
-    EXPECT_EQ(scr_get_textattr(), 0x4E);
-}
-
-TEST(message_boxes, blackskr_no_saver_before_three_minutes) {
-    // Under two minutes of idling the whole-minute count cannot reach 3, whatever the second.
-    start("sleep:119000 x");
-    fill_pattern();
-    EXPECT_EQ(blackskr(), 0x2D78);
-}
-
-TEST(message_boxes, blck_scr_blanks_the_screen_and_leaves_the_key_pending) {
-    start("x");
-    fill_pattern();
-    EXPECT_EQ(blck_scr(), 0);
-    int faces = 0;
-    for (int row = 1; row <= SCREEN_ROWS; ++row)
-        for (int col = 1; col <= SCREEN_COLS; ++col) {
-            EXPECT_EQ(attr_at(col, row), 0x07);
-            if (char_at(col, row) == 2)
-                ++faces;
-            else
-                EXPECT_EQ(char_at(col, row), ' ');
-        }
-    EXPECT_EQ(faces, 1);
-    EXPECT_NE(char_at(80, 25), 2);
-    EXPECT_EQ(kbd_getkey(), 0x2D78);
-}
-
-TEST(message_boxes, rtime_counts_minutes_of_the_day) {
-    start("");
-    const int t = rtime();
-    EXPECT_GE(t, 0);
-    EXPECT_LT(t, 1440);
 }
