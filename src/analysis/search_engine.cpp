@@ -76,6 +76,9 @@ constexpr double LEVEL = 0.95;         // confidence level of the direct fit
 constexpr double SAFE_PIVOT = 1e-3;    // smallest Cholesky pivot the screen is trusted with
 constexpr double SAFE_RESIDUAL = 1e-3; // smallest unexplained share it is trusted with
 constexpr double F_MARGIN = 1e-4;      // relative margin below a known F that is thrown away
+// The bound on the R-square of a design with a pivot below SAFE_PIVOT, in times its rounding
+// k^2 er / pmin: at SAFE_PIVOT, many thousand times below the margin F_MARGIN.
+constexpr double NEAR_SINGULAR_BOUND = 64.0;
 constexpr std::uint64_t CHUNK_HYPOTHESES = 4096; // hypotheses a thread takes at once, at least
 constexpr int CHUNK_COMBOS = 64;                 // combinations a thread takes at once, at most
 constexpr int POLL_MS = 20;                      // keyboard poll of the calling thread
@@ -908,11 +911,12 @@ bool worker_take(worker& w, const search& s) {
 }
 
 // Raises the thread's known F for the proteins and factors of e, and the one the threads share:
-// e does not enter a full store of the thread, whose hypotheses are all offered to the result
-// store at the end, so no hypothesis of a smaller F for the same (n, k) can end there, whichever
-// thread evaluates it.
+// e is the last of a full store of the thread or does not enter it, and every hypothesis of that
+// store is offered to the result store at the end, so no hypothesis of a smaller F (by the
+// margin) for the same (n, k) can end there, whichever thread evaluates it.
 inline void raise_thr(worker& w, search& s, const entry& e) {
-    if (!(e.tail > 0.0)) return; // a tail of 0 no longer tells F apart
+    // A tail of 0, or of 1, no longer tells F apart.
+    if (!(e.tail > 0.0 && e.tail < 1.0)) return;
     const std::size_t at = static_cast<std::size_t>(e.n) * (MAXK + 1) + e.k;
     double& t = w.thr[at];
     if (!(e.F > t)) return;
@@ -937,6 +941,7 @@ void offer(worker& w, search& s, const entry& e) {
     auto at = std::find_if(w.store.begin(), w.store.end(),
                            [&](const entry& o) { return outranks(e, o, s.discr); });
     w.store.insert(at, e);
+    if (!s.discr && w.store.size() == cap) raise_thr(w, s, w.store.back());
 }
 
 // The current state of a combination's walk.
@@ -1288,6 +1293,7 @@ bool screen_keeps(const search& s, const worker& w, const run_pairs& c, std::siz
     double pmin = 1.0;
     double L[MAXK][MAXK], z[MAXK];
     double r2 = 0;
+    bool trusted = true;
     for (int i = 0; i < k; ++i) {
         double diag = 1.0;
         for (int j = 0; j < i; ++j) {
@@ -1299,7 +1305,9 @@ bool screen_keeps(const search& s, const worker& w, const run_pairs& c, std::siz
         }
         if (!(diag >= SAFE_PIVOT)) {
             // Below REG_MIN_PIVOT by more than its rounding: the direct fit refuses the design.
-            return !(diag < REG_MIN_PIVOT - 4.0 * k * k * er / pmin);
+            if (diag < REG_MIN_PIVOT - 4.0 * k * k * er / pmin) return false;
+            if (!(diag >= REG_MIN_PIVOT)) return true;
+            trusted = false;
         }
         pmin = std::min(pmin, diag);
         L[i][i] = std::sqrt(diag);
@@ -1309,6 +1317,10 @@ bool screen_keeps(const search& s, const worker& w, const run_pairs& c, std::siz
         z[i] = u / L[i][i];
         r2 += z[i] * z[i];
     }
+    // Near-collinear factors (a pivot below SAFE_PIVOT): R-square is taken at its bound, raised
+    // by NEAR_SINGULAR_BOUND times the rounding of a pivot, which grows as the smallest pivot
+    // shrinks (the direct fit's rounding included).
+    if (!trusted) r2 += NEAR_SINGULAR_BOUND * k * k * er / pmin;
     if (1.0 - r2 >= SAFE_RESIDUAL) {
         const double F = r2 / (1.0 - r2) * (n - k - 1) / k;
         const double known = w.thr[static_cast<std::size_t>(n) * (MAXK + 1) + k];
@@ -1592,6 +1604,7 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
         }
     }
 
+    const auto walk_start = std::chrono::steady_clock::now();
     comb_start(s.cw, ncand, clc.min_n_fact, clc.max_n_fact);
     const std::size_t slots = (static_cast<std::size_t>(nstr) + 1) * (MAXK + 1);
     s.known.reset(new (std::nothrow) std::atomic<double>[slots]);
@@ -1685,6 +1698,8 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
             }
         }
     }
+    g_stats.walk_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - walk_start).count();
 
     if (s.nomem.load()) return -2;
     if (s.unsafe.load()) return 1; // nothing was stored: the plain enumeration runs it

@@ -466,7 +466,8 @@ int read_coord_f(const std::string& path_3str, int flag)
     pr_wait("      Please Wait !\n\r Loading 3D-structure.");
     int st = read_coord_range(path_3str, flag, first, last);
     scr_puttext(14, 8, 66, 16, saved.data());
-    if (st == 0 && !s_size_notice.empty() && prterr(box_lines(s_size_notice)) < 0) return -2;
+    // The structure is loaded either way: a box that cannot be shown changes nothing of that.
+    if (st == 0 && !s_size_notice.empty()) prterr(box_lines(s_size_notice));
     return st;
 }
 

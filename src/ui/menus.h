@@ -11,7 +11,7 @@
 
 // The labels of a menu: `count` labels of exactly `width` characters one after another in
 // `text` (blank-padded where text is short); `status` one byte per label, 1 enabled, 0 disabled
-// (menu_v1 also 2: separator line).
+// (menu_v1 also 2: separator line). Both stay the caller's and are read at every redraw.
 struct menu_labels {
     std::string_view text;
     int count = 0;
