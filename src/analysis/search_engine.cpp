@@ -155,22 +155,32 @@ template <class T> bool take(std::vector<T>& v, std::size_t n, const T& fill = T
 
 class crew;
 
-// An array left unset when taken: the threads that fill it touch its pages first.
+// An array left unset when taken (the threads that fill it touch its pages first), starting on
+// a cache line.
 template <class T> struct buffer {
-    std::unique_ptr<T[]> p;
+    static constexpr std::size_t LINE = 64;
+    std::unique_ptr<T[]> whole;
+    T* p = nullptr;
     std::size_t n = 0;
     bool take(std::size_t count) {
-        p.reset(new (std::nothrow) T[count]);
-        n = p ? count : 0;
-        return p != nullptr;
+        whole.reset(new (std::nothrow) T[count + LINE / sizeof(T)]);
+        if (!whole) {
+            clear();
+            return false;
+        }
+        const auto at = reinterpret_cast<std::uintptr_t>(whole.get());
+        p = whole.get() + ((LINE - at % LINE) % LINE) / sizeof(T);
+        n = count;
+        return true;
     }
     void clear() {
-        p.reset();
+        whole.reset();
+        p = nullptr;
         n = 0;
     }
     bool empty() const { return n == 0; }
-    T* data() { return p.get(); }
-    const T* data() const { return p.get(); }
+    T* data() { return p; }
+    const T* data() const { return p; }
     T& operator[](std::size_t i) { return p[i]; }
     T operator[](std::size_t i) const { return p[i]; }
 };
@@ -211,7 +221,10 @@ struct search {
     int ng = 0;
     std::vector<double> ygrp; // their activities
     double sst = 0;           // their sum of squares about the mean, as the direct fit forms it
-    values dev;               // ncols x ng centred values (0 where not every protein takes part)
+    values dev; // ncols rows of ng centred values (0 where not every protein takes part)
+    std::size_t dstride = 0; // values from one row of dev to the next: whole cache lines
+    double* dev_row(std::size_t id) { return dev.data() + id * dstride; }
+    const double* dev_row(std::size_t id) const { return dev.data() + id * dstride; }
     std::vector<double> sd;   // sqrt of the centred sum of squares
     std::vector<double> ry;   // correlation with the activities
     std::vector<uchar> clean; // every protein of a group takes part
@@ -516,7 +529,7 @@ void column_counts(search& s, std::size_t id, bool ignore) {
         if (takes_part(fl[s.gidx[j]], ignore)) ++fit;
     s.fitcnt[id] = fit;
     s.clean[id] = fit == s.ng ? 1 : 0;
-    if (!s.clean[id]) std::fill(s.dev.data() + id * ng, s.dev.data() + (id + 1) * ng, 0.0);
+    if (!s.clean[id]) std::fill(s.dev_row(id), s.dev_row(id) + ng, 0.0);
 }
 
 // The statistics of column id for the regression screen over the proteins of a group: counts,
@@ -535,7 +548,7 @@ void regression_column(search& s, const column_context& cx, std::size_t id) {
         }
         const double mean = sx / s.ng;
         double css = 0;
-        double* d = s.dev.data() + id * ng;
+        double* d = s.dev_row(id);
         for (std::size_t j = 0; j < ng; ++j) {
             d[j] = v[s.gidx[j]] - mean;
             css += d[j] * d[j];
@@ -651,7 +664,7 @@ bool discr_column(search& s, std::size_t id, const double* v, const uchar* fl, b
     for (int r = 0; r < s.ngroups; ++r)
         s.gsum[static_cast<std::size_t>(r)] /= s.gsize[static_cast<std::size_t>(r)];
     const double grand = total / s.ng;
-    double* d = s.dev.data() + id * ng;
+    double* d = s.dev_row(id);
     double css = 0;
     for (std::size_t j = 0; j < ng; ++j) {
         d[j] = v[s.gidx[j]] - s.gsum[static_cast<std::size_t>(s.gof[j])];
@@ -710,6 +723,7 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
     for (int p = 0; p < s.nstr; ++p)
         if (grouped(m, p)) ++s.ng;
     const std::size_t ng = static_cast<std::size_t>(s.ng);
+    s.dstride = (ng + 7) / 8 * 8;
     if (s.discr) { // the groups, in the order they first appear
         try {
             s.gof.assign(ng, 0);
@@ -733,9 +747,10 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
         }
     }
     const std::size_t groups = static_cast<std::size_t>(s.ngroups);
-    const double bytes = static_cast<double>(n) * (ns * 9.0 + ng * 8.0 + groups * 8.0 + 32.0);
+    const double bytes =
+        static_cast<double>(n) * (ns * 9.0 + s.dstride * 8.0 + groups * 8.0 + 32.0);
     if (bytes > cache_limit()) return 1;
-    if (!s.raw.take(n * ns) || !s.flags.take(n * ns) || !s.dev.take(n * ng) || !take(s.sd, n, 0.0) || !take(s.ry, n, 0.0) ||
+    if (!s.raw.take(n * ns) || !s.flags.take(n * ns) || !s.dev.take(n * s.dstride) || !take(s.sd, n, 0.0) || !take(s.ry, n, 0.0) ||
         !take(s.clean, n, uchar{0}) || !take(s.flat, n, uchar{1}) || !take(s.fitcnt, n, 0) ||
         !take(s.gidx, ng, 0) || !take(s.ygrp, ng, 0.0) || !take(s.bsc, n * groups, 0.0) ||
         !take(s.css, n, 0.0) || !take(s.dead, n, uchar{0}) || !take(s.col_cand, n, 0) ||
@@ -818,7 +833,6 @@ double cross_layout(search& s) {
 // Fills the correlations of every pair of usable columns that can meet, on nthreads threads:
 // one piece per pair of candidates, the largest first.
 void build_cross(search& s) {
-    const std::size_t ng = static_cast<std::size_t>(s.ng);
     auto usable = [&](std::size_t id) { return s.clean[id] && !s.flat[id]; };
     struct piece {
         double cost;
@@ -851,7 +865,7 @@ void build_cross(search& s) {
                     const double r =
                         !usable(i) || !usable(j)
                             ? 0.0
-                            : column_dot(s.dev.data() + i * ng, s.dev.data() + j * ng, s.ng) /
+                            : column_dot(s.dev_row(i), s.dev_row(j), s.ng) /
                                   (s.sd[i] * s.sd[j]);
                     s.cross[s.cross_at(i, j)] = r;
                     if (s.merge) s.cross[s.cross_at(j, i)] = r;
@@ -860,8 +874,8 @@ void build_cross(search& s) {
             }
             // Every pair of windows of two fragments, a's window before b's.
             double* out = s.cross.data() + s.pair_off[static_cast<std::size_t>(a) * s.ncand + b];
-            column_products(s.dev.data() + ba * ng, static_cast<int>(na), s.dev.data() + bb * ng,
-                            static_cast<int>(nb), ng, s.ng, out);
+            column_products(s.dev_row(ba), static_cast<int>(na), s.dev_row(bb),
+                            static_cast<int>(nb), s.dstride, s.ng, out);
             for (std::size_t u = 0; u < na; ++u)
                 for (std::size_t v = 0; v < nb; ++v) {
                     double& r = out[u * nb + v];
@@ -1094,8 +1108,7 @@ void evaluate_discr(worker& w, search& s, const walk_state& ws) {
                 }
                 const double wc = j == i ? 1.0
                                   : s.cross.empty()
-                                      ? column_dot(s.dev.data() + a * static_cast<std::size_t>(n),
-                                            s.dev.data() + b * static_cast<std::size_t>(n), n) /
+                                      ? column_dot(s.dev_row(a), s.dev_row(b), n) /
                                             (s.sd[a] * s.sd[b])
                                       : s.cross[s.cross_at(a, b)];
                 const double wij = wc * s.sd[a] * s.sd[b];
@@ -1117,8 +1130,7 @@ void evaluate_discr(worker& w, search& s, const walk_state& ws) {
             const double* bb = s.bsc.data() + b * G;
             double wc = 1.0;
             if (j < i)
-                wc = s.cross.empty() ? column_dot(s.dev.data() + a * static_cast<std::size_t>(n),
-                                           s.dev.data() + b * static_cast<std::size_t>(n), n) /
+                wc = s.cross.empty() ? column_dot(s.dev_row(a), s.dev_row(b), n) /
                                            (s.sd[a] * s.sd[b])
                                      : s.cross[s.cross_at(a, b)];
             double bc = 0.0;
@@ -1224,8 +1236,7 @@ void evaluate(worker& w, search& s, const walk_state& ws) {
         double diag = 1.0;
         for (int j = 0; j < i; ++j) {
             const std::size_t a = ws.id[i], b = ws.id[j];
-            double u = s.cross.empty() ? column_dot(s.dev.data() + a * static_cast<std::size_t>(n),
-                                             s.dev.data() + b * static_cast<std::size_t>(n), n) /
+            double u = s.cross.empty() ? column_dot(s.dev_row(a), s.dev_row(b), n) /
                                              (s.sd[a] * s.sd[b])
                                        : s.cross[s.cross_at(a, b)];
             for (int t = 0; t < j; ++t)
