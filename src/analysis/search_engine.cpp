@@ -1270,14 +1270,17 @@ void evaluate(worker& w, search& s, const walk_state& ws) {
 // typed ahead); otherwise watch the control flag. Returns false when the search must stop.
 bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* interrupted);
 
-bool run_combo(worker& w, search& s, const combo& cb, bool poll, bool* interrupted) {
+// Runs one combination; count: add its hypotheses to the shared count at once (else the caller
+// adds those of a whole piece).
+bool run_combo(worker& w, search& s, const combo& cb, bool poll, bool* interrupted,
+               bool count = true) {
     if (!s.discr) { // what the other threads know of hypotheses of this size on every protein
         const std::size_t at = static_cast<std::size_t>(s.ng) * (MAXK + 1) + cb.k;
         w.thr[at] = std::max(w.thr[at], s.known[at].load(std::memory_order_relaxed));
     }
     const std::uint64_t before = w.evaluated;
     const bool go = run_combo_walk(w, s, cb, poll, interrupted);
-    s.done.fetch_add(w.evaluated - before, std::memory_order_relaxed);
+    if (count) s.done.fetch_add(w.evaluated - before, std::memory_order_relaxed);
     return go;
 }
 
@@ -1681,12 +1684,14 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
             worker& w = workers[static_cast<std::size_t>(t)];
             bool unused = false;
             while (s.ctl.load() != STOP && next_chunk(s, w.chunk, CHUNK_COMBOS)) {
+                const std::uint64_t before = w.evaluated;
                 bool go = true;
                 for (const combo& cb : w.chunk)
-                    if (!run_combo(w, s, cb, false, &unused)) {
+                    if (!run_combo(w, s, cb, false, &unused, false)) {
                         go = false;
                         break;
                     }
+                s.done.fetch_add(w.evaluated - before, std::memory_order_relaxed);
                 if (!go) break;
             }
         };
