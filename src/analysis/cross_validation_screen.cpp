@@ -302,25 +302,16 @@ int write_report(const res_1& res, const screen_state& s, std::string& path_res,
 } // namespace
 
 int res_validation_screen(data_set& ds) {
-    const res_1& res = ds.res;
-    const double* action = ds.action.data();
-    const uchar* text_ali = ds.text_ali.data();
-    const uchar* text_3str = ds.text_3str.data();
     const int nstr = ds.v1.nstrf;
     const int ncol = ds.v1.colf;
-    const proper& ppt = ds.ppt;
-    const markbl& mb = ds.m;
-    const calc& clc = ds.clc;
-    std::string& path_res = ds.path_res;
-    const std::string& path_prog = ds.path_prog;
-    const int* color_sn = ds.color_sn;
-    if (!is_regression(res.n_stat) && !is_discriminant(res.n_stat)) return 0;
+    if (!is_regression(ds.res.n_stat) && !is_discriminant(ds.res.n_stat)) return 0;
     screen_state s;
-    int st = compute_all(res, action, text_ali, text_3str, nstr, ncol, ppt, mb, clc, s);
+    int st = compute_all(ds.res, ds.action.data(), ds.text_ali.data(), ds.text_3str.data(), nstr,
+                         ncol, ds.ppt, ds.m, ds.clc, s);
     if (st < 0) return st;
     const int rows = static_cast<int>(s.lines.size());
     for (;;) {
-        draw(res, s);
+        draw(ds.res, s);
         const int key = blackskr();
         if (key < 0) return key;
         switch (key) {
@@ -328,21 +319,22 @@ int res_validation_screen(data_set& ds) {
             case KEY_ENTER:
                 return 0;
             case KEY_F1:
-                setdrivdir(path_prog);
+                setdrivdir(ds.path_prog);
                 help_run(HELP_TOPIC_VALIDATION);
                 break;
             case KEY_F2:
-                st = write_report(res, s, path_res, color_sn);
+                st = write_report(ds.res, s, ds.path_res, ds.color_sn);
                 if (st < 0) return st;
                 break;
             case KEY_F5:
             case KEY_F6: {
-                if (!is_regression(res.n_stat)) break;
+                if (!is_regression(ds.res.n_stat)) break;
                 validation_settings& set = validation_setup();
                 static constexpr count_entry folds{2, "0123456789 ", " Folds:", 2, 400,
                                                    "Folds: from 2 to the number of proteins"};
                 if (!enter_count_or_seed(key, folds, set.folds, set.seed)) break;
-                st = compute_all(res, action, text_ali, text_3str, nstr, ncol, ppt, mb, clc, s);
+                st = compute_all(ds.res, ds.action.data(), ds.text_ali.data(), ds.text_3str.data(),
+                                 nstr, ncol, ds.ppt, ds.m, ds.clc, s);
                 if (st < 0) return st;
                 break;
             }
