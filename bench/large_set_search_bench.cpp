@@ -1,6 +1,7 @@
 // The example regression search (60 factors on fragments 30-37 and 80-90, windows of 3 to 6
 // columns, 1 or 2 factors: 508,320 hypotheses) on sets of 1,000, 10,000 and 100,000 proteins made
-// by repeating the 400 example proteins, by the engine. Besides the time it reports the engine's
+// by repeating the 400 example proteins, by the engine. Besides the time it reports the walk's own
+// time (after the columns and cross products are built), the direct fits, the engine's
 // column and cross-product caches and the peak resident memory of the run (reset before it
 // through /proc/self/clear_refs, read from VmHWM). Arguments: proteins, largest number of
 // factors, threads (0: every core). The examples are read from the source tree, or from
@@ -148,6 +149,10 @@ void BM_large_set_search(benchmark::State& state) {
     state.counters["hyps"] = static_cast<double>(hyps) / static_cast<double>(state.iterations());
     state.counters["threads"] = s.threads;
     state.counters["refits"] = static_cast<double>(s.refits);
+    // The walk alone (the last run), per hypothesis: what must not grow with the proteins.
+    state.counters["walk_ms"] = s.walk_seconds * 1e3;
+    state.counters["walk_ns_per_hyp"] =
+        s.hypotheses > 0 ? s.walk_seconds * 1e9 / static_cast<double>(s.hypotheses) : 0.0;
     state.counters["direct"] = static_cast<double>(s.direct);
     state.counters["cache_MB"] = (s.column_bytes + s.cross_bytes) / 1e6;
     state.counters["data_MB"] = (d.ali.size() + d.names.size() + d.action.size() * 8) / 1e6;
@@ -161,6 +166,8 @@ BENCHMARK(BM_large_set_search)
     ->Args({1000, 2, 1})
     ->Args({10000, 2, 1})
     ->Args({100000, 2, 1})
+    ->Args({1000, 2, 0})
+    ->Args({10000, 2, 0})
     ->Args({100000, 2, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -14,20 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::write_file("SET.ACT", p[2]);
     const std::string exp = fuzz::write_file("SET.EXP", p[3]);
 
-    redtxt1 v1;
-    markbl m;
-    seq_dat sd;
+    data_set ds;
+    ds.path_ali = ali;
     for (int j = 0; j < MAX_PROTEINS; ++j)
-        m.marklin1[j] = 1 + j % 3;
-    std::vector<double> action, vect;
-    std::vector<uchar> text_ali, text_nams, expous, strct;
-    uchar fa = 0, fc = 0, fn = 0, fv = 0;
-    if (load_ali_set(ali, v1, m, sd, action, text_ali, text_nams, fa, fc, fn) == 0) {
-        v1.flag_exp = 1;
-        v1.flag_str = 1;
-        readexp(v1, expous, strct, exp);
+        ds.m.marklin1[j] = 1 + j % 3;
+    std::vector<uchar> expous, strct;
+    if (load_ali_set(ds) == 0) {
+        ds.v1.flag_exp = 1;
+        ds.v1.flag_str = 1;
+        readexp(ds.v1, expous, strct, exp);
     }
-    read_act_vect(m, vect, fuzz::scratch_dir() + "SET.ACT", fv);
+    read_act_vect(ds.m, ds.vect, fuzz::scratch_dir() + "SET.ACT", ds.flag_vect);
     redtxt1 names;
     std::vector<uchar> list;
     readseq(names, list, fuzz::scratch_dir() + "SET.SEQ");

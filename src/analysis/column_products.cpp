@@ -25,7 +25,7 @@ constexpr int SLICE_BYTES = 20 * 1024;
     return v;
 }
 
-[[gnu::always_inline]] inline double sum_of(quad v) {
+[[gnu::always_inline]] inline double sum_of(const quad& v) {
     return (v[0] + v[1]) + (v[2] + v[3]);
 }
 

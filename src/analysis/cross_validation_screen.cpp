@@ -44,13 +44,13 @@ validation_settings& validation_setup() {
 
 int res_hypothesis_values(const res_1& res, int h, const hypothesis_data& d,
                           std::vector<double>& mat, std::vector<uchar>& part) {
-    const uchar* text_ali = d.text_ali;
-    const uchar* text_3str = d.text_3str;
-    const int nstr = d.nstr;
-    const int ncol = d.ncol;
-    const proper& ppt = d.ppt;
-    const markbl& mb = d.mb;
-    const calc& clc = d.clc;
+    const uchar* text_ali = d.in.text_ali;
+    const uchar* text_3str = d.in.text_3str;
+    const int nstr = d.in.nstr;
+    const int ncol = d.in.ncol;
+    const proper& ppt = d.in.ppt;
+    const markbl& mb = d.in.mb;
+    const calc& clc = d.in.clc;
     if (!is_regression(res.n_stat) && !is_discriminant(res.n_stat)) return 1;
     if (h < 0 || h >= res.r_numst || nstr < 1) return 1;
     const std::size_t base = static_cast<std::size_t>(h) * SLOTS;
@@ -114,8 +114,8 @@ int res_hypothesis_values(const res_1& res, int h, const hypothesis_data& d,
 int res_cross_validate(const res_1& res, int h, const hypothesis_data& d, int folds,
                        std::uint64_t seed, hyp_check& out) {
     const double* action = d.action;
-    const int nstr = d.nstr;
-    const markbl& mb = d.mb;
+    const int nstr = d.in.nstr;
+    const markbl& mb = d.in.mb;
     out = hyp_check{};
     std::vector<double> mat;
     std::vector<uchar> part;
@@ -242,20 +242,19 @@ std::string settings_line(const res_1& res) {
 }
 
 void draw_hints() {
-    auto put = [](int lf, int rt, std::string_view text, bool key) {
-        puttextlin(lf, rt, SCREEN_ROWS, key ? 132 : 128, 15, text);
+    static const key_hint hints[] = {
+        {2, 3, "F1", true},
+        {4, 8, "-Help", false},
+        {11, 12, "F2", true},
+        {13, 18, "-Write", false},
+        {21, 22, "F5", true},
+        {23, 28, "-Folds", false},
+        {31, 32, "F6", true},
+        {33, 37, "-Seed", false},
+        {40, 42, "Esc", true},
+        {43, 47, "-Back", false},
     };
-    fulwind(1, SCREEN_ROWS, SCREEN_COLS, SCREEN_ROWS, ' ', 143, 15);
-    put(2, 3, "F1", true);
-    put(4, 8, "-Help", false);
-    put(11, 12, "F2", true);
-    put(13, 18, "-Write", false);
-    put(21, 22, "F5", true);
-    put(23, 28, "-Folds", false);
-    put(31, 32, "F6", true);
-    put(33, 37, "-Seed", false);
-    put(40, 42, "Esc", true);
-    put(43, 47, "-Back", false);
+    draw_hint_line(hints);
 }
 
 void draw(const res_1& res, const screen_state& s) {
@@ -303,25 +302,16 @@ int write_report(const res_1& res, const screen_state& s, std::string& path_res,
 } // namespace
 
 int res_validation_screen(data_set& ds) {
-    const res_1& res = ds.res;
-    const double* action = ds.action.data();
-    const uchar* text_ali = ds.text_ali.data();
-    const uchar* text_3str = ds.text_3str.data();
     const int nstr = ds.v1.nstrf;
     const int ncol = ds.v1.colf;
-    const proper& ppt = ds.ppt;
-    const markbl& mb = ds.m;
-    const calc& clc = ds.clc;
-    std::string& path_res = ds.path_res;
-    const std::string& path_prog = ds.path_prog;
-    const int* color_sn = ds.color_sn;
-    if (!is_regression(res.n_stat) && !is_discriminant(res.n_stat)) return 0;
+    if (!is_regression(ds.res.n_stat) && !is_discriminant(ds.res.n_stat)) return 0;
     screen_state s;
-    int st = compute_all(res, action, text_ali, text_3str, nstr, ncol, ppt, mb, clc, s);
+    int st = compute_all(ds.res, ds.action.data(), ds.text_ali.data(), ds.text_3str.data(), nstr,
+                         ncol, ds.ppt, ds.m, ds.clc, s);
     if (st < 0) return st;
     const int rows = static_cast<int>(s.lines.size());
     for (;;) {
-        draw(res, s);
+        draw(ds.res, s);
         const int key = blackskr();
         if (key < 0) return key;
         switch (key) {
@@ -329,21 +319,22 @@ int res_validation_screen(data_set& ds) {
             case KEY_ENTER:
                 return 0;
             case KEY_F1:
-                setdrivdir(path_prog);
+                setdrivdir(ds.path_prog);
                 help_run(HELP_TOPIC_VALIDATION);
                 break;
             case KEY_F2:
-                st = write_report(res, s, path_res, color_sn);
+                st = write_report(ds.res, s, ds.path_res, ds.color_sn);
                 if (st < 0) return st;
                 break;
             case KEY_F5:
             case KEY_F6: {
-                if (!is_regression(res.n_stat)) break;
+                if (!is_regression(ds.res.n_stat)) break;
                 validation_settings& set = validation_setup();
                 static constexpr count_entry folds{2, "0123456789 ", " Folds:", 2, 400,
                                                    "Folds: from 2 to the number of proteins"};
                 if (!enter_count_or_seed(key, folds, set.folds, set.seed)) break;
-                st = compute_all(res, action, text_ali, text_3str, nstr, ncol, ppt, mb, clc, s);
+                st = compute_all(ds.res, ds.action.data(), ds.text_ali.data(), ds.text_3str.data(),
+                                 nstr, ncol, ds.ppt, ds.m, ds.clc, s);
                 if (st < 0) return st;
                 break;
             }

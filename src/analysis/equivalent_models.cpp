@@ -117,13 +117,13 @@ std::string short_property(const proper& ppt, int pr) {
 
 int res_models(const res_1& res, const hypothesis_data& d, std::vector<int>& model_of) {
     const double* action = d.action;
-    const uchar* text_ali = d.text_ali;
-    const uchar* text_3str = d.text_3str;
-    const int nstr = d.nstr;
-    const int ncol = d.ncol;
-    const proper& ppt = d.ppt;
-    const markbl& mb = d.mb;
-    const calc& clc = d.clc;
+    const uchar* text_ali = d.in.text_ali;
+    const uchar* text_3str = d.in.text_3str;
+    const int nstr = d.in.nstr;
+    const int ncol = d.in.ncol;
+    const proper& ppt = d.in.ppt;
+    const markbl& mb = d.in.mb;
+    const calc& clc = d.in.clc;
     const int count = std::clamp(res.r_numst, 0, static_cast<int>(res.st.size()));
     try {
         model_of.assign(static_cast<std::size_t>(count), 0);

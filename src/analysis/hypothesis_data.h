@@ -1,19 +1,13 @@
 // The record of what the factor values of a stored hypothesis are computed from, shared by the
 // cross-validation screen and the equivalent models. It only points into the data set's
-// buffers; leans on the data records.
+// buffers; leans on the factor kernels' record of their inputs.
 #pragma once
 
-#include "data/records.h"
+#include "factors/factor_inputs.h"
 
-// What the factor values of a stored hypothesis are computed from: the activities, the alignment
-// and structure texts (nstr rows of ncol bytes), the scales, the marks and the settings.
+// What the factor values of a stored hypothesis are computed from: the activities and the data
+// the factor kernels read (alignment and structure texts, scales, marks and settings).
 struct hypothesis_data {
     const double* action;
-    const uchar* text_ali;
-    const uchar* text_3str;
-    int nstr;
-    int ncol;
-    const proper& ppt;
-    const markbl& mb;
-    const calc& clc;
+    factor_inputs in;
 };

@@ -264,10 +264,17 @@ static double clamp01(double v) {
     return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v);
 }
 
-int beta_inc2(double a, double b, double x, double y, double* I, double* Ic) {
+// The refusals of the incomplete beta functions: 1 when a, 2 when b is not finite and at least
+// 0.5, 3 when x or y is outside [0, 1]; 0 for arguments they compute.
+static int beta_args_status(double a, double b, double x, double y) {
     if (!(a >= 0.5) || !std::isfinite(a)) return 1;
     if (!(b >= 0.5) || !std::isfinite(b)) return 2;
     if (!(x >= 0.0 && x <= 1.0 && y >= 0.0 && y <= 1.0)) return 3;
+    return 0;
+}
+
+int beta_inc2(double a, double b, double x, double y, double* I, double* Ic) {
+    if (const int st = beta_args_status(a, b, x, y); st != 0) return st;
     if (x == 0.0) {
         *I = 0.0;
         *Ic = 1.0;
@@ -294,18 +301,13 @@ int beta_inc2(double a, double b, double x, double y, double* I, double* Ic) {
     return 0;
 }
 
+// Both take their refusals from beta_inc2: for an x inside [0, 1], y = 1 - x is inside too.
 int beta_inc(double a, double b, double x, double* I) {
-    if (!(a >= 0.5) || !std::isfinite(a)) return 1;
-    if (!(b >= 0.5) || !std::isfinite(b)) return 2;
-    if (!(x >= 0.0 && x <= 1.0)) return 3;
     double ic;
     return beta_inc2(a, b, x, 1.0 - x, I, &ic);
 }
 
 int beta_inc_c(double a, double b, double x, double* Ic) {
-    if (!(a >= 0.5) || !std::isfinite(a)) return 1;
-    if (!(b >= 0.5) || !std::isfinite(b)) return 2;
-    if (!(x >= 0.0 && x <= 1.0)) return 3;
     double i;
     return beta_inc2(a, b, x, 1.0 - x, &i, Ic);
 }
@@ -321,9 +323,7 @@ static double ln_power_terms(double a, double b, double x, double y) {
 }
 
 int beta_inc_ln(double a, double b, double x, double y, double* lnI) {
-    if (!(a >= 0.5) || !std::isfinite(a)) return 1;
-    if (!(b >= 0.5) || !std::isfinite(b)) return 2;
-    if (!(x >= 0.0 && x <= 1.0 && y >= 0.0 && y <= 1.0)) return 3;
+    if (const int st = beta_args_status(a, b, x, y); st != 0) return st;
     if (x == 0.0) {
         *lnI = -HUGE_VAL;
         return 0;

@@ -602,23 +602,21 @@ std::string mult_reg_label(factor_code fact, const uchar* nam_fun, const proper&
 }
 
 int printbar_reg() {
-    auto put = [](int lf, int rt, std::string_view text, bool key) {
-        puttextlin(lf, rt, SCREEN_ROWS, key ? 132 : 128, 15, text);
+    static const key_hint hints[] = {
+        {2, 3, "F1", true},
+        {4, 8, "-Help", false},
+        {11, 12, "F2", true},
+        {13, 18, "-Write", false},
+        {21, 22, "F5", true},
+        {23, 31, "-Graphics", false},
+        {34, 36, "<\xC4\xD9", true},
+        {37, 45, "-Continue", false},
+        {48, 50, "Esc", true},
+        {51, 55, "-Quit", false},
+        {57, 58, "F6", true},
+        {59, 77, "-Theor-mesured act.", false},
     };
-    const char enter[] = {60, static_cast<char>(196), static_cast<char>(217), 0};
-    fulwind(1, SCREEN_ROWS, SCREEN_COLS, SCREEN_ROWS, ' ', 143, 15);
-    put(2, 3, "F1", true);
-    put(4, 8, "-Help", false);
-    put(11, 12, "F2", true);
-    put(13, 18, "-Write", false);
-    put(21, 22, "F5", true);
-    put(23, 31, "-Graphics", false);
-    put(34, 36, enter, true);
-    put(37, 45, "-Continue", false);
-    put(48, 50, "Esc", true);
-    put(51, 55, "-Quit", false);
-    put(57, 58, "F6", true);
-    put(59, 77, "-Theor-mesured act.", false);
+    draw_hint_line(hints);
     return 0;
 }
 

@@ -14,8 +14,10 @@
 // margin, below an F that is known not to enter the store for the same (proteins, factors): one
 // that was fitted directly and not taken while the store was full, or one pushed out of it. For
 // a fixed protein and factor count the significance and its tail are monotone in F, and the store
-// only gets better, so such a hypothesis could never enter. The screen is trusted only where its
-// rounding is far below the margin (every Cholesky pivot of the correlations at least
+// only gets better, so such a hypothesis could never enter. A thread's store that is full of
+// hypotheses with a significance of 1 and a tail of 0 (large sets, whose tails underflow) takes
+// nothing later in its walk at all: ties keep the enumeration order. The screen is trusted only
+// where its rounding is far below the margin (every Cholesky pivot of the correlations at least
 // SAFE_PIVOT, an unexplained share of at least SAFE_RESIDUAL); elsewhere it fits directly.
 // Hypotheses some protein of a group drops out of (a gap with "Gaps - exclude", an unusable
 // value) are fitted directly on the proteins that take part, as mult_reg does.
@@ -57,6 +59,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <memory>
 #include <new>
@@ -73,6 +76,9 @@ constexpr double LEVEL = 0.95;         // confidence level of the direct fit
 constexpr double SAFE_PIVOT = 1e-3;    // smallest Cholesky pivot the screen is trusted with
 constexpr double SAFE_RESIDUAL = 1e-3; // smallest unexplained share it is trusted with
 constexpr double F_MARGIN = 1e-4;      // relative margin below a known F that is thrown away
+// The bound on the R-square of a design with a pivot below SAFE_PIVOT, in times its rounding
+// k^2 er / pmin: at SAFE_PIVOT, many thousand times below the margin F_MARGIN.
+constexpr double NEAR_SINGULAR_BOUND = 64.0;
 constexpr std::uint64_t CHUNK_HYPOTHESES = 4096; // hypotheses a thread takes at once, at least
 constexpr int CHUNK_COMBOS = 64;                 // combinations a thread takes at once, at most
 constexpr int POLL_MS = 20;                      // keyboard poll of the calling thread
@@ -147,24 +153,38 @@ template <class T> bool take(std::vector<T>& v, std::size_t n, const T& fill = T
     return true;
 }
 
-// An array of doubles left unset when taken (the threads that fill it touch its pages first).
-struct values {
-    std::unique_ptr<double[]> p;
+class crew;
+
+// An array left unset when taken (the threads that fill it touch its pages first), starting on
+// a cache line.
+template <class T> struct buffer {
+    static constexpr std::size_t LINE = 64;
+    std::unique_ptr<T[]> whole;
+    T* p = nullptr;
     std::size_t n = 0;
     bool take(std::size_t count) {
-        p.reset(new (std::nothrow) double[count]);
-        n = p ? count : 0;
-        return p != nullptr;
+        whole.reset(new (std::nothrow) T[count + LINE / sizeof(T)]);
+        if (!whole) {
+            clear();
+            return false;
+        }
+        const auto at = reinterpret_cast<std::uintptr_t>(whole.get());
+        p = whole.get() + ((LINE - at % LINE) % LINE) / sizeof(T);
+        n = count;
+        return true;
     }
     void clear() {
-        p.reset();
+        whole.reset();
+        p = nullptr;
         n = 0;
     }
     bool empty() const { return n == 0; }
-    double* data() { return p.get(); }
-    double& operator[](std::size_t i) { return p[i]; }
-    double operator[](std::size_t i) const { return p[i]; }
+    T* data() { return p; }
+    const T* data() const { return p; }
+    T& operator[](std::size_t i) { return p[i]; }
+    T operator[](std::size_t i) const { return p[i]; }
 };
+using values = buffer<double>;
 
 // Everything a search shares between its threads; written before they start, read only after.
 struct search {
@@ -186,6 +206,7 @@ struct search {
     int act[MAX_FRAGMENTS] = {};
     std::uint64_t tuples = 0;
     int threads = 1;              // threads of the search
+    crew* team = nullptr;         // they, started once per search
     std::vector<uchar> prefilled; // per candidate: its columns were computed ahead
 
     // Columns: candidate c has its columns from col_base[c] on, one per placement of its
@@ -193,14 +214,17 @@ struct search {
     std::vector<std::size_t> col_base;
     std::vector<int> cand_fr; // fragment slot of each candidate
     std::size_t ncols = 0;
-    std::vector<double> raw;  // ncols x nstr values
-    std::vector<uchar> flags; // ncols x nstr gap flags
+    values raw;             // ncols x nstr values
+    buffer<uchar> flags;    // ncols x nstr gap flags
     // Over the proteins of a group (gidx, ng of them):
     std::vector<int> gidx;
     int ng = 0;
     std::vector<double> ygrp; // their activities
     double sst = 0;           // their sum of squares about the mean, as the direct fit forms it
-    std::vector<double> dev;  // ncols x ng centred values
+    values dev; // ncols rows of ng centred values (0 where not every protein takes part)
+    std::size_t dstride = 0; // values from one row of dev to the next: whole cache lines
+    double* dev_row(std::size_t id) { return dev.data() + id * dstride; }
+    const double* dev_row(std::size_t id) const { return dev.data() + id * dstride; }
     std::vector<double> sd;   // sqrt of the centred sum of squares
     std::vector<double> ry;   // correlation with the activities
     std::vector<uchar> clean; // every protein of a group takes part
@@ -244,6 +268,8 @@ struct search {
     std::atomic<bool> nomem{false};  // a direct computation ran out of memory
     std::atomic<bool> unsafe{false}; // a direct figure the store order cannot rank (not a number)
     std::uint64_t limit = 0;
+    // Per (proteins, factors): the largest F any thread knows not to enter (see raise_thr).
+    std::unique_ptr<std::atomic<double>[]> known;
 
     // Columns of candidate c.
     std::size_t cols(int c) const {
@@ -403,65 +429,215 @@ double total_hypotheses(const search& s) {
     return total;
 }
 
-// Runs work() on the calling thread and nthreads - 1 more.
-template <class Work> void on_threads(int nthreads, Work work) {
-    std::vector<std::thread> pool;
-    try {
-        for (int t = 1; t < nthreads; ++t)
-            pool.emplace_back(work);
-    } catch (const std::exception&) {
-        // Fewer threads: the calling one does the rest.
+// The threads of one search, started once and handed one job after another: every phase of the
+// search (columns, correlations, walk) runs on all of them while the calling thread waits (or,
+// during the walk, polls the keyboard).
+class crew {
+  public:
+    explicit crew(int n) {
+        try {
+            for (int t = 0; t < n; ++t)
+                threads_.emplace_back([this, t] { serve(t); });
+        } catch (const std::exception&) {
+            // Fewer threads: the others share the work.
+        }
     }
-    work();
-    for (auto& th : pool)
-        th.join();
+    ~crew() {
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            quit_ = true;
+        }
+        job_cv_.notify_all();
+        for (auto& th : threads_)
+            th.join();
+    }
+    crew(const crew&) = delete;
+    crew& operator=(const crew&) = delete;
+
+    // Hands job(thread index) to every thread and returns at once; with no thread at all, runs
+    // job(0) here.
+    template <class Job> void start(Job& job) {
+        if (threads_.empty()) {
+            job(0);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mu_);
+        job_ = [&job](int t) { job(t); };
+        busy_ = static_cast<int>(threads_.size());
+        ++generation_;
+        job_cv_.notify_all();
+    }
+    // Waits at most ms milliseconds (forever when negative) for the job's end; true when every
+    // thread is done with it.
+    bool wait(int ms = -1) {
+        std::unique_lock<std::mutex> lock(mu_);
+        if (ms < 0) {
+            done_cv_.wait(lock, [this] { return busy_ == 0; });
+            return true;
+        }
+        return done_cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return busy_ == 0; });
+    }
+    template <class Job> void run(Job& job) {
+        start(job);
+        wait();
+    }
+
+  private:
+    void serve(int t) {
+        std::uint64_t seen = 0;
+        for (;;) {
+            std::function<void(int)> job;
+            {
+                std::unique_lock<std::mutex> lock(mu_);
+                job_cv_.wait(lock, [&] { return quit_ || generation_ != seen; });
+                if (quit_) return;
+                seen = generation_;
+                job = job_;
+            }
+            job(t);
+            std::lock_guard<std::mutex> lock(mu_);
+            if (--busy_ == 0) done_cv_.notify_all();
+        }
+    }
+    std::mutex mu_;
+    std::condition_variable job_cv_, done_cv_;
+    std::function<void(int)> job_;
+    std::uint64_t generation_ = 0;
+    int busy_ = 0;
+    bool quit_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// What the columns are computed from.
+struct column_context {
+    const uchar* text_ali;
+    const uchar* text_3str;
+    int ncol;
+    const proper* ppt;
+    const double* ydev; // the activities of the proteins of a group less their mean
+    double sdy;         // the root of their sum of squares
+    bool ignore;        // gaps are ignored
+};
+
+// The proteins of a group that take part in column id, and whether all of them do; the centred
+// values are zero where not all of them do.
+void column_counts(search& s, std::size_t id, bool ignore) {
+    const std::size_t ns = static_cast<std::size_t>(s.nstr), ng = static_cast<std::size_t>(s.ng);
+    const uchar* fl = s.flags.data() + id * ns;
+    int fit = 0;
+    for (std::size_t j = 0; j < ng; ++j)
+        if (takes_part(fl[s.gidx[j]], ignore)) ++fit;
+    s.fitcnt[id] = fit;
+    s.clean[id] = fit == s.ng ? 1 : 0;
+    if (!s.clean[id]) std::fill(s.dev_row(id), s.dev_row(id) + ng, 0.0);
 }
 
-// Computes ahead, on s.threads threads, the values and gap flags of the columns of every
-// candidate whose values come from its own fragment's window alone (split mode, a fragment
-// function): calc_fact_val for those reads nothing but the window, the alignment and the scale,
-// so the columns are the ones the calling thread would compute. Marks them in s.prefilled (left
-// empty when nothing was computed ahead). Returns 0 or a negative status of calc_fact_val.
-int prefill_columns(search& s, const uchar* text_ali, const uchar* text_3str, int ncol,
-                    const proper& ppt) {
+// The statistics of column id for the regression screen over the proteins of a group: counts,
+// centred values, the direct fit's test of a constant factor, the root of the centred sum of
+// squares and the correlation with the activities.
+void regression_column(search& s, const column_context& cx, std::size_t id) {
+    const std::size_t ns = static_cast<std::size_t>(s.nstr), ng = static_cast<std::size_t>(s.ng);
+    column_counts(s, id, cx.ignore);
+    const double* v = s.raw.data() + id * ns;
+    if (s.clean[id] && s.ng > 0) {
+        double sx = 0, sxx = 0;
+        for (std::size_t j = 0; j < ng; ++j) {
+            const double x = v[s.gidx[j]];
+            sx += x;
+            sxx += x * x;
+        }
+        const double mean = sx / s.ng;
+        double css = 0;
+        double* d = s.dev_row(id);
+        for (std::size_t j = 0; j < ng; ++j) {
+            d[j] = v[s.gidx[j]] - mean;
+            css += d[j] * d[j];
+        }
+        // The direct fit's test of a constant factor, on the same sums.
+        s.flat[id] = css > REG_FLAT_SHARE * sxx ? 0 : 1;
+        if (!s.flat[id]) {
+            s.sd[id] = std::sqrt(css);
+            s.ry[id] = cx.sdy > 0 ? column_dot(d, cx.ydev, s.ng) / (s.sd[id] * cx.sdy) : 0.0;
+        }
+    }
+}
+
+// Computes column t of candidate c (values and gap flags, with the windows of markcl1/markcl2
+// moved to its own) and, for the regression search, its statistics. Returns 0 or a negative
+// status of calc_fact_val.
+int compute_column(search& s, const column_context& cx, int c, std::size_t t, int* markcl1,
+                   int* markcl2) {
+    const std::size_t ns = static_cast<std::size_t>(s.nstr);
+    const int fr = s.cand_fr[static_cast<std::size_t>(c)];
+    int ind[MAX_FRAGMENTS] = {};
+    int numfr = 0;
+    if (s.merge) {
+        std::uint64_t rest = t;
+        for (int j = s.n_act - 1; j >= 0; --j) {
+            const int f = s.act[j];
+            const int qi = static_cast<int>(rest % static_cast<std::uint64_t>(s.npl[f]));
+            rest /= static_cast<std::uint64_t>(s.npl[f]);
+            markcl1[f] = s.pl1[f][static_cast<std::size_t>(qi)];
+            markcl2[f] = s.pl2[f][static_cast<std::size_t>(qi)];
+        }
+        numfr = s.n_act;
+        std::copy(s.act, s.act + s.n_act, ind);
+    } else if (fr >= 0 && fr < MAX_FRAGMENTS) {
+        markcl1[fr] = s.pl1[fr][t];
+        markcl2[fr] = s.pl2[fr][t];
+        ind[0] = fr;
+        numfr = 1;
+    }
+    const std::size_t id = s.col_base[static_cast<std::size_t>(c)] + t;
+    double* v = s.raw.data() + id * ns;
+    uchar* fl = s.flags.data() + id * ns;
+    std::fill(v, v + ns, 0.0);
+    std::fill(fl, fl + ns, uchar{0});
+    const factor_inputs in{cx.text_ali, cx.text_3str, s.nstr, cx.ncol, *cx.ppt, *s.m, *s.clc};
+    const int st = calc_fact_val(s.cand[c], in, {markcl1, markcl2, numfr, ind}, v, fl);
+    if (st < 0) return st;
+    if (!s.discr) regression_column(s, cx, id);
+    return 0;
+}
+
+// Computes ahead, on s.threads threads, the columns of every candidate whose values come from
+// its own fragment's window alone (split mode, a fragment function): calc_fact_val for those
+// reads nothing but the window, the alignment and the scale, so the columns are the ones the
+// calling thread would compute. One piece per column. Marks them in s.prefilled (left empty
+// when nothing was computed ahead). Returns 0 or a negative status of calc_fact_val.
+int prefill_columns(search& s, const column_context& cx) {
     s.prefilled.clear();
-    if (s.merge || s.threads < 2) return 0;
-    std::vector<int> todo;
+    if (s.merge) return 0;
+    std::vector<std::pair<int, int>> todo; // (candidate, window)
     try {
+        s.prefilled.assign(static_cast<std::size_t>(s.ncand), 0);
         for (int c = 0; c < s.ncand; ++c) {
             int fr, fun, pr;
             calc_ffp(s.cand[c], &fr, &fun, &pr);
-            if (fr >= 0 && fr < MAX_FRAGMENTS && fun_kind_of(fun) == FUN_KIND_FRAGMENT)
-                todo.push_back(c);
+            if (!(fr >= 0 && fr < MAX_FRAGMENTS && fun_kind_of(fun) == FUN_KIND_FRAGMENT))
+                continue;
+            s.prefilled[static_cast<std::size_t>(c)] = 1;
+            for (std::size_t t = 0; t < s.cols(c); ++t)
+                todo.emplace_back(c, static_cast<int>(t));
         }
-        s.prefilled.assign(static_cast<std::size_t>(s.ncand), 0);
     } catch (const std::bad_alloc&) {
+        s.prefilled.clear();
         return 0; // the calling thread computes them all
     }
-    const std::size_t ns = static_cast<std::size_t>(s.nstr);
     std::atomic<std::size_t> next{0};
     std::atomic<int> status{0};
-    const factor_inputs in{text_ali, text_3str, s.nstr, ncol, ppt, *s.m, *s.clc};
-    on_threads(s.threads, [&]() {
+    auto job = [&](int) {
         int markcl1[MAX_FRAGMENTS], markcl2[MAX_FRAGMENTS];
         std::copy(s.m->markcol1, s.m->markcol1 + MAX_FRAGMENTS, markcl1);
         std::copy(s.m->markcol2, s.m->markcol2 + MAX_FRAGMENTS, markcl2);
         for (std::size_t i = next.fetch_add(1); i < todo.size(); i = next.fetch_add(1)) {
-            const int c = todo[i];
-            const int fr = s.cand_fr[static_cast<std::size_t>(c)];
-            int ind[MAX_FRAGMENTS] = {fr};
-            for (int t = 0; t < s.npl[fr]; ++t) {
-                markcl1[fr] = s.pl1[fr][static_cast<std::size_t>(t)];
-                markcl2[fr] = s.pl2[fr][static_cast<std::size_t>(t)];
-                const std::size_t id = s.col_base[static_cast<std::size_t>(c)] + t;
-                const int st = calc_fact_val(s.cand[c], in, {markcl1, markcl2, 1, ind},
-                                             s.raw.data() + id * ns, s.flags.data() + id * ns);
-                if (st < 0) status.store(st);
-            }
+            const int st = compute_column(s, cx, todo[i].first,
+                                          static_cast<std::size_t>(todo[i].second), markcl1,
+                                          markcl2);
+            if (st < 0) status.store(st);
         }
-    });
-    for (int c : todo)
-        s.prefilled[static_cast<std::size_t>(c)] = 1;
+    };
+    s.team->run(job);
     return status.load();
 }
 
@@ -488,7 +664,7 @@ bool discr_column(search& s, std::size_t id, const double* v, const uchar* fl, b
     for (int r = 0; r < s.ngroups; ++r)
         s.gsum[static_cast<std::size_t>(r)] /= s.gsize[static_cast<std::size_t>(r)];
     const double grand = total / s.ng;
-    double* d = s.dev.data() + id * ng;
+    double* d = s.dev_row(id);
     double css = 0;
     for (std::size_t j = 0; j < ng; ++j) {
         d[j] = v[s.gidx[j]] - s.gsum[static_cast<std::size_t>(s.gof[j])];
@@ -547,6 +723,7 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
     for (int p = 0; p < s.nstr; ++p)
         if (grouped(m, p)) ++s.ng;
     const std::size_t ng = static_cast<std::size_t>(s.ng);
+    s.dstride = (ng + 7) / 8 * 8;
     if (s.discr) { // the groups, in the order they first appear
         try {
             s.gof.assign(ng, 0);
@@ -570,10 +747,10 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
         }
     }
     const std::size_t groups = static_cast<std::size_t>(s.ngroups);
-    const double bytes = static_cast<double>(n) * (ns * 9.0 + ng * 8.0 + groups * 8.0 + 32.0);
+    const double bytes =
+        static_cast<double>(n) * (ns * 9.0 + s.dstride * 8.0 + groups * 8.0 + 32.0);
     if (bytes > cache_limit()) return 1;
-    if (!take(s.raw, n * ns, 0.0) || !take(s.flags, n * ns, uchar{0}) ||
-        !take(s.dev, n * ng, 0.0) || !take(s.sd, n, 0.0) || !take(s.ry, n, 0.0) ||
+    if (!s.raw.take(n * ns) || !s.flags.take(n * ns) || !s.dev.take(n * s.dstride) || !take(s.sd, n, 0.0) || !take(s.ry, n, 0.0) ||
         !take(s.clean, n, uchar{0}) || !take(s.flat, n, uchar{1}) || !take(s.fitcnt, n, 0) ||
         !take(s.gidx, ng, 0) || !take(s.ygrp, ng, 0.0) || !take(s.bsc, n * groups, 0.0) ||
         !take(s.css, n, 0.0) || !take(s.dead, n, uchar{0}) || !take(s.col_cand, n, 0) ||
@@ -607,82 +784,28 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
     }
     const double sdy = std::sqrt(s.sst);
 
-    // The values of every column, computed as the plain enumeration computes them (ahead on
-    // several threads where that gives the same columns).
-    if (const int pst = prefill_columns(s, text_ali, text_3str, ncol, ppt); pst < 0) return pst;
+    // The values of every column, computed as the plain enumeration computes them (on several
+    // threads where that gives the same columns, with their statistics), the rest in order on
+    // this thread.
+    const bool ignore = gaps_ignored(s);
+    const column_context cx{text_ali, text_3str, ncol, &ppt, ydev.data(), sdy, ignore};
+    if (const int pst = prefill_columns(s, cx); pst < 0) return pst;
     int markcl1[MAX_FRAGMENTS], markcl2[MAX_FRAGMENTS];
     std::copy(m.markcol1, m.markcol1 + MAX_FRAGMENTS, markcl1);
     std::copy(m.markcol2, m.markcol2 + MAX_FRAGMENTS, markcl2);
-    const bool ignore = gaps_ignored(s);
-    const factor_inputs in{text_ali, text_3str, s.nstr, ncol, ppt, m, clc};
     for (int c = 0; c < s.ncand; ++c) {
-        const int fr = s.cand_fr[static_cast<std::size_t>(c)];
-        const std::size_t cols = c + 1 < s.ncand
-                                     ? s.col_base[static_cast<std::size_t>(c) + 1] -
-                                           s.col_base[static_cast<std::size_t>(c)]
-                                     : s.ncols - s.col_base[static_cast<std::size_t>(c)];
-        for (std::size_t t = 0; t < cols; ++t) {
-            int ind[MAX_FRAGMENTS] = {};
-            int numfr = 0;
-            if (s.merge) {
-                std::uint64_t rest = t;
-                for (int j = s.n_act - 1; j >= 0; --j) {
-                    const int f = s.act[j];
-                    const int qi = static_cast<int>(rest % static_cast<std::uint64_t>(s.npl[f]));
-                    rest /= static_cast<std::uint64_t>(s.npl[f]);
-                    markcl1[f] = s.pl1[f][static_cast<std::size_t>(qi)];
-                    markcl2[f] = s.pl2[f][static_cast<std::size_t>(qi)];
-                }
-                numfr = s.n_act;
-                std::copy(s.act, s.act + s.n_act, ind);
-            } else if (fr >= 0 && fr < MAX_FRAGMENTS) {
-                markcl1[fr] = s.pl1[fr][t];
-                markcl2[fr] = s.pl2[fr][t];
-                ind[0] = fr;
-                numfr = 1;
-            }
-            const std::size_t id = s.col_base[static_cast<std::size_t>(c)] + t;
-            double* v = s.raw.data() + id * ns;
-            uchar* fl = s.flags.data() + id * ns;
-            const bool ahead = static_cast<std::size_t>(c) < s.prefilled.size() &&
-                               s.prefilled[static_cast<std::size_t>(c)] != 0;
-            const int st =
-                ahead ? 0 : calc_fact_val(s.cand[c], in, {markcl1, markcl2, numfr, ind}, v, fl);
-            if (st < 0) return st;
-            // Statistics over the proteins of a group.
-            int fit = 0;
-            bool all = true;
-            double sx = 0, sxx = 0;
-            for (int j = 0; j < s.ng; ++j) {
-                const int p = s.gidx[static_cast<std::size_t>(j)];
-                if (takes_part(fl[p], ignore))
-                    ++fit;
-                else
-                    all = false;
-                sx += v[p];
-                sxx += v[p] * v[p];
-            }
-            s.fitcnt[id] = fit;
-            s.clean[id] = all ? 1 : 0;
-            if (s.discr) {
-                if (!discr_column(s, id, v, fl, ignore)) return 1;
-                continue;
-            }
-            if (!all || s.ng == 0) continue;
-            const double mean = sx / s.ng;
-            double css = 0;
-            double* d = s.dev.data() + id * ng;
-            for (int j = 0; j < s.ng; ++j) {
-                d[j] = v[s.gidx[static_cast<std::size_t>(j)]] - mean;
-                css += d[j] * d[j];
-            }
-            // The direct fit's test of a constant factor, on the same sums.
-            s.flat[id] = css > REG_FLAT_SHARE * sxx ? 0 : 1;
-            if (s.flat[id]) continue;
-            s.sd[id] = std::sqrt(css);
-            s.ry[id] = sdy > 0 ? column_dot(d, ydev.data(), s.ng) / (s.sd[id] * sdy) : 0.0;
-        }
+        if (static_cast<std::size_t>(c) < s.prefilled.size() &&
+            s.prefilled[static_cast<std::size_t>(c)] != 0)
+            continue;
+        for (std::size_t t = 0; t < s.cols(c); ++t)
+            if (const int st = compute_column(s, cx, c, t, markcl1, markcl2); st < 0) return st;
     }
+    if (s.discr)
+        for (std::size_t id = 0; id < s.ncols; ++id) {
+            column_counts(s, id, ignore);
+            if (!discr_column(s, id, s.raw.data() + id * ns, s.flags.data() + id * ns, ignore))
+                return 1;
+        }
     for (std::size_t id = 0; id < s.ncols; ++id)
         s.kind[id] = s.fitcnt[id] < 2 ? COL_DEAD
                      : !s.clean[id]   ? COL_DIRTY
@@ -709,8 +832,7 @@ double cross_layout(search& s) {
 
 // Fills the correlations of every pair of usable columns that can meet, on nthreads threads:
 // one piece per pair of candidates, the largest first.
-void build_cross(search& s, int nthreads) {
-    const std::size_t ng = static_cast<std::size_t>(s.ng);
+void build_cross(search& s) {
     auto usable = [&](std::size_t id) { return s.clean[id] && !s.flat[id]; };
     struct piece {
         double cost;
@@ -731,7 +853,7 @@ void build_cross(search& s, int nthreads) {
     std::stable_sort(pieces.begin(), pieces.end(),
                      [](const piece& x, const piece& y) { return x.cost > y.cost; });
     std::atomic<std::size_t> next{0};
-    auto work = [&]() {
+    auto work = [&](int) {
         for (std::size_t k = next.fetch_add(1); k < pieces.size(); k = next.fetch_add(1)) {
             const int a = pieces[k].a, b = pieces[k].b;
             const std::size_t ba = s.col_base[static_cast<std::size_t>(a)];
@@ -743,7 +865,7 @@ void build_cross(search& s, int nthreads) {
                     const double r =
                         !usable(i) || !usable(j)
                             ? 0.0
-                            : column_dot(s.dev.data() + i * ng, s.dev.data() + j * ng, s.ng) /
+                            : column_dot(s.dev_row(i), s.dev_row(j), s.ng) /
                                   (s.sd[i] * s.sd[j]);
                     s.cross[s.cross_at(i, j)] = r;
                     if (s.merge) s.cross[s.cross_at(j, i)] = r;
@@ -752,8 +874,8 @@ void build_cross(search& s, int nthreads) {
             }
             // Every pair of windows of two fragments, a's window before b's.
             double* out = s.cross.data() + s.pair_off[static_cast<std::size_t>(a) * s.ncand + b];
-            column_products(s.dev.data() + ba * ng, static_cast<int>(na), s.dev.data() + bb * ng,
-                            static_cast<int>(nb), ng, s.ng, out);
+            column_products(s.dev_row(ba), static_cast<int>(na), s.dev_row(bb),
+                            static_cast<int>(nb), s.dstride, s.ng, out);
             for (std::size_t u = 0; u < na; ++u)
                 for (std::size_t v = 0; v < nb; ++v) {
                     double& r = out[u * nb + v];
@@ -761,7 +883,7 @@ void build_cross(search& s, int nthreads) {
                 }
         }
     };
-    on_threads(nthreads, work);
+    s.team->run(work);
 }
 
 // The working state of one thread.
@@ -802,26 +924,38 @@ bool worker_take(worker& w, const search& s) {
     return true;
 }
 
-inline void raise_thr(worker& w, const entry& e) {
-    if (!(e.tail > 0.0)) return; // a tail of 0 no longer tells F apart
-    double& t = w.thr[static_cast<std::size_t>(e.n) * (MAXK + 1) + e.k];
-    t = std::max(t, e.F);
+// Raises the thread's known F for the proteins and factors of e, and the one the threads share:
+// e is the last of a full store of the thread or does not enter it, and every hypothesis of that
+// store is offered to the result store at the end, so no hypothesis of a smaller F (by the
+// margin) for the same (n, k) can end there, whichever thread evaluates it.
+inline void raise_thr(worker& w, search& s, const entry& e) {
+    // A tail of 0, or of 1, no longer tells F apart.
+    if (!(e.tail > 0.0 && e.tail < 1.0)) return;
+    const std::size_t at = static_cast<std::size_t>(e.n) * (MAXK + 1) + e.k;
+    double& t = w.thr[at];
+    if (!(e.F > t)) return;
+    t = e.F;
+    std::atomic<double>& shared = s.known[at];
+    double was = shared.load(std::memory_order_relaxed);
+    while (was < t && !shared.compare_exchange_weak(was, t, std::memory_order_relaxed)) {
+    }
 }
 
 // Offers a directly fitted hypothesis to the thread's store.
-void offer(worker& w, const search& s, const entry& e) {
+void offer(worker& w, search& s, const entry& e) {
     const std::size_t cap = static_cast<std::size_t>(s.cap);
     if (w.store.size() == cap) {
         if (cap == 0 || !outranks(e, w.store.back(), s.discr)) {
-            if (!s.discr) raise_thr(w, e);
+            if (!s.discr) raise_thr(w, s, e);
             return;
         }
-        if (!s.discr) raise_thr(w, w.store.back());
+        if (!s.discr) raise_thr(w, s, w.store.back());
         w.store.pop_back();
     }
     auto at = std::find_if(w.store.begin(), w.store.end(),
                            [&](const entry& o) { return outranks(e, o, s.discr); });
     w.store.insert(at, e);
+    if (!s.discr && w.store.size() == cap) raise_thr(w, s, w.store.back());
 }
 
 // The current state of a combination's walk.
@@ -840,7 +974,7 @@ void set_hypothesis(entry& e, const search& s, const walk_state& ws);
 
 // Fits the hypothesis directly on proteins idx[0..n-1] (all of them when idx is null) and offers
 // it.
-void refit(worker& w, const search& s, const walk_state& ws, int n, const int* idx) {
+void refit(worker& w, search& s, const walk_state& ws, int n, const int* idx) {
     const int k = ws.cb->k;
     const std::size_t ns = static_cast<std::size_t>(s.nstr);
     const double* X[MAXK];
@@ -974,8 +1108,7 @@ void evaluate_discr(worker& w, search& s, const walk_state& ws) {
                 }
                 const double wc = j == i ? 1.0
                                   : s.cross.empty()
-                                      ? column_dot(s.dev.data() + a * static_cast<std::size_t>(n),
-                                            s.dev.data() + b * static_cast<std::size_t>(n), n) /
+                                      ? column_dot(s.dev_row(a), s.dev_row(b), n) /
                                             (s.sd[a] * s.sd[b])
                                       : s.cross[s.cross_at(a, b)];
                 const double wij = wc * s.sd[a] * s.sd[b];
@@ -997,8 +1130,7 @@ void evaluate_discr(worker& w, search& s, const walk_state& ws) {
             const double* bb = s.bsc.data() + b * G;
             double wc = 1.0;
             if (j < i)
-                wc = s.cross.empty() ? column_dot(s.dev.data() + a * static_cast<std::size_t>(n),
-                                           s.dev.data() + b * static_cast<std::size_t>(n), n) /
+                wc = s.cross.empty() ? column_dot(s.dev_row(a), s.dev_row(b), n) /
                                            (s.sd[a] * s.sd[b])
                                      : s.cross[s.cross_at(a, b)];
             double bc = 0.0;
@@ -1041,6 +1173,20 @@ void evaluate_discr(worker& w, search& s, const walk_state& ws) {
     // Known not to enter: the thread's store is full of hypotheses at least this good.
     if (lambda > w.store.back().F * (1.0 + F_MARGIN)) return;
     refit_discr(w, s, ws);
+}
+
+// True when the thread's store of the regression search can take no hypothesis that comes later
+// in its walk: it has no room at all, or it is full and its worst entry has the highest
+// significance (1) with a tail of 0. A later hypothesis can then at best tie with that entry, and
+// ties keep the order of the enumeration. Large sets reach this early: their F values are so high
+// that the tails underflow, so most hypotheses tie at the top, and without it each of those would
+// be fitted directly only to be turned away.
+inline bool store_closed(const worker& w, const search& s) {
+    const std::size_t cap = static_cast<std::size_t>(s.cap);
+    if (cap == 0) return true;
+    if (w.store.size() < cap) return false;
+    const entry& last = w.store.back();
+    return last.sig >= 1.0 && last.tail <= 0.0;
 }
 
 // One hypothesis: screened and, where it could enter the store, fitted directly.
@@ -1090,8 +1236,7 @@ void evaluate(worker& w, search& s, const walk_state& ws) {
         double diag = 1.0;
         for (int j = 0; j < i; ++j) {
             const std::size_t a = ws.id[i], b = ws.id[j];
-            double u = s.cross.empty() ? column_dot(s.dev.data() + a * static_cast<std::size_t>(n),
-                                             s.dev.data() + b * static_cast<std::size_t>(n), n) /
+            double u = s.cross.empty() ? column_dot(s.dev_row(a), s.dev_row(b), n) /
                                              (s.sd[a] * s.sd[b])
                                        : s.cross[s.cross_at(a, b)];
             for (int t = 0; t < j; ++t)
@@ -1125,10 +1270,17 @@ void evaluate(worker& w, search& s, const walk_state& ws) {
 // typed ahead); otherwise watch the control flag. Returns false when the search must stop.
 bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* interrupted);
 
-bool run_combo(worker& w, search& s, const combo& cb, bool poll, bool* interrupted) {
+// Runs one combination; count: add its hypotheses to the shared count at once (else the caller
+// adds those of a whole piece).
+bool run_combo(worker& w, search& s, const combo& cb, bool poll, bool* interrupted,
+               bool count = true) {
+    if (!s.discr) { // what the other threads know of hypotheses of this size on every protein
+        const std::size_t at = static_cast<std::size_t>(s.ng) * (MAXK + 1) + cb.k;
+        w.thr[at] = std::max(w.thr[at], s.known[at].load(std::memory_order_relaxed));
+    }
     const std::uint64_t before = w.evaluated;
     const bool go = run_combo_walk(w, s, cb, poll, interrupted);
-    s.done.fetch_add(w.evaluated - before, std::memory_order_relaxed);
+    if (count) s.done.fetch_add(w.evaluated - before, std::memory_order_relaxed);
     return go;
 }
 
@@ -1137,6 +1289,11 @@ bool run_combo(worker& w, search& s, const combo& cb, bool poll, bool* interrupt
 struct run_pairs {
     const double* at[MAXK][MAXK];
     std::size_t step[MAXK][MAXK];
+    // The correlations differ from the direct fit's by at most er each (both sums of n products
+    // round within n ulps of the norms, in another order); a pivot formed from them after pivots
+    // of at least pmin moves by less than 4 k^2 er / pmin.
+    double er;
+    double f_scale; // (n - k - 1) (1 + F_MARGIN): F with the margin is r2 / (1 - r2) f_scale / k
 };
 
 // The screen of one hypothesis all of whose columns are usable, with the correlations of its
@@ -1148,39 +1305,44 @@ bool screen_keeps(const search& s, const worker& w, const run_pairs& c, std::siz
                   const std::size_t* id, int k_any) {
     const int k = K > 0 ? K : k_any;
     const int n = s.ng;
-    // The correlations differ from the direct fit's by at most er each (both sums of n products
-    // round within n ulps of the norms, in another order); a pivot formed from them after pivots
-    // of at least pmin moves by less than 4 k^2 er / pmin.
-    const double er = 2.0 * n * DBL_EPSILON / (1.0 - n * DBL_EPSILON);
+    const double er = c.er;
+    // The Cholesky factorization in the form L D L' (unit L): D holds the pivots, U[i][j] the
+    // products L[i][j] D[j]; R-square is y' D^-1 y with L y the correlations with the activities.
     double pmin = 1.0;
-    double L[MAXK][MAXK], z[MAXK];
+    double L[MAXK][MAXK], U[MAXK][MAXK], inv[MAXK], y[MAXK];
     double r2 = 0;
+    bool trusted = true;
     for (int i = 0; i < k; ++i) {
         double diag = 1.0;
         for (int j = 0; j < i; ++j) {
             double u = c.at[i][j][t * c.step[i][j]];
             for (int q = 0; q < j; ++q)
-                u -= L[i][q] * L[j][q];
-            L[i][j] = u / L[j][j];
-            diag -= L[i][j] * L[i][j];
+                u -= U[i][q] * L[j][q];
+            U[i][j] = u;
+            L[i][j] = u * inv[j];
+            diag -= L[i][j] * u;
         }
         if (!(diag >= SAFE_PIVOT)) {
             // Below REG_MIN_PIVOT by more than its rounding: the direct fit refuses the design.
-            return !(diag < REG_MIN_PIVOT - 4.0 * k * k * er / pmin);
+            if (diag < REG_MIN_PIVOT - 4.0 * k * k * er / pmin) return false;
+            if (!(diag >= REG_MIN_PIVOT)) return true;
+            trusted = false;
         }
         pmin = std::min(pmin, diag);
-        L[i][i] = std::sqrt(diag);
+        inv[i] = 1.0 / diag;
         double u = s.ry[id[i]];
         for (int q = 0; q < i; ++q)
-            u -= L[i][q] * z[q];
-        z[i] = u / L[i][i];
-        r2 += z[i] * z[i];
+            u -= L[i][q] * y[q];
+        y[i] = u;
+        r2 += u * u * inv[i];
     }
-    if (1.0 - r2 >= SAFE_RESIDUAL) {
-        const double F = r2 / (1.0 - r2) * (n - k - 1) / k;
-        const double known = w.thr[static_cast<std::size_t>(n) * (MAXK + 1) + k];
-        if (F * (1.0 + F_MARGIN) < known) return false;
-    }
+    // Near-collinear factors (a pivot below SAFE_PIVOT): R-square is taken at its bound, raised
+    // by NEAR_SINGULAR_BOUND times the rounding of a pivot, which grows as the smallest pivot
+    // shrinks (the direct fit's rounding included).
+    if (!trusted) r2 += NEAR_SINGULAR_BOUND * k * k * er / pmin;
+    // F = r2 / (1 - r2) (n - k - 1) / k against the known F, without a division.
+    const double known = w.thr[static_cast<std::size_t>(n) * (MAXK + 1) + k];
+    if (1.0 - r2 >= SAFE_RESIDUAL && r2 * c.f_scale < known * k * (1.0 - r2)) return false;
     return true;
 }
 
@@ -1237,6 +1399,8 @@ bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* inte
         idstep[i] = s.merge || (last >= 0 && ws.fpos[i] == last) ? 1 : 0;
     }
     run_pairs rp;
+    rp.er = 2.0 * n * DBL_EPSILON / (1.0 - n * DBL_EPSILON);
+    rp.f_scale = (n - k - 1) * (1.0 + F_MARGIN);
     for (ws.h = 0; ws.h < cb.count;) {
         std::uint64_t len = std::min(run_len, cb.count - ws.h);
         const std::uint64_t pos0 = cb.base + ws.h;
@@ -1285,12 +1449,16 @@ bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* inte
                         rp.step[i][j] = idstep[j] * nb + idstep[i];
                     }
                 }
-        for (std::uint64_t t = 0; t < len; ++t) {
+        // A closed store stays closed: nothing enters it any more.
+        const bool closed = !s.discr && store_closed(w, s);
+        if (closed && !poll) w.evaluated += len;
+        for (std::uint64_t t = 0; t < len && !(closed && !poll); ++t) {
             if (poll && stat_poll_interrupt()) {
                 *interrupted = true;
                 return false;
             }
             ++w.evaluated;
+            if (!s.discr && store_closed(w, s)) continue;
             uchar kind = COL_USABLE;
             for (int i = 0; i < k; ++i) {
                 ws.id[i] = id0[i] + t * idstep[i];
@@ -1436,6 +1604,8 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
 
     const int nthreads = search_engine_threads();
     s.threads = nthreads;
+    crew team(nthreads);
+    s.team = &team;
     int st = build_columns(s, text_ali, text_3str, ncol, ppt);
     if (st != 0) return st > 0 ? 1 : st;
     const double total = total_hypotheses(s);
@@ -1449,11 +1619,17 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
         if (cells >= 0 && cells * 8.0 <= room &&
             s.cross.take(static_cast<std::size_t>(cells))) {
             g_stats.cross_bytes = static_cast<std::size_t>(cells) * 8;
-            build_cross(s, nthreads);
+            build_cross(s);
         }
     }
 
+    const auto walk_start = std::chrono::steady_clock::now();
     comb_start(s.cw, ncand, clc.min_n_fact, clc.max_n_fact);
+    const std::size_t slots = (static_cast<std::size_t>(nstr) + 1) * (MAXK + 1);
+    s.known.reset(new (std::nothrow) std::atomic<double>[slots]);
+    if (!s.known) return -2;
+    for (std::size_t i = 0; i < slots; ++i)
+        s.known[i].store(0.0, std::memory_order_relaxed);
     std::vector<worker> workers;
     try {
         workers.resize(static_cast<std::size_t>(nthreads) + 1);
@@ -1509,54 +1685,29 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
     }
 
     if (!stopped) {
-        std::mutex done_mu;
-        std::condition_variable done_cv;
-        int running = 0;
-        auto work = [&](worker& w) {
+        auto work = [&](int t) {
+            worker& w = workers[static_cast<std::size_t>(t)];
             bool unused = false;
             while (s.ctl.load() != STOP && next_chunk(s, w.chunk, CHUNK_COMBOS)) {
+                const std::uint64_t before = w.evaluated;
                 bool go = true;
                 for (const combo& cb : w.chunk)
-                    if (!run_combo(w, s, cb, false, &unused)) {
+                    if (!run_combo(w, s, cb, false, &unused, false)) {
                         go = false;
                         break;
                     }
+                s.done.fetch_add(w.evaluated - before, std::memory_order_relaxed);
                 if (!go) break;
             }
-            std::lock_guard<std::mutex> lock(done_mu);
-            --running;
-            done_cv.notify_all();
         };
-        std::vector<std::thread> pool;
-        for (int t = 0; t < nthreads; ++t) {
-            {
-                std::lock_guard<std::mutex> lock(done_mu);
-                ++running;
-            }
-            try {
-                pool.emplace_back(work, std::ref(workers[static_cast<std::size_t>(t)]));
-            } catch (const std::exception&) {
-                std::lock_guard<std::mutex> lock(done_mu);
-                --running;
-                break;
-            }
-        }
-        if (pool.empty()) {
-            ++running;
-            work(workers[0]);
-        }
+        team.start(work);
         clock::time_point reported = clock::now();
         for (;;) {
             if (seconds_since(reported) * 1000 >= PROGRESS_MS) {
                 report();
                 reported = clock::now();
             }
-            {
-                std::unique_lock<std::mutex> lock(done_mu);
-                if (done_cv.wait_for(lock, std::chrono::milliseconds(POLL_MS),
-                                     [&] { return running == 0; }))
-                    break;
-            }
+            if (team.wait(POLL_MS)) break;
             if (s.ctl.load() == RUN && kbd_hit()) {
                 s.ctl.store(PAUSE);
                 if (stat_poll_interrupt()) {
@@ -1567,9 +1718,9 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
                 }
             }
         }
-        for (auto& th : pool)
-            th.join();
     }
+    g_stats.walk_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - walk_start).count();
 
     if (s.nomem.load()) return -2;
     if (s.unsafe.load()) return 1; // nothing was stored: the plain enumeration runs it

@@ -70,6 +70,7 @@ struct search_engine_stats {
     std::uint64_t direct = 0;     // of those, hypotheses some protein of a group dropped out of
     std::size_t column_bytes = 0; // memory of the column cache
     std::size_t cross_bytes = 0;  // memory of the cross products (0: computed per hypothesis)
+    double walk_seconds = 0;      // wall time of the walk, after the columns and cross products
     int threads = 0;
 };
 const search_engine_stats& search_engine_last();

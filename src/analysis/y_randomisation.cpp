@@ -112,7 +112,6 @@ struct giving_back {
 
 int yrand_search_best(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect, int n_stat,
                       double* best) {
-    const double* action = ds.action.data();
     *best = 1.0;
     if (!is_search(n_stat)) return 1;
     std::unique_ptr<data_set> work;
@@ -131,8 +130,8 @@ int yrand_search_best(data_set& ds, const factor_code* fun_vect, unsigned num_fu
         work->clc.amount = 1;
         if (alloc_res1(store, work->clc) != 0) return -2;
         store.n_stat = n_stat;
-        st = calc_var_fact(*work, action, prop_rel.data(), fun_vect, num_fun_vect, n_stat, 1,
-                           ds.path_prog);
+        st = calc_var_fact(*work, ds.action.data(), prop_rel.data(), fun_vect, num_fun_vect, n_stat,
+                           1, ds.path_prog);
     }
     if (st < 0) return st;
 
@@ -143,10 +142,7 @@ int yrand_search_best(data_set& ds, const factor_code* fun_vect, unsigned num_fu
 
 int y_randomise(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect, int n_stat,
                 double real, int permutations, std::uint64_t seed, yrand_result& out) {
-    const double* action = ds.action.data();
     const int nstr = ds.v1.nstrf;
-    const markbl& m = ds.m;
-    const calc& clc = ds.clc;
     out = yrand_result{};
     out.n_stat = n_stat;
     out.requested = permutations;
@@ -155,12 +151,12 @@ int y_randomise(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect
     if (!is_search(n_stat)) return 1;
     std::vector<int> grouped, perm;
     std::vector<double> act, prop_rel;
-    calc c = clc;
+    calc c = ds.clc;
     c.amount = 1;
     try {
-        for (int p = 0; p < nstr && p < static_cast<int>(m.marklin.size()); ++p)
-            if (m.marklin[p] != 0) grouped.push_back(p);
-        act.assign(action, action + nstr);
+        for (int p = 0; p < nstr && p < static_cast<int>(ds.m.marklin.size()); ++p)
+            if (ds.m.marklin[p] != 0) grouped.push_back(p);
+        act.assign(ds.action.data(), ds.action.data() + nstr);
         prop_rel.assign(442, 0.0);
         out.best.reserve(static_cast<std::size_t>(std::max(permutations, 0)));
     } catch (const std::bad_alloc&) {
@@ -185,9 +181,9 @@ int y_randomise(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect
         }
         for (std::size_t j = 0; j < grouped.size(); ++j)
             if (n_stat == 1)
-                act[grouped[j]] = action[perm[j]];
+                act[grouped[j]] = ds.action[perm[j]];
             else
-                marks->marklin[grouped[j]] = m.marklin[perm[j]];
+                marks->marklin[grouped[j]] = ds.m.marklin[perm[j]];
         store.n_stat = n_stat;
         store.r_numst = 0;
         work->clc = c;
@@ -306,22 +302,21 @@ void draw_distribution(const yrand_result& r) {
 }
 
 void draw_hints() {
-    auto put = [](int lf, int rt, std::string_view text, bool key) {
-        puttextlin(lf, rt, SCREEN_ROWS, key ? 132 : 128, 15, text);
+    static const key_hint hints[] = {
+        {2, 3, "F1", true},
+        {4, 8, "-Help", false},
+        {11, 12, "F2", true},
+        {13, 18, "-Write", false},
+        {21, 22, "F3", true},
+        {23, 28, "-Graph", false},
+        {31, 32, "F5", true},
+        {33, 45, "-Permutations", false},
+        {48, 49, "F6", true},
+        {50, 54, "-Seed", false},
+        {57, 59, "Esc", true},
+        {60, 64, "-Back", false},
     };
-    fulwind(1, SCREEN_ROWS, SCREEN_COLS, SCREEN_ROWS, ' ', 143, 15);
-    put(2, 3, "F1", true);
-    put(4, 8, "-Help", false);
-    put(11, 12, "F2", true);
-    put(13, 18, "-Write", false);
-    put(21, 22, "F3", true);
-    put(23, 28, "-Graph", false);
-    put(31, 32, "F5", true);
-    put(33, 45, "-Permutations", false);
-    put(48, 49, "F6", true);
-    put(50, 54, "-Seed", false);
-    put(57, 59, "Esc", true);
-    put(60, 64, "-Back", false);
+    draw_hint_line(hints);
 }
 
 void draw(const yrand_result& r) {
@@ -367,11 +362,7 @@ std::string yrand_report_text(const yrand_result& r) {
 }
 
 int yrand_screen(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect) {
-    const res_1& res = ds.res;
-    const int* color_sn = ds.color_sn;
-    std::string& path_res = ds.path_res;
-    const std::string& path_prog = ds.path_prog;
-    if (!is_search(res.n_stat) || res.r_numst < 1) return 0;
+    if (!is_search(ds.res.n_stat) || ds.res.r_numst < 1) return 0;
     if (num_fun_vect == 0) {
         prterr("The function or property was not defind");
         return 0;
@@ -382,11 +373,11 @@ int yrand_screen(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vec
     yrand_result r;
     auto run = [&]() {
         pr_wait("  WAIT !!! \n\r Y-randomisation.");
-        int st = yrand_search_best(ds, fun_vect, num_fun_vect, res.n_stat, &real);
+        int st = yrand_search_best(ds, fun_vect, num_fun_vect, ds.res.n_stat, &real);
         if (st == STAT_INTERRUPTED) return 0;
         if (st < 0) return st;
         const yrand_settings& s = yrand_setup();
-        return y_randomise(ds, fun_vect, num_fun_vect, res.n_stat, real, s.permutations, s.seed,
+        return y_randomise(ds, fun_vect, num_fun_vect, ds.res.n_stat, real, s.permutations, s.seed,
                            r);
     };
     int st = run();
@@ -400,11 +391,11 @@ int yrand_screen(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vec
             case KEY_ENTER:
                 return 0;
             case KEY_F1:
-                setdrivdir(path_prog);
+                setdrivdir(ds.path_prog);
                 help_run(HELP_TOPIC_Y_RANDOMISATION);
                 break;
             case KEY_F2:
-                st = write_report(r, path_res, color_sn);
+                st = write_report(r, ds.path_res, ds.color_sn);
                 if (st < 0) return st;
                 break;
             case KEY_F3:

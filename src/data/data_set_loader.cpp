@@ -61,17 +61,15 @@ std::string data_error_text(int status, const std::string &path, int marked) {
     return "ERROR \n\r File " + file_name_of(path) + "\n\r" + what;
 }
 
-int load_ali_set(const std::string &path_ali, redtxt1 &v1, markbl &m, seq_dat &sd,
-                 std::vector<double> &action, std::vector<uchar> &text_ali,
-                 std::vector<uchar> &text_nams, uchar &flag_ali, uchar &flag_act, uchar &flag_nams,
-                 std::string *bad_file) {
-    if (flag_ali && flag_act && flag_nams) return 0;
-    if (flag_ali || flag_act || flag_nams) return -1;
+int load_ali_set(data_set &ds, std::string *bad_file) {
+    const std::string &path_ali = ds.path_ali;
+    if (ds.flag_ali && ds.flag_act && ds.flag_nams) return 0;
+    if (ds.flag_ali || ds.flag_act || ds.flag_nams) return -1;
     try {
         // Everything is measured and read into copies; the caller's data change only at the end.
-        redtxt1 v = v1;
-        markbl mk = m;
-        seq_dat s = sd;
+        redtxt1 v = ds.v1;
+        markbl mk = ds.m;
+        seq_dat s = ds.sd;
         std::vector<uchar> ali(10, 0), nams;
         std::vector<double> act;
         const std::string ali_path = find_companion(change_ext(path_ali, ".ALI"));
@@ -87,13 +85,13 @@ int load_ali_set(const std::string &path_ali, redtxt1 &v1, markbl &m, seq_dat &s
         if ((r = readact(v, mk, act, act_path)) != 0) return fail(r, act_path);
         if ((r = sizseq(mk, s, seq_path)) == 0) r = read_seqn(mk, s, nams, seq_path);
         if (r != 0) return fail(r, seq_path);
-        v1 = v;
-        m = mk;
-        sd = s;
-        text_ali.swap(ali);
-        action.swap(act);
-        text_nams.swap(nams);
-        flag_ali = flag_act = flag_nams = 1;
+        ds.v1 = v;
+        ds.m = mk;
+        ds.sd = s;
+        ds.text_ali.swap(ali);
+        ds.action.swap(act);
+        ds.text_nams.swap(nams);
+        ds.flag_ali = ds.flag_act = ds.flag_nams = 1;
         return 0;
     } catch (const std::bad_alloc &) {
         return -2;
@@ -103,8 +101,6 @@ int load_ali_set(const std::string &path_ali, redtxt1 &v1, markbl &m, seq_dat &s
 int block2(data_set &ds) {
     const std::string &path_ali = ds.path_ali;
     auto &v1 = ds.v1;
-    auto &m = ds.m;
-    auto &sd = ds.sd;
     auto &action = ds.action;
     auto &text_ali = ds.text_ali;
     auto &text_nams = ds.text_nams;
@@ -113,8 +109,7 @@ int block2(data_set &ds) {
     auto &flag_nams = ds.flag_nams;
     auto &num_motif = ds.num_motif;
     std::string bad;
-    int r = load_ali_set(path_ali, v1, m, sd, action, text_ali, text_nams, flag_ali, flag_act,
-                         flag_nams, &bad);
+    int r = load_ali_set(ds, &bad);
     if (r == -2 || (r == -1 && bad.empty())) return r;
     if (r != 0) {
         // A file that cannot be used is reported; what was loaded before stays.

@@ -10,16 +10,13 @@
 #include "data/data_set.h"
 
 
-// The loading kernel (no screen): when none of flag_ali, flag_act, flag_nams is set, reads the
-// set named by path_ali (its ".ALI", ".ACT" and ".SEQ" files) into fresh buffers and, only when
-// all three were read, puts them, the measured v1 (colf, nstrf, size), sd (colf, size) and
-// m.marklin in place and sets the three flags. 0 also when all three flags were set already; -1
-// when only some are. On failure nothing is changed; bad_file (when given) names the file that
-// failed. Statuses: -1, -2, -79, -80 as the readers give them.
-int load_ali_set(const std::string &path_ali, redtxt1 &v1, markbl &m, seq_dat &sd,
-                 std::vector<double> &action, std::vector<uchar> &text_ali,
-                 std::vector<uchar> &text_nams, uchar &flag_ali, uchar &flag_act, uchar &flag_nams,
-                 std::string *bad_file = nullptr);
+// The loading kernel (no screen): when none of ds.flag_ali, flag_act, flag_nams is set, reads
+// the set named by ds.path_ali (its ".ALI", ".ACT" and ".SEQ" files) into fresh buffers and,
+// only when all three were read, puts them (text_ali, action, text_nams), the measured v1 (colf,
+// nstrf, size), sd (colf, size) and m.marklin in place and sets the three flags. 0 also when all
+// three flags were set already; -1 when only some are. On failure nothing is changed; bad_file
+// (when given) names the file that failed. Statuses: -1, -2, -79, -80 as the readers give them.
+int load_ali_set(data_set &ds, std::string *bad_file = nullptr);
 
 // "Prepr data": load_ali_set, then the exposure and structure lines (".EXP", defaults when it is
 // missing) and the protein window. A data file that cannot be used is named in a message box and

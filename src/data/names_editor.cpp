@@ -151,10 +151,6 @@ int table_slots(const std::vector<unsigned>& point, const redtxt1& s) {
     return slots;
 }
 
-void put_hint(int lf, int rt, std::string_view text, bool key) {
-    puttextlin(lf, rt, SCREEN_ROWS, key ? 132 : 128, 15, text);
-}
-
 } // namespace
 
 int apoin1(int* d, std::vector<unsigned>& point, unsigned cur, const std::vector<uchar>& text,

@@ -103,6 +103,17 @@ int closing_status(int key) {
     return key == KEY_ESC ? 0 : key;
 }
 
+// How a window takes the key its menu ended on: a key that closes it, F1 (the help of topic
+// help_topic shown, the same line lit again), or Enter on line nkey.
+enum class window_key { closes, help, enter };
+window_key take_key(int key, int nkey, int help_topic, int& nwhite) {
+    if (closes_window(key)) return window_key::closes;
+    if (key != KEY_F1) return window_key::enter;
+    help_run(help_topic);
+    nwhite = nkey + 1;
+    return window_key::help;
+}
+
 std::string num_text(long v) {
     return std::to_string(v) + "  ";
 }
@@ -175,15 +186,12 @@ int function_list(calc& clc, const uchar* nam_fun, const int* color, int base, i
         std::string keyword;
         int nkey = 0;
         const int key = menu(keyword, layout, nwhite, nkey);
-        if (closes_window(key)) {
+        const window_key how = take_key(key, nkey, help_topic, nwhite);
+        if (how == window_key::closes) {
             scr.put_back();
             return closing_status(key);
         }
-        if (key == KEY_F1) {
-            help_run(help_topic);
-            nwhite = nkey + 1;
-            continue;
-        }
+        if (how == window_key::help) continue;
         switch_flag(clc.flag_fun[base + nkey]);
         nwhite = nkey + 1 < K ? nkey + 2 : nkey + 1;
     }
@@ -293,15 +301,12 @@ int m_opt_coord(calc& clc, res_1& /*res*/, const uchar* /*nam_fun*/, const int* 
         std::string keyword;
         int nkey = 0;
         const int key = menu(keyword, layout, nwhite, nkey);
-        if (closes_window(key)) {
+        const window_key how = take_key(key, nkey, HELP_TOPIC_GRAPH_WINDOW, nwhite);
+        if (how == window_key::closes) {
             scr.put_back();
             return closing_status(key);
         }
-        if (key == KEY_F1) {
-            help_run(HELP_TOPIC_GRAPH_WINDOW);
-            nwhite = nkey + 1;
-            continue;
-        }
+        if (how == window_key::help) continue;
         const int chosen = nkey;
         menu(keyword, layout, 0, nkey);
         int r = 0;
@@ -358,12 +363,9 @@ int m_opt_calc(calc& clc, res_1& res, const uchar* nam_fun, const int* color) {
         std::string keyword;
         int nkey = 0;
         const int key = menu(keyword, layout, nwhite, nkey);
-        if (closes_window(key)) return leave(closing_status(key));
-        if (key == KEY_F1) {
-            help_run(HELP_TOPIC_CALCULATION);
-            nwhite = nkey + 1;
-            continue;
-        }
+        const window_key how = take_key(key, nkey, HELP_TOPIC_CALCULATION, nwhite);
+        if (how == window_key::closes) return leave(closing_status(key));
+        if (how == window_key::help) continue;
 
         const int row = TP + nkey;
         const int next = nkey + 2, stays = nkey + 1;
@@ -482,12 +484,9 @@ int men_option(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc, res_
         std::string keyword;
         int nkey = 0;
         const int key = menu(keyword, layout, nwhite, nkey);
-        if (closes_window(key)) return leave(closing_status(key));
-        if (key == KEY_F1) {
-            help_run(HELP_TOPIC_OPTIONS);
-            nwhite = nkey + 1;
-            continue;
-        }
+        const window_key how = take_key(key, nkey, HELP_TOPIC_OPTIONS, nwhite);
+        if (how == window_key::closes) return leave(closing_status(key));
+        if (how == window_key::help) continue;
 
         const int chosen = nkey;
         const int next = chosen + 2, stays = chosen + 1;

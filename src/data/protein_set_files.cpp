@@ -344,10 +344,14 @@ int read_target(const std::string &path, std::string &text, bool &exists, save_f
 
 } // namespace
 
-int save_ali_files(const markbl &m, const redtxt1 &v1, const seq_dat &sd, const std::string &name,
-                   const std::string &path_ali, const std::vector<uchar> &text_ali,
-                   const std::vector<uchar> &text_nams, const std::vector<double> &vect,
-                   bool replace, save_failure *why) {
+int save_ali_files(const data_set &ds, const std::string &name, bool replace, save_failure *why) {
+    const markbl &m = ds.m;
+    const redtxt1 &v1 = ds.v1;
+    const seq_dat &sd = ds.sd;
+    const std::string &path_ali = ds.path_ali;
+    const std::vector<uchar> &text_ali = ds.text_ali;
+    const std::vector<uchar> &text_nams = ds.text_nams;
+    const std::vector<double> &vect = ds.vect;
     try {
         const std::string seq_path = companion_for_write(name, ".SEQ");
         const std::string ali_path = companion_for_write(name, ".ALI");

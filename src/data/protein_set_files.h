@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/text_files.h"
+#include "data/data_set.h"
 #include "data/records.h"
 
 // Statuses of the readers (besides 0).
@@ -88,13 +89,9 @@ struct save_failure {
 // Returns 0; -1 when a file cannot be read or written (why, when given, names it); -79 when the
 // target alignment has another width; -81 when the target's files disagree (a record after a
 // blank line, or not as many names and activities as alignment lines); -2 no memory.
-int save_ali_files(const markbl &m, const redtxt1 &v1, const seq_dat &sd, const std::string &name,
-                   const std::string &path_ali, const std::vector<uchar> &text_ali,
-                   const std::vector<uchar> &text_nams, const std::vector<double> &vect,
-                   bool replace = false, save_failure *why = nullptr);
+int save_ali_files(const data_set &ds, const std::string &name, bool replace = false,
+                   save_failure *why = nullptr);
 
 // "Save protein": save_ali_files, then a message box with the outcome. Always returns 0 (a
 // message box that cannot be shown is not an error here).
-int Save_Ali(const markbl &m, const redtxt1 &v1, const seq_dat &sd, const std::string &name,
-             const std::string &path_ali, const std::vector<uchar> &text_ali,
-             const std::vector<uchar> &text_nams, const std::vector<double> &vect);
+int Save_Ali(const data_set &ds, const std::string &name);

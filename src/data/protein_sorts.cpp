@@ -21,16 +21,16 @@ constexpr char SORT_LABELS[] = "Sort by activity "
                                "Sort by motifs   ";
 
 // True when the arrays hold nstrf proteins, so that a permutation of them stays in bounds.
-bool arrays_fit(const redtxt1& v1, const markbl& m, const seq_dat& sd, const std::vector<uchar>& text_ali,
-                const std::vector<double>& action, const std::vector<uchar>& text_nams,
-                const std::vector<double>& vect, const std::vector<int>& num_motif) {
+bool arrays_fit(const data_set& ds) {
+    const redtxt1& v1 = ds.v1;
+    const seq_dat& sd = ds.sd;
     const std::size_t n = static_cast<std::size_t>(v1.nstrf);
-    if (v1.nstrf < 0 || static_cast<std::size_t>(v1.nstrf) > m.marklin.size() || v1.colf < 0 ||
+    if (v1.nstrf < 0 || static_cast<std::size_t>(v1.nstrf) > ds.m.marklin.size() || v1.colf < 0 ||
         sd.colf < 0)
         return false;
-    return text_ali.size() >= n * static_cast<std::size_t>(v1.colf) && action.size() >= n &&
-           vect.size() >= n && num_motif.size() >= n &&
-           (sd.colf == 0 || text_nams.size() >= n * static_cast<std::size_t>(sd.colf));
+    return ds.text_ali.size() >= n * static_cast<std::size_t>(v1.colf) && ds.action.size() >= n &&
+           ds.vect.size() >= n && ds.num_motif.size() >= n &&
+           (sd.colf == 0 || ds.text_nams.size() >= n * static_cast<std::size_t>(sd.colf));
 }
 
 // Applies the order: element k of the range takes old element p[k], for rows of width w.
@@ -45,11 +45,10 @@ void reorder_rows(T* a, const T* old, const std::vector<int>& p, int from, int n
 enum class sort_key { groups_increasing, groups_by_flag, activity_by_flag };
 
 // Sorts a copy of the key with the shared sorts and applies the permutation to everything.
-int sort_by(sort_key what, redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali,
-            std::vector<double>& action, std::vector<uchar>& text_nams, std::vector<double>& vect,
-            std::vector<int>& num_motif) {
-    if (!arrays_fit(v1, m, sd, text_ali, action, text_nams, vect, num_motif)) return 0;
-    const int n = v1.nstrf;
+int sort_by(sort_key what, data_set& ds) {
+    if (!arrays_fit(ds)) return 0;
+    const markbl& m = ds.m;
+    const int n = ds.v1.nstrf;
     if (n < 2) return 0;
     try {
         std::vector<int> p(static_cast<std::size_t>(n));
@@ -59,19 +58,19 @@ int sort_by(sort_key what, redtxt1& v1, markbl& m, seq_dat& sd, std::vector<ucha
             while (from < n && m.marklin[from] == 0)
                 ++from;
             if (from >= n) return 0;
-            std::vector<double> key(vect.begin(), vect.begin() + n);
-            if (sd.flag_sort_de == 1)
+            std::vector<double> key(ds.vect.begin(), ds.vect.begin() + n);
+            if (ds.sd.flag_sort_de == 1)
                 sort2_d(key.data(), n, from, p.data());
             else
                 sort1_d(key.data(), n, from, p.data());
         } else {
             std::vector<int> key(m.marklin.begin(), m.marklin.begin() + n);
-            if (what == sort_key::groups_by_flag && sd.flag_sort_de == 1)
+            if (what == sort_key::groups_by_flag && ds.sd.flag_sort_de == 1)
                 sort2_int(key.data(), n, p.data());
             else
                 sort1_int(key.data(), n, p.data());
         }
-        return sort_apply_order(v1, m, sd, text_ali, action, text_nams, vect, num_motif, p, from);
+        return sort_apply_order(ds, p, from);
     } catch (const std::bad_alloc&) {
         return -2;
     }
@@ -79,12 +78,9 @@ int sort_by(sort_key what, redtxt1& v1, markbl& m, seq_dat& sd, std::vector<ucha
 
 } // namespace
 
-int sort_apply_order(const redtxt1& v1, markbl& m, const seq_dat& sd, std::vector<uchar>& text_ali,
-                     std::vector<double>& action, std::vector<uchar>& text_nams,
-                     std::vector<double>& vect, std::vector<int>& num_motif,
-                     const std::vector<int>& p, int from) {
-    if (!arrays_fit(v1, m, sd, text_ali, action, text_nams, vect, num_motif)) return 0;
-    const int n = v1.nstrf;
+int sort_apply_order(data_set& ds, const std::vector<int>& p, int from) {
+    if (!arrays_fit(ds)) return 0;
+    const int n = ds.v1.nstrf;
     if (from < 0 || from >= n || p.size() < static_cast<std::size_t>(n)) return 0;
     {
         std::vector<bool> seen;
@@ -99,8 +95,14 @@ int sort_apply_order(const redtxt1& v1, markbl& m, const seq_dat& sd, std::vecto
             seen[static_cast<std::size_t>(q)] = true;
         }
     }
-    const std::size_t colf = static_cast<std::size_t>(v1.colf);
-    const std::size_t ncolf = static_cast<std::size_t>(sd.colf);
+    const std::size_t colf = static_cast<std::size_t>(ds.v1.colf);
+    const std::size_t ncolf = static_cast<std::size_t>(ds.sd.colf);
+    std::vector<uchar>& text_ali = ds.text_ali;
+    std::vector<uchar>& text_nams = ds.text_nams;
+    std::vector<double>& action = ds.action;
+    std::vector<double>& vect = ds.vect;
+    std::vector<int>& marklin = ds.m.marklin;
+    std::vector<int>& num_motif = ds.num_motif;
     try {
         // Every copy first: once the first array is changed nothing can fail any more.
         std::vector<uchar> old_ali(text_ali.begin(),
@@ -109,14 +111,14 @@ int sort_apply_order(const redtxt1& v1, markbl& m, const seq_dat& sd, std::vecto
                                     text_nams.begin() + static_cast<std::ptrdiff_t>(n * ncolf));
         std::vector<double> old_action(action.begin(), action.begin() + n);
         std::vector<double> old_vect(vect.begin(), vect.begin() + n);
-        std::vector<int> old_marklin(m.marklin.begin(), m.marklin.begin() + n);
+        std::vector<int> old_marklin(marklin.begin(), marklin.begin() + n);
         std::vector<int> old_motif(num_motif.begin(), num_motif.begin() + n);
 
         reorder_rows(text_ali.data(), old_ali.data(), p, from, n, colf);
         if (ncolf > 0) reorder_rows(text_nams.data(), old_nams.data(), p, from, n, ncolf);
         reorder_rows(action.data(), old_action.data(), p, from, n, 1);
         reorder_rows(vect.data(), old_vect.data(), p, from, n, 1);
-        reorder_rows(m.marklin.data(), old_marklin.data(), p, from, n, 1);
+        reorder_rows(marklin.data(), old_marklin.data(), p, from, n, 1);
         reorder_rows(num_motif.data(), old_motif.data(), p, from, n, 1);
     } catch (const std::bad_alloc&) {
         return -2;
@@ -124,36 +126,26 @@ int sort_apply_order(const redtxt1& v1, markbl& m, const seq_dat& sd, std::vecto
     return 0;
 }
 
-int sort_markinc(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali,
-                 std::vector<double>& action, std::vector<uchar>& text_nams,
-                 std::vector<double>& vect, std::vector<int>& num_motif) {
-    return sort_by(sort_key::groups_increasing, v1, m, sd, text_ali, action, text_nams, vect,
-                   num_motif);
+int sort_markinc(data_set& ds) {
+    return sort_by(sort_key::groups_increasing, ds);
 }
 
-int sort_marklin(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali,
-                 std::vector<double>& action, std::vector<uchar>& text_nams,
-                 std::vector<double>& vect, std::vector<int>& num_motif) {
-    return sort_by(sort_key::groups_by_flag, v1, m, sd, text_ali, action, text_nams, vect,
-                   num_motif);
+int sort_marklin(data_set& ds) {
+    return sort_by(sort_key::groups_by_flag, ds);
 }
 
-int sort_vect(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali,
-              std::vector<double>& action, std::vector<uchar>& text_nams, std::vector<double>& vect,
-              std::vector<int>& num_motif) {
-    return sort_by(sort_key::activity_by_flag, v1, m, sd, text_ali, action, text_nams, vect,
-                   num_motif);
+int sort_vect(data_set& ds) {
+    return sort_by(sort_key::activity_by_flag, ds);
 }
 
-int m_anal_sort(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali,
-                std::vector<double>& action, std::vector<uchar>& text_nams,
-                std::vector<double>& vect, const int* color, std::vector<int>& num_motif) {
+int m_anal_sort(data_set& ds, const int* color) {
+    const std::vector<int>& num_motif = ds.num_motif;
     char status[3];
-    status[0] = sd.flag_dat ? 1 : 0;
+    status[0] = ds.sd.flag_dat ? 1 : 0;
     status[1] = 1;
     status[2] = 0;
     const std::size_t counted =
-        std::min<std::size_t>(num_motif.size(), static_cast<std::size_t>(std::max(v1.nstrf, 0)));
+        std::min<std::size_t>(num_motif.size(), static_cast<std::size_t>(std::max(ds.v1.nstrf, 0)));
     for (std::size_t i = 0; i < counted; ++i)
         if (num_motif[i] >= 1) status[2] = 1;
 
@@ -167,30 +159,29 @@ int m_anal_sort(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_al
     if (key != KEY_ENTER) return key;
     switch (nkey) {
         case 0: {
-            const int r = sort_markinc(v1, m, sd, text_ali, action, text_nams, vect, num_motif);
+            const int r = sort_markinc(ds);
             if (r < 0) return r;
-            return sort_vect(v1, m, sd, text_ali, action, text_nams, vect, num_motif);
+            return sort_vect(ds);
         }
         case 1:
-            return sort_marklin(v1, m, sd, text_ali, action, text_nams, vect, num_motif);
+            return sort_marklin(ds);
         default:
-            return sort_motif(v1, m, sd, text_ali, action, text_nams, vect, num_motif);
+            return sort_motif(ds);
     }
 }
 
-int sort_motif(redtxt1& v1, markbl& m, seq_dat& sd, std::vector<uchar>& text_ali,
-               std::vector<double>& action, std::vector<uchar>& text_nams,
-               std::vector<double>& vect, std::vector<int>& num_motif) {
-    const int n = v1.nstrf;
+int sort_motif(data_set& ds) {
+    const std::vector<int>& num_motif = ds.num_motif;
+    const int n = ds.v1.nstrf;
     if (n < 2 || num_motif.size() < static_cast<std::size_t>(n)) return 0;
     try {
         std::vector<int> key(num_motif.begin(), num_motif.begin() + n);
         std::vector<int> p(static_cast<std::size_t>(n));
-        if (sd.flag_sort_de != 0)
+        if (ds.sd.flag_sort_de != 0)
             sort2_int(key.data(), n, p.data());
         else
             sort1_int(key.data(), n, p.data());
-        return sort_apply_order(v1, m, sd, text_ali, action, text_nams, vect, num_motif, p, 0);
+        return sort_apply_order(ds, p, 0);
     } catch (const std::bad_alloc&) {
         return -2;
     }

@@ -18,9 +18,7 @@ bool set_exists(const std::string &name) {
 
 } // namespace
 
-int Save_Ali(const markbl &m, const redtxt1 &v1, const seq_dat &sd, const std::string &name,
-             const std::string &path_ali, const std::vector<uchar> &text_ali,
-             const std::vector<uchar> &text_nams, const std::vector<double> &vect) {
+int Save_Ali(const data_set &ds, const std::string &name) {
     bool replace = false;
     if (set_exists(name)) {
         const int k = prterr_1(" The data set exists.\n\r Append the proteins to it\n\r or replace it?",
@@ -29,7 +27,7 @@ int Save_Ali(const markbl &m, const redtxt1 &v1, const seq_dat &sd, const std::s
         replace = k == 2;
     }
     save_failure why;
-    int r = save_ali_files(m, v1, sd, name, path_ali, text_ali, text_nams, vect, replace, &why);
+    int r = save_ali_files(ds, name, replace, &why);
     if (r == 0) {
         mark_saved(UNSAVED_PROTEINS);
         prterr("O'K Boss !\n  Result is saved.");

@@ -3,7 +3,8 @@
 //
 // Reading keeps the rules of the system's own loader (ATOM records only, hydrogens dropped,
 // the residue number field read as a decimal integer, at most MAX_3D_ATOMS atoms, centring on the
-// kept atoms) and makes real files safe: HETATM, ANISOU, TER and other records load nothing; the
+// kept atoms; a file with more keeps its first ones and says so, naming both figures) and makes
+// real files safe: HETATM, ANISOU, TER and other records load nothing; the
 // first model of a multi-model file is loaded and reading stops at its ENDMDL (or at END); of
 // the alternate locations of an atom only the first one given for its residue is kept; an ATOM
 // line too short to hold the coordinates, or with a coordinate that is not a number, is skipped.
@@ -35,6 +36,8 @@ std::vector<char> T_3str;
 namespace {
 
 constexpr int PDB_LINE_MAX = 190; // characters of a line that are looked at
+int s_atom_limit = MAX_3D_ATOMS;  // atoms a load keeps at most
+std::string s_size_notice;        // what the last load left out, empty when nothing
 constexpr long INDEX_SPAN_MAX = 200000; // widest residue-number span given an index
 
 // Per-residue index: entry r - idx_min, -1 where the residue has no such atom.
@@ -278,10 +281,13 @@ int read_line(std::FILE* f, char* buf)
     return len;
 }
 
-// Reads the kept atoms of the file (first model, residues first..last) into atoms.
+// Reads the kept atoms of the file (first model, residues first..last) into atoms, the first
+// s_atom_limit of them; *held counts every atom that would be kept without the limit.
 // Returns 0, -1 when the file cannot be opened, -2 when memory runs out.
-int read_atoms(const std::string& path, int flag, int first, int last, std::vector<atom_rec>& atoms)
+int read_atoms(const std::string& path, int flag, int first, int last, std::vector<atom_rec>& atoms,
+               long long* held)
 {
+    *held = 0;
     if (!is_regular_file(path)) return -1; // a directory holds no atoms; a pipe would never end
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return -1;
@@ -290,7 +296,7 @@ int read_atoms(const std::string& path, int flag, int first, int last, std::vect
     char res_alt = ' ';    // alternate location chosen for the current residue
     int len;
     try {
-        while (static_cast<int>(atoms.size()) < MAX_3D_ATOMS && (len = read_line(f, line)) >= 0) {
+        while ((len = read_line(f, line)) >= 0) {
             if (record_is(line, len, "ENDMDL") || is_end_record(line, len)) break;
             if (!record_is(line, len, "ATOM")) continue;
             if (is_hydrogen(line, len)) continue;
@@ -316,7 +322,8 @@ int read_atoms(const std::string& path, int flag, int first, int last, std::vect
             a.num = num;
             a.kind = flag == 1 ? ATOM_CA : kind;
             SEQ001(line + 17, &a.aa); // columns 18-20; the line holds at least 54 characters
-            atoms.push_back(a);
+            // Past the limit the atoms are only counted, for the message that names the figure.
+            if (++*held <= s_atom_limit) atoms.push_back(a);
         }
     } catch (const std::bad_alloc&) {
         std::fclose(f);
@@ -420,10 +427,27 @@ int ask_range(int* first, int* last)
 int read_coord_range(const std::string& path_3str, int flag, int first, int last)
 {
     release_arrays();
+    s_size_notice.clear();
     std::vector<atom_rec> atoms;
-    int st = read_atoms(path_3str, flag, first, last, atoms);
+    long long held = 0;
+    int st = read_atoms(path_3str, flag, first, last, atoms, &held);
     if (st != 0) return st;
-    return install(atoms, true);
+    st = install(atoms, true);
+    if (st == 0 && held > s_atom_limit)
+        s_size_notice = "The structure holds " + std::to_string(held) + " atoms; at most " +
+                        std::to_string(s_atom_limit) + " can be loaded: the first " +
+                        std::to_string(s_atom_limit) + " are kept.";
+    return st;
+}
+
+void structure_set_atom_limit(int atoms)
+{
+    s_atom_limit = atoms > 0 && atoms < MAX_3D_ATOMS ? atoms : MAX_3D_ATOMS;
+}
+
+const std::string& structure_size_notice()
+{
+    return s_size_notice;
 }
 
 int read_coord_f(const std::string& path_3str, int flag)
@@ -442,6 +466,8 @@ int read_coord_f(const std::string& path_3str, int flag)
     pr_wait("      Please Wait !\n\r Loading 3D-structure.");
     int st = read_coord_range(path_3str, flag, first, last);
     scr_puttext(14, 8, 66, 16, saved.data());
+    // The structure is loaded either way: a box that cannot be shown changes nothing of that.
+    if (st == 0 && !s_size_notice.empty()) prterr(box_lines(s_size_notice));
     return st;
 }
 
@@ -579,19 +605,7 @@ int read_neg(const void*, int filter, double radius, int pos_buf, int* neg_buf, 
 
 int read_seq_from_3d(data_set& ds)
 {
-    const std::string& path = ds.path_3str;
-    redtxt1& v1 = ds.v1;
-    markbl& mr = ds.m;
-    seq_dat& sd = ds.sd;
-    std::vector<double>& action = ds.action;
-    std::vector<uchar>& text = ds.text_ali;
-    std::vector<uchar>& text_nams = ds.text_nams;
-    std::vector<double>& vect = ds.vect;
-    uchar& flag_ali = ds.flag_ali;
-    uchar& flag_act = ds.flag_act;
-    uchar& flag_nams = ds.flag_nams;
-    uchar& flag_vect = ds.flag_vect;
-    if (flag_ali || flag_act || flag_nams || flag_vect) return -1;
+    if (ds.flag_ali || ds.flag_act || ds.flag_nams || ds.flag_vect) return -1;
     if (!flag_3d_str()) return 0;
     int width = 0;
     bool any = false;
@@ -602,7 +616,7 @@ int read_seq_from_3d(data_set& ds)
     }
     if (!any || width < 1 || width > MAX_3D_WIDTH) return 0;
 
-    std::string base = path;
+    std::string base = ds.path_3str;
     size_t slash = base.find_last_of("/\\:");
     if (slash != std::string::npos) base.erase(0, slash + 1);
     size_t dot = base.find_last_of('.');
@@ -627,18 +641,18 @@ int read_seq_from_3d(data_set& ds)
     std::memcpy(names.data(), base.data(), base.size());
     names[base.size()] = 0;
 
-    v1.size = static_cast<unsigned>(width);
-    v1.colf = width;
-    v1.nstrf = 1;
-    sd.colf = 9;
-    sd.size = 9;
-    mr.marklin[0] = 1;
-    mr.marklin1[0] = 1;
-    mr.curmlin = 1;
-    text.swap(row);
-    text_nams.swap(names);
-    action.swap(act);
-    vect.swap(val);
-    flag_ali = flag_act = flag_nams = flag_vect = 1;
+    ds.v1.size = static_cast<unsigned>(width);
+    ds.v1.colf = width;
+    ds.v1.nstrf = 1;
+    ds.sd.colf = 9;
+    ds.sd.size = 9;
+    ds.m.marklin[0] = 1;
+    ds.m.marklin1[0] = 1;
+    ds.m.curmlin = 1;
+    ds.text_ali.swap(row);
+    ds.text_nams.swap(names);
+    ds.action.swap(act);
+    ds.vect.swap(val);
+    ds.flag_ali = ds.flag_act = ds.flag_nams = ds.flag_vect = 1;
     return 0;
 }

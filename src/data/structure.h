@@ -12,7 +12,7 @@
 #include "data/data_set.h"
 #include "data/records.h"
 
-constexpr int MAX_3D_ATOMS = 10000000; // atoms kept at most; the rest of a file is ignored
+constexpr int MAX_3D_ATOMS = 10000000; // atoms kept at most; the rest of a file is left out
 constexpr int MAX_3D_WIDTH = 5000;  // widest alignment built from a structure
 
 // Atom kinds held in T_3str.
@@ -26,15 +26,25 @@ extern std::vector<char> A_3str;                   // one-letter residue code ('
 extern std::vector<char> T_3str;                   // atom kind, ATOM_CA .. ATOM_OTHER
 
 // Loads a PDB file after asking " Choose !" for the whole structure or a residue range, under
-// the wait box. flag is the atom filter (1 CA only, 2 or 3 all heavy atoms). Returns 0 (also on
+// the wait box. flag is the atom filter (1 CA only, 2 or 3 all heavy atoms). A file with more
+// atoms than can be kept loads its first ones and says so in a message box. Returns 0 (also on
 // Esc, an empty answer, or a file without usable atoms), -1 file cannot be opened, -2 no memory
 // or the range dialog failed.
 int read_coord_f(const std::string& path_3str, int flag);
 
 // The loading kernel behind read_coord_f, without any screen: releases the loaded structure and
 // loads the ATOM records of residues first..last (inclusive) of the first model. Returns 0, -1 or
-// -2 as read_coord_f; on -1 or -2 nothing is loaded.
+// -2 as read_coord_f; on -1 or -2 nothing is loaded. Past the atom limit the first atoms are
+// kept and structure_size_notice() tells how many the file held.
 int read_coord_range(const std::string& path_3str, int flag, int first, int last);
+
+// The atoms a load keeps at most: MAX_3D_ATOMS, or a smaller figure (for tests); 0 restores
+// MAX_3D_ATOMS.
+void structure_set_atom_limit(int atoms);
+
+// After a load that left atoms out, the message naming the limit and the atoms the file held
+// ("The structure holds N atoms; at most L can be loaded: the first L are kept."); else empty.
+const std::string& structure_size_notice();
 
 // Installs n atoms from memory as the loaded structure, as given (no centring); n > MAX_3D_ATOMS
 // keeps the first MAX_3D_ATOMS. For builders of structures that do not come from a file, tests

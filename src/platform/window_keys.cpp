@@ -1,4 +1,4 @@
-// SDL scan codes and text to PC key codes, on the tables of term_keys.
+// SDL scan codes and text to PC key codes, on the tables of terminal_keys.
 #include "platform/window_keys.h"
 
 #include "platform/keyboard.h"

@@ -388,15 +388,10 @@ constexpr int layouts[4][4][4] = {
     {{6, 2, 36, 12}, {45, 2, 75, 12}, {6, 15, 36, 24}, {45, 15, 75, 24}},
 };
 
+// What the panel drawing reads: the graph, the area of a single panel, work copies of one
+// panel's x and y values, the point labels, and whether points show as circles or labels.
 struct PanelSet {
-    const double* new_act;
-    const double* mat_val;
-    double* act;
-    int npoint;
-    int ncol;
-    const char* head;
-    int flag;
-    int n_stat;
+    graph_panels g; // npoint at least 0
     const int* coord;
     double* X;
     double* Y;
@@ -405,22 +400,22 @@ struct PanelSet {
 };
 
 void draw_panel(const PanelSet& s, int p) {
-    const int n = s.npoint;
+    const int n = s.g.npoint;
     const std::size_t off = std::size_t(p) * std::size_t(n);
-    const double* xs = s.mat_val + off;
-    const double* ys = s.new_act + off;
-    double* as = s.act + off;
+    const double* xs = s.g.mat_val + off;
+    const double* ys = s.g.new_act + off;
+    double* as = s.g.act + off;
     if (n > 0) {
         std::memcpy(s.X, xs, sizeof(double) * std::size_t(n));
         std::memcpy(s.Y, ys, sizeof(double) * std::size_t(n));
     }
     graf_frame f;
-    graf_area(f, s.ncol == 1 ? s.coord : layouts[s.ncol - 1][p]);
+    graf_area(f, s.g.ncol == 1 ? s.coord : layouts[s.g.ncol - 1][p]);
     range_of(s.X, n, f.vminX, f.vmaxX);
     range_of(s.Y, n, f.vminY, f.vmaxY);
     min_max(&f.vminX, &f.vmaxX, &f.vminY, &f.vmaxY, xs, as, n);
     int groups = 0;
-    if (s.n_stat == 50) {
+    if (s.g.n_stat == 50) {
         groups = trunc_int(f.vmaxY);
         if (groups < 1) groups = 1;
         if (groups > 400) groups = 400;
@@ -431,17 +426,17 @@ void draw_panel(const PanelSet& s, int p) {
     widen_flat(f.vminY, f.vmaxY);
 
     char title[title_len + 1];
-    header_line(s.head, p, title);
+    header_line(s.g.head, p, title);
     const int pc = graph_colors[2];
-    switch (s.flag) {
+    switch (s.g.flag) {
         case 1:
-            plotcurv(f, s.X, s.Y, n, title, s.n_stat, groups, graph_colors);
+            plotcurv(f, s.X, s.Y, n, title, s.g.n_stat, groups, graph_colors);
             break;
         case 2:
             plotpoint(f, xs, as, n, pc);
             break;
         case 3:
-            plotcurv(f, s.X, s.Y, n, title, s.n_stat, groups, graph_colors);
+            plotcurv(f, s.X, s.Y, n, title, s.g.n_stat, groups, graph_colors);
             if (s.circles)
                 plotpoint(f, xs, as, n, pc);
             else
@@ -457,7 +452,7 @@ void draw_panel(const PanelSet& s, int p) {
             f.vmaxX = f.vmaxY = hi;
             for (int j = 0; j < n; ++j)
                 as[j] = lo + (hi - lo) * j / n;
-            plotcurv(f, as, as, n, title, s.n_stat, groups, graph_colors);
+            plotcurv(f, as, as, n, title, s.g.n_stat, groups, graph_colors);
             if (s.circles)
                 plotpoint(f, s.X, s.Y, n, pc);
             else
@@ -473,7 +468,7 @@ void draw_panel(const PanelSet& s, int p) {
 void draw_panels(const PanelSet& s) {
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
-    for (int p = 0; p < s.ncol; ++p)
+    for (int p = 0; p < s.g.ncol; ++p)
         draw_panel(s, p);
     keybar(true);
 }
@@ -506,8 +501,8 @@ int graf_(const graph_panels& g, const int* coord) {
         closegraph();
         return 0;
     }
-    PanelSet s{g.new_act, g.mat_val, g.act,    n,        g.ncol,        g.head, g.flag,
-               g.n_stat,  coord,     X.data(), Y.data(), labels.data(), true};
+    PanelSet s{g, coord, X.data(), Y.data(), labels.data(), true};
+    s.g.npoint = n;
     draw_panels(s);
     for (;;) {
         int key = kbd_getkey();
@@ -519,11 +514,9 @@ int graf_(const graph_panels& g, const int* coord) {
             closegraph();
             draw_panels(s);
         } else if (key == key_f4) {
-            graph_panels figure_panels = g;
-            figure_panels.npoint = n;
             for (int p = 0; p < g.ncol; ++p) {
                 std::string name;
-                write_graph_figure(panel_figure(figure_panels, p, !s.circles), name);
+                write_graph_figure(panel_figure(s.g, p, !s.circles), name);
             }
         } else {
             break;

@@ -296,8 +296,6 @@ int var_fr_prof(double* vect_prof, prof_count* norm, int n_stat, const prof_sour
 
 int stat_prof(double* vect_prof, prof_count* norm, double* prop_rel, const prof_window& w,
               int n_stat, const prof_inputs& in) {
-    double* mat_val = w.mat_val;
-    uchar* flg_gap = w.flg_gap;
     const factor_inputs fin{in.text_ali, in.text_3str, in.nstr, in.ncolf, in.ppt, in.m, in.clc};
     const fragment_windows fw{w.markcl1, w.markcl2, w.n_actfr, w.ind_fr};
     if (stat_poll_interrupt()) return STAT_INTERRUPTED;
@@ -313,31 +311,32 @@ int stat_prof(double* vect_prof, prof_count* norm, double* prop_rel, const prof_
             return prof_fun_disp(vect_prof, norm, w, in);
         case PROF_CROSS_1D:
         case PROF_CROSS_3D:
-            st = n_stat == PROF_CROSS_1D ? calc_fun_nword(fin, fw, prop_rel, mat_val, flg_gap)
-                                         : calc_fun_nword_3str(fin, fw, prop_rel, mat_val, flg_gap);
+            st = n_stat == PROF_CROSS_1D
+                     ? calc_fun_nword(fin, fw, prop_rel, w.mat_val, w.flg_gap)
+                     : calc_fun_nword_3str(fin, fw, prop_rel, w.mat_val, w.flg_gap);
             if (st < 0) return st;
             return prof_word1(vect_prof, norm, w, in);
         case PROF_CURRENT_1D:
         case PROF_CURRENT_3D:
             st = n_stat == PROF_CURRENT_1D
-                     ? calc_fun_nword3(fin, fw, prop_rel, mat_val, flg_gap)
-                     : calc_fun_nword3_3str(fin, fw, prop_rel, mat_val, flg_gap);
+                     ? calc_fun_nword3(fin, fw, prop_rel, w.mat_val, w.flg_gap)
+                     : calc_fun_nword3_3str(fin, fw, prop_rel, w.mat_val, w.flg_gap);
             if (st < 0) return st;
             return prof_word3(vect_prof, norm, w, in);
         case PROF_SADC_1D:
-            st = calc_fun_anova_c(fin, fw, prop_rel, mat_val, flg_gap);
+            st = calc_fun_anova_c(fin, fw, prop_rel, w.mat_val, w.flg_gap);
             if (st < 0) return st;
             return prof_anova1(vect_prof, norm, w, in);
         case PROF_RESID_3D:
         case PROF_SADC_3D:
-            st = calc_fun_anova_3str(fin, fw, prop_rel, mat_val, flg_gap);
+            st = calc_fun_anova_3str(fin, fw, prop_rel, w.mat_val, w.flg_gap);
             if (st < 0) return st;
             if (n_stat == PROF_RESID_3D) return prof_mmaxr2_3str(vect_prof, norm, w, in);
             return prof_anova_3str(vect_prof, norm, w, in);
         case PROF_COORD_3D:
-            return calc_fun_coord_3str(fin, fw, prop_rel, mat_val, flg_gap, vect_prof, 0);
+            return calc_fun_coord_3str(fin, fw, prop_rel, w.mat_val, w.flg_gap, vect_prof, 0);
         case PROF_COORD_COUNT_3D:
-            return calc_fun_coord2_3str(fin, fw, prop_rel, mat_val, flg_gap, vect_prof, 0);
+            return calc_fun_coord2_3str(fin, fw, prop_rel, w.mat_val, w.flg_gap, vect_prof, 0);
         default:
             return 0;
     }
@@ -452,23 +451,16 @@ int prof_build(double* vect_prof, int n_stat, const prof_source& src, const ucha
 
 int plot_prof(data_set& ds, double* vect_prof, double* prop_rel, uchar* flag_v_prof,
               const factor_code* v_fact, int n_fact, int n_stat, prof_graph* drawn) {
-    const double* action = ds.action.data();
-    const uchar* text_ali = ds.text_ali.data();
-    const uchar* text_3str = ds.text_3str.data();
-    const int nstr = ds.v1.nstrf;
-    const int ncol = ds.v1.colf;
-    const proper& ppt = ds.ppt;
-    markbl& m = ds.m;
-    calc& clc = ds.clc;
-    const uchar* nam_fun = ds.nam_fun.data();
     prof_graph g;
-    const int st = prof_build(
-        vect_prof, n_stat,
-        prof_source{action, prop_rel, v_fact, n_fact, text_ali, text_3str, nstr, ncol, ppt, m, clc},
-        nam_fun, g);
+    const int st =
+        prof_build(vect_prof, n_stat,
+                   prof_source{ds.action.data(), prop_rel, v_fact, n_fact, ds.text_ali.data(),
+                               ds.text_3str.data(), ds.v1.nstrf, ds.v1.colf, ds.ppt, ds.m, ds.clc},
+                   ds.nam_fun.data(), g);
     if (st < 0) return st;
     if (g.npoint <= 0) return 0;
-    const int r = graf_profile(g.curves.data(), g.xx.data(), g.npoint, g.ncurve, g.head, clc.coord);
+    const int r =
+        graf_profile(g.curves.data(), g.xx.data(), g.npoint, g.ncurve, g.head, ds.clc.coord);
     *flag_v_prof = 1;
     if (drawn != nullptr) *drawn = std::move(g);
     return r;

@@ -27,6 +27,7 @@
 #include "viewer3d/structure_viewer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -192,8 +193,8 @@ int view_profile_3d(prof_work& w, const redtxt1& v1, const calc& clc, const std:
     int site[1] = {0};
     int len_site = 0;
     const int n = std::min(std::max(v1.colf, 0), static_cast<int>(w.vect_prof.size()));
-    plot_3d(path_3str, site, &len_site, 0, clc.atom, clc.radius, w.vect_prof.data(), n, high, low,
-            1);
+    const profile_marks marks{w.vect_prof.data(), n, high, low};
+    plot_3d(path_3str, site, &len_site, 0, {clc.atom, clc.radius}, marks, 1);
     return 0;
 }
 
@@ -259,6 +260,19 @@ int profile_key(int key, const prof_work& w, data_set& ds) {
     return 0;
 }
 
+// What a key of a profile submenu does before an item is chosen: NEXT_KEY for the keys handled
+// here (F1, F4, F5, and a leaving key whose question was answered Stay), ITEM for Enter, else
+// the status the submenu ends with (0 after Esc or a help that cannot be shown, -2, or the key).
+constexpr int NEXT_KEY = INT_MIN, ITEM = INT_MIN + 1;
+int submenu_key(int key, const prof_work& w, data_set& ds) {
+    if (key == KEY_ENTER) return ITEM;
+    const int shared = profile_key(key, w, ds);
+    if (shared == 1) return NEXT_KEY;
+    if (shared < 0) return shared == -2 ? -2 : 0;
+    if (!leave_profile_confirmed()) return NEXT_KEY;
+    return key == KEY_ESC ? 0 : key;
+}
+
 } // namespace
 
 int m_prof_phys(data_set& ds) {
@@ -278,13 +292,9 @@ int m_prof_phys(data_set& ds) {
         const int key = menu_v1(keyword, layout, nwhite, nkey, {KEY_F4, KEY_F5});
         if (key < 0) return key;
         nwhite = nkey + 1;
-        const bool leaves = key != KEY_ENTER && key != KEY_F1 && key != KEY_F4 && key != KEY_F5;
-        if (leaves && !leave_profile_confirmed()) continue;
-        if (key == KEY_ESC) return 0;
-        const int shared = profile_key(key, w, ds);
-        if (shared == 1) continue;
-        if (shared < 0) return shared == -2 ? -2 : 0;
-        if (key != KEY_ENTER) return key;
+        const int act = submenu_key(key, w, ds);
+        if (act == NEXT_KEY) continue;
+        if (act != ITEM) return act;
 
         if (nkey < 4) {
             if (ds.num_fun_vect == 0 || ds.flag_fun_vect == 0 || ds.fun_vect.empty()) {
@@ -417,13 +427,9 @@ int m_prof_alphab(data_set& ds) {
         const int key = menu_v1(keyword, layout, nwhite, nkey, {KEY_F4, KEY_F5});
         if (key < 0) return key;
         nwhite = nkey + 1;
-        const bool leaves = key != KEY_ENTER && key != KEY_F1 && key != KEY_F4 && key != KEY_F5;
-        if (leaves && !leave_profile_confirmed()) continue;
-        if (key == KEY_ESC) return 0;
-        const int shared = profile_key(key, w, ds);
-        if (shared == 1) continue;
-        if (shared < 0) return shared == -2 ? -2 : 0;
-        if (key != KEY_ENTER) return key;
+        const int act = submenu_key(key, w, ds);
+        if (act == NEXT_KEY) continue;
+        if (act != ITEM) return act;
 
         if (nkey < 10) {
             if (ds.m.markcol2[0] < ds.m.markcol1[0] || ds.m.cmcolm[0] == 0) {

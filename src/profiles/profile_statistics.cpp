@@ -100,14 +100,17 @@ int anova_share(double* vect_prof, prof_count* norm, const prof_window& w, const
 template <typename Pair>
 int word_variation(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in,
                    Pair pair) {
+    // The pair count runs over every ordered pair: its flags and count are taken into locals.
+    const uchar* flg_gap = w.flg_gap;
+    const int nstr = in.nstr;
     double S = 0;
-    for (int k = 0; k < in.nstr; ++k)
-        if (w.flg_gap[k] == 0) S += w.mat_val[k];
+    for (int k = 0; k < nstr; ++k)
+        if (flg_gap[k] == 0) S += w.mat_val[k];
     std::uint64_t N = 0;
-    for (int k = 0; k < in.nstr; ++k) {
-        if (w.flg_gap[k] == 2) continue;
-        for (int j = 0; j < in.nstr; ++j)
-            if (w.flg_gap[j] != 2 && pair(k, j)) ++N;
+    for (int k = 0; k < nstr; ++k) {
+        if (flg_gap[k] == 2) continue;
+        for (int j = 0; j < nstr; ++j)
+            if (flg_gap[j] != 2 && pair(k, j)) ++N;
     }
     if (N == 0) return 0;
     const double v = 1 - std::log10(1 + 9 * S / static_cast<double>(N));
@@ -179,17 +182,18 @@ int prof_fun_max(double* vect_prof, prof_count* norm, const prof_window& w, cons
 
 int prof_word1(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
     prepare_flags(w.flg_gap, in.nstr, in.clc, in.m, true);
-    return word_variation(vect_prof, norm, w, in, [&](int k, int j) {
-        const int gk = group_of(in.m, k), gj = group_of(in.m, j);
+    const markbl& m = in.m;
+    return word_variation(vect_prof, norm, w, in, [&m](int k, int j) {
+        const int gk = group_of(m, k), gj = group_of(m, j);
         return gk != 0 && gj != 0 && gk != gj;
     });
 }
 
 int prof_word3(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
     prepare_flags(w.flg_gap, in.nstr, in.clc, in.m, false);
-    const int g = in.m.curmlin;
-    return word_variation(vect_prof, norm, w, in, [&](int k, int j) {
-        return k != j && group_of(in.m, k) == g && group_of(in.m, j) == g;
+    const markbl& m = in.m;
+    return word_variation(vect_prof, norm, w, in, [&m](int k, int j) {
+        return k != j && group_of(m, k) == m.curmlin && group_of(m, j) == m.curmlin;
     });
 }
 

@@ -3,7 +3,7 @@
 // inserted or overwrite by the keyboard's Insert toggle, Backspace and Del delete, Enter confirms
 // and Esc abandons. Keys that carry no character (function keys, Alt+letter) never reach the text.
 // Keys are read through blackskr, so a waiting field gets the screen saver too. Colours are pairs
-// (col text, cbk background) as in block4.
+// (col text, cbk background) as in the screen primitives.
 #pragma once
 
 #include <string>

@@ -597,40 +597,37 @@ int load1(const std::string& path, std::string& keyword, std::vector<std::string
 }
 
 int printbar004(int flgs) {
-    auto put = [](int lf, int rt, std::string_view text, bool key) {
-        puttextlin(lf, rt, SCREEN_ROWS, key ? 132 : 128, 15, text);
-    };
     const char arrows[] = {24, 25, 0};
     const char enter[] = {60, static_cast<char>(196), static_cast<char>(217), 0};
     fulwind(1, SCREEN_ROWS, SCREEN_COLS, SCREEN_ROWS, ' ', 143, 15);
-    put(2, 3, "F1", true);
-    put(4, 8, "-Help", false);
+    put_hint(2, 3, "F1", true);
+    put_hint(4, 8, "-Help", false);
     if (flgs != 0) {
-        put(12, 13, arrows, true);
-        put(15, 18, "-><-", true);
-        put(19, 26, "-Choose", false);
-        put(29, 31, enter, true);
-        put(32, 38, "-Select", false);
-        put(40, 41, "F3", true);
-        put(42, 46, "-View", false);
-        put(48, 49, "F4", true);
-        put(50, 54, "-Edit", false);
-        put(56, 57, "F9", true);
-        put(58, 66, "-New mask", false);
-        put(68, 70, "F10", true);
-        put(71, 76, "-Abort", false);
+        put_hint(12, 13, arrows, true);
+        put_hint(15, 18, "-><-", true);
+        put_hint(19, 26, "-Choose", false);
+        put_hint(29, 31, enter, true);
+        put_hint(32, 38, "-Select", false);
+        put_hint(40, 41, "F3", true);
+        put_hint(42, 46, "-View", false);
+        put_hint(48, 49, "F4", true);
+        put_hint(50, 54, "-Edit", false);
+        put_hint(56, 57, "F9", true);
+        put_hint(58, 66, "-New mask", false);
+        put_hint(68, 70, "F10", true);
+        put_hint(71, 76, "-Abort", false);
     } else {
-        put(10, 12, enter, true);
-        put(13, 19, "-Run", false);
-        put(21, 22, "F3", true);
-        put(23, 27, "-View", false);
-        put(29, 30, "F4", true);
-        put(31, 35, "-Edit", false);
-        put(37, 38, "F9", true);
-        put(39, 47, "-New mask", false);
-        put(49, 51, "F10", true);
-        put(52, 57, "-Abort", false);
-        put(60, 80, "Prompt DOS commands", false);
+        put_hint(10, 12, enter, true);
+        put_hint(13, 19, "-Run", false);
+        put_hint(21, 22, "F3", true);
+        put_hint(23, 27, "-View", false);
+        put_hint(29, 30, "F4", true);
+        put_hint(31, 35, "-Edit", false);
+        put_hint(37, 38, "F9", true);
+        put_hint(39, 47, "-New mask", false);
+        put_hint(49, 51, "F10", true);
+        put_hint(52, 57, "-Abort", false);
+        put_hint(60, 80, "Prompt DOS commands", false);
     }
     return 0;
 }

@@ -4,10 +4,11 @@
 // outside pager or editor, changes the mask, and runs typed commands through /bin/sh. In chooser
 // mode it returns as soon as a file of the wanted kind is chosen; in commander mode it browses
 // until left. Also the small path dialogs (`chdrive`, `prpath`, `chpath`), the directory listing
-// (`fdirnam2`) and the help-viewer call the text screens share. Built on block4, men_blok (the
-// grid moves), inpts and the platform screen, keyboard and OS services. The chooser keeps its mask, last directory, command
-// line and highlighted entry in statics between calls (the entry only for a call in the same
-// directory with the same mask); nothing here is re-entrant.
+// (`fdirnam2`) and the help-viewer call the text screens share. Built on the screen
+// primitives, the menus' grid moves, the field editors (`inpts`) and the platform screen, keyboard
+// and OS services. The chooser keeps its mask, last directory, command line and highlighted entry
+// in statics between calls (the entry only for a call in the same directory with the same mask);
+// nothing here is re-entrant.
 #pragma once
 
 #include <cstdint>

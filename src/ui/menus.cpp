@@ -74,10 +74,6 @@ bool alloc_cells(std::vector<std::uint8_t> &buf, int w, int h) {
     return true;
 }
 
-void put_hint(int lf, int rt, std::string_view text, bool key) {
-    puttextlin(lf, rt, 25, key ? 132 : 128, 15, text);
-}
-
 // The part of both pull-down hint lines up to column 35.
 void hint_common() {
     fulwind(1, 25, 80, 25, ' ', 15, 15);

@@ -2,7 +2,7 @@
 // labels out as a grid of columns in a rectangle (one row: the menu bar; one column: a list), moves
 // a highlight with the cursor keys, scrolls, skips disabled labels and returns the key that ended
 // the choice. `menu_v1` is the framed vertical pull-down with separator lines. Neither saves the
-// screen under it: the caller does. Built on block4 (drawing) and the platform keyboard.
+// screen under it: the caller does. Built on the screen primitives (drawing) and the platform keyboard.
 #pragma once
 
 #include <initializer_list>
@@ -11,7 +11,7 @@
 
 // The labels of a menu: `count` labels of exactly `width` characters one after another in
 // `text` (blank-padded where text is short); `status` one byte per label, 1 enabled, 0 disabled
-// (menu_v1 also 2: separator line).
+// (menu_v1 also 2: separator line). Both stay the caller's and are read at every redraw.
 struct menu_labels {
     std::string_view text;
     int count = 0;

@@ -121,3 +121,13 @@ bool save_area(int l, int t, int r, int b, std::vector<std::uint8_t> &buf) {
     scr_gettext(l, t, r, b, buf.data());
     return true;
 }
+
+void put_hint(int lf, int rt, std::string_view text, bool key) {
+    puttextlin(lf, rt, SCREEN_ROWS, key ? 132 : 128, 15, text);
+}
+
+void draw_hint_line(std::span<const key_hint> hints) {
+    fulwind(1, SCREEN_ROWS, SCREEN_COLS, SCREEN_ROWS, ' ', 143, 15);
+    for (const key_hint &h : hints)
+        put_hint(h.lf, h.rt, h.text, h.key);
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -50,3 +51,16 @@ void put_text_upto(int col, int last, int row, std::string_view text, int attr);
 // Saves the cells of l..r x t..b (2 bytes per cell) into buf, for scr_puttext to put back. false
 // when buf cannot be allocated.
 bool save_area(int l, int t, int r, int b, std::vector<std::uint8_t> &buf);
+
+// Writes one piece of the key-hint line on row 25 into columns lf..rt: a key's name (key true,
+// red) or what it does (black), on the line's light background.
+void put_hint(int lf, int rt, std::string_view text, bool key);
+
+// One piece of a hint line, for draw_hint_line.
+struct key_hint {
+    int lf, rt;
+    const char *text;
+    bool key;
+};
+// Blanks row 25 (white on white) and writes the pieces of hints on it.
+void draw_hint_line(std::span<const key_hint> hints);

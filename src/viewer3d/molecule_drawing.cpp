@@ -159,11 +159,9 @@ int plot_CA(int k1, const mol_scale& sc, int size_CA, int col_CA, int size_simb,
     return 0;
 }
 
-int plot_mol(int lf, int dn, int rt, int tp, const mol_tables& t, int n, const mol_look& look,
-             double vmin, double vmax, double angle) {
+int plot_mol(const mol_scale& sc, const mol_tables& t, int n, const mol_look& look) {
     if (!view_Y()) return 0;
     setbkcolor(look.col_back);
-    const mol_scale sc = mol_scale_of(lf, dn, rt, tp, vmin, vmax, angle);
     const double* Y = view_Y();
     for (int r = 0; r < n; ++r) {
         const int k1 = t.m_s1[r];

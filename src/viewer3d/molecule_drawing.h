@@ -57,11 +57,10 @@ mol_scale mol_scale_of(int lf, int dn, int rt, int tp, double low, double high, 
 // y = dn - (trunc(Ay Z) - By).
 void mol_project(const mol_scale& sc, int k, int* x, int* y);
 
-// One picture in the rectangle lf..rt x tp..dn, drawn in depth order (bonds to partners behind,
-// the disc, bonds to partners in front) for the range vmin..vmax at picture angle `angle`
-// (degrees: 0 left, the stereo angle right). Returns 0.
-int plot_mol(int lf, int dn, int rt, int tp, const mol_tables& t, int n, const mol_look& look,
-             double vmin, double vmax, double angle);
+// One picture of the n atoms at the scale sc (mol_scale_of: its rectangle, range and picture
+// angle, 0 left, the stereo angle right), drawn in depth order (bonds to partners behind, the
+// disc, bonds to partners in front). Returns 0.
+int plot_mol(const mol_scale& sc, const mol_tables& t, int n, const mol_look& look);
 // The disc of atom k1 (CA atoms only, size > 0) and its residue number every shag_raz residues.
 int plot_CA(int k1, const mol_scale& sc, int size_CA, int col_CA, int size_simb, int shag_raz,
             int col_simb);

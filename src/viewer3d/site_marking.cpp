@@ -89,15 +89,15 @@ int def_neig_pict(unsigned char* neig, int nomer_aa, int cur_picture) {
     return 0;
 }
 
-int neig_start(unsigned char* neig, int flag_pr, const int* sp_sait, int len_sait, int filter,
-               double radius, const double* prof, int len_pr, double max_pr, double min_pr) {
+int neig_start(unsigned char* neig, int flag_pr, const int* sp_sait, int len_sait,
+               const neighbourhood& near, const profile_marks& prof) {
     for (int i = 0; i < Len_3str; ++i)
         neig[i] = 0;
     if (flag_pr == 0) {
         for (int i = 0; i < len_sait; ++i)
-            def_neig(neig, filter, sp_sait[i], radius);
-    } else if (flag_pr == 1 && prof) {
-        def_neig_prof(neig, prof, len_pr, max_pr, min_pr);
+            def_neig(neig, near.filter, sp_sait[i], near.radius);
+    } else if (flag_pr == 1 && prof.profile) {
+        def_neig_prof(neig, prof.profile, prof.len_pr, prof.max_pr, prof.min_pr);
     }
     return 0;
 }

@@ -20,10 +20,24 @@ int def_neig_prof(unsigned char* neig, const double* prof, int len_pr, double ma
 // (MEAN, i.e. erase), 1 otherwise. Returns 0.
 int def_neig_pict(unsigned char* neig, int nomer_aa, int cur_picture);
 
-// The marks the viewer starts with in mode flag_pr (0 site: the neighbourhoods of the site list;
-// 1 profile: def_neig_prof; 2 simple marking: none). Returns 0.
-int neig_start(unsigned char* neig, int flag_pr, const int* sp_sait, int len_sait, int filter,
-               double radius, const double* prof, int len_pr, double max_pr, double min_pr);
+// The neighbourhood of a site residue (def_neig): filter 1 CA, 2 CB, 3 any atom; radius in A.
+struct neighbourhood {
+    int filter = 1;
+    double radius = 0.0;
+};
+// A profile to mark (def_neig_prof): profile[0..len_pr) (none when null), residues above max_pr
+// marked 1, below min_pr 2.
+struct profile_marks {
+    const double* profile = nullptr;
+    int len_pr = 0;
+    double max_pr = 0.0, min_pr = 0.0;
+};
+
+// The marks the viewer starts with in mode flag_pr (0 site: the neighbourhoods near of the
+// residues sp_sait[0..len_sait); 1 profile: def_neig_prof of prof; 2 simple marking: none).
+// Returns 0.
+int neig_start(unsigned char* neig, int flag_pr, const int* sp_sait, int len_sait,
+               const neighbourhood& near, const profile_marks& prof);
 // The residue numbers of the marked CA atoms in file order, at most max_sait, into sp_sait.
 // Returns their count.
 int neig_collect(const unsigned char* neig, int* sp_sait, int max_sait);

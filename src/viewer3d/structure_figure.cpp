@@ -83,7 +83,8 @@ void disc(cairo_t* cr, const picture& p, int k, int size, int col, const mol_loo
 }
 
 void draw(cairo_t* cr, const mol_tables& t, int n, const mol_look& look, double low, double high,
-          const std::string& title, double w, double h) {
+          const std::string& title, const figure_file& file) {
+    const double w = file.width, h = file.height;
     const double fs = std::min(w, h) / 28;
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -160,7 +161,9 @@ bool exists(const std::string& path) {
 } // namespace
 
 int write_structure_figure(const mol_tables& t, int n, const mol_look& look, double low, double high,
-                           const std::string& title, const std::string& path, int width, int height) {
+                           const std::string& title, const figure_file& file) {
+    const std::string& path = file.path;
+    const int width = file.width, height = file.height;
     figure_format format;
     if (!figure_format_of(path, format)) return -1;
     if (width < 16 || height < 16 || width > 20000 || height > 20000) return -1;
@@ -177,7 +180,7 @@ int write_structure_figure(const mol_tables& t, int n, const mol_look& look, dou
         return -1;
     }
     cairo_t* cr = cairo_create(surface);
-    draw(cr, t, n, look, low, high, title, width, height);
+    draw(cr, t, n, look, low, high, title, file);
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     if (format == figure_format::png)
@@ -201,9 +204,9 @@ int write_structure_figures(const mol_tables& t, int n, const mol_look& look, do
     int w, h;
     figure_png_size(w, h);
     const bool ok =
-        write_structure_figure(t, n, look, low, high, title, name + ".svg", 720, 400) == 0 &&
-        write_structure_figure(t, n, look, low, high, title, name + ".pdf", 720, 400) == 0 &&
-        write_structure_figure(t, n, look, low, high, title, name + ".png", w, h) == 0;
+        write_structure_figure(t, n, look, low, high, title, {name + ".svg", 720, 400}) == 0 &&
+        write_structure_figure(t, n, look, low, high, title, {name + ".pdf", 720, 400}) == 0 &&
+        write_structure_figure(t, n, look, low, high, title, {name + ".png", w, h}) == 0;
     if (!ok) {
         for (const char* ext : {".svg", ".pdf", ".png"}) std::remove((name + ext).c_str());
         return -1;

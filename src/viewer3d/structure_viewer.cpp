@@ -304,9 +304,11 @@ void going_to_molec(viewer_run& v, int key) {
 
 void draw_pictures(const viewer_run& v) {
     const mol_look& look = mol_settings();
-    plot_mol(v.pic.lf[0], v.pic.dn, v.pic.rt[0], v.pic.tp, v.t, v.n, look, v.low, v.high, 0);
-    plot_mol(v.pic.lf[1], v.pic.dn, v.pic.rt[1], v.pic.tp, v.t, v.n, look, v.low, v.high,
-             look.stereoangl);
+    for (int i = 0; i < 2; ++i) {
+        const double angle = i == 0 ? 0.0 : look.stereoangl;
+        plot_mol(mol_scale_of(v.pic.lf[i], v.pic.dn, v.pic.rt[i], v.pic.tp, v.low, v.high, angle),
+                 v.t, v.n, look);
+    }
 }
 
 void draw_bottom(const viewer_run& v) {
@@ -565,9 +567,9 @@ bool take_tables(viewer_run& v) {
 
 } // namespace
 
-int plot_3d(const std::string& path_3str, int* sp_sait, int* len_sait, int max_sait, int filter,
-            double radius, const double* profile, int len_pr, double max_pr, double min_pr,
-            int flag_pr) {
+int plot_3d(const std::string& path_3str, int* sp_sait, int* len_sait, int max_sait,
+            const neighbourhood& near, const profile_marks& prof, int flag_pr) {
+    const int filter = near.filter;
     const int given = len_sait ? *len_sait : 0;
     if (len_sait) *len_sait = 0;
     if (!flag_3d_str()) return 0;
@@ -588,16 +590,16 @@ int plot_3d(const std::string& path_3str, int* sp_sait, int* len_sait, int max_s
     if (view_sync() != 0) return -2;
     v.flag_pr = flag_pr;
     v.filter = filter;
-    v.radius = radius;
-    v.profile = profile;
-    v.len_pr = profile ? len_pr : 0;
+    v.radius = near.radius;
+    v.profile = prof.profile;
+    v.len_pr = prof.profile ? prof.len_pr : 0;
     const std::size_t slash = path_3str.find_last_of('/');
     v.title = slash == std::string::npos ? path_3str : path_3str.substr(slash + 1);
     if (v.title.empty()) v.title = "structure";
 
     bond_m(v.t.m_s1.data(), v.t.m_s2.data(), v.t.m_s3.data(), 0.0, filter);
-    neig_start(v.t.neig.data(), flag_pr, sp_sait, sp_sait ? given : 0, filter, radius, profile,
-               v.len_pr, max_pr, min_pr);
+    const profile_marks shown{prof.profile, v.len_pr, prof.max_pr, prof.min_pr};
+    neig_start(v.t.neig.data(), flag_pr, sp_sait, sp_sait ? given : 0, near, shown);
     mol_look& look = mol_settings();
     def_color_size(v.t, v.n, look);
 
@@ -631,7 +633,7 @@ int view_3str(const std::string& filename, markbl& mb, const calc& clc, const re
         if (key != KEY_ENTER) return key == -2 ? -2 : 0;
         if (nkey == 1) {
             int none = 0;
-            return plot_3d(filename, nullptr, &none, 0, clc.atom, clc.radius, nullptr, 0, 0, 0, 2);
+            return plot_3d(filename, nullptr, &none, 0, {clc.atom, clc.radius}, {}, 2);
         }
         // A structure without CA atoms shows nothing: the marks stay as they are.
         if (std::none_of(T_3str.begin(), T_3str.begin() + std::max(Len_3str, 0),
@@ -646,8 +648,7 @@ int view_3str(const std::string& filename, markbl& mb, const calc& clc, const re
         } catch (const std::bad_alloc&) {
             return -2;
         }
-        const int r = plot_3d(filename, site.data(), &len, cap, clc.atom, clc.radius, nullptr, 0,
-                              0, 0, 0);
+        const int r = plot_3d(filename, site.data(), &len, cap, {clc.atom, clc.radius}, {}, 0);
         if (r < 0) return r;
         site_to_marks(site.data(), len, v1, mb);
         return 0;

@@ -1,5 +1,6 @@
-// Helpers the analysis tests share: factor codes, reading report files, scratch directories that
-// the commands may make current, and starting a scripted headless session.
+// Helpers the analysis tests share: empty result stores, factor codes, reading report files,
+// scratch directories that the commands may make current, and starting a scripted headless
+// session.
 #pragma once
 
 #include <unistd.h>
@@ -11,8 +12,26 @@
 #include <system_error>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "data/records.h"
 #include "factors/factor_codes.h"
 #include "platform/headless.h"
+
+// An empty result store of amount hypotheses, and the settings that give that amount.
+inline res_1 empty_store(int amount) {
+    calc clc;
+    clc.amount = amount;
+    res_1 res;
+    EXPECT_EQ(alloc_res1(res, clc), 0);
+    return res;
+}
+
+inline calc store_settings(int amount) {
+    calc clc;
+    clc.amount = amount;
+    return clc;
+}
 
 // The factor code of function fun of property row pr over fragment fr.
 inline factor_code code(int fr, int fun, int pr) {

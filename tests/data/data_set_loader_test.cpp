@@ -12,6 +12,7 @@
 #include "data/text_files.h"
 #include "data_test_util.h"
 #include "platform/headless.h"
+#include "support/copied_data_set.h"
 
 namespace {
 
@@ -46,8 +47,12 @@ struct loaded {
         v1.colf = 77;
     }
     int load(const std::string& path, std::string* bad = nullptr) {
-        return load_ali_set(path, v1, m, sd, action, text_ali, text_nams, flag_ali, flag_act,
-                            flag_nams, bad);
+        data_set ds;
+        trade(ds);
+        ds.path_ali = path;
+        const int r = load_ali_set(ds, bad);
+        trade(ds);
+        return r;
     }
     int run_block2(const std::string& path) {
         data_set ds;
@@ -184,12 +189,10 @@ TEST(data_set_loader, save_protein_reports_in_a_message_box) {
     std::string ok = d.path("ok.txt"), bad = d.path("bad.txt");
     headless_set_throw_on_out_of_keys(true);
     headless_start("dump:" + ok + " Enter dump:" + bad + " Enter");
-    EXPECT_EQ(Save_Ali(s.m, s.v1, s.sd, d.path("OUT.ALI"), fixture("set6/SIX.ALI"), s.text_ali,
-                       s.text_nams, vect),
-              0);
-    EXPECT_EQ(Save_Ali(s.m, s.v1, s.sd, d.path("no/dir/OUT.ALI"), fixture("set6/SIX.ALI"),
-                       s.text_ali, s.text_nams, vect),
-              0);
+    const data_set saved =
+        copied_data_set(s.m, s.v1, s.sd, fixture("set6/SIX.ALI"), s.text_ali, s.text_nams, vect);
+    EXPECT_EQ(Save_Ali(saved, d.path("OUT.ALI")), 0);
+    EXPECT_EQ(Save_Ali(saved, d.path("no/dir/OUT.ALI")), 0);
     headless_set_throw_on_out_of_keys(false);
     EXPECT_NE(read_all(ok).find("O'K Boss !"), std::string::npos);
     EXPECT_NE(read_all(ok).find("  Result is saved."), std::string::npos);
@@ -217,9 +220,7 @@ TEST(data_set_loader, save_protein_reports_in_a_message_box) {
         SCOPED_TRACE(a.keys);
         headless_set_throw_on_out_of_keys(true);
         headless_start(a.keys);
-        EXPECT_EQ(Save_Ali(s.m, s.v1, s.sd, d.path("OUT.ALI"), fixture("set6/SIX.ALI"), s.text_ali,
-                           s.text_nams, vect),
-                  0);
+        EXPECT_EQ(Save_Ali(saved, d.path("OUT.ALI")), 0);
         headless_set_throw_on_out_of_keys(false);
         EXPECT_EQ(read_all(d.path("OUT.ALI")), a.ali);
     }

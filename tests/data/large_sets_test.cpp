@@ -15,6 +15,7 @@
 #include "factors/enumeration.h"
 #include "data/data_test_util.h"
 #include "motifs/motif_search.h"
+#include "support/copied_data_set.h"
 #include "support/lent_data_set.h"
 
 namespace {
@@ -99,7 +100,19 @@ TEST(large_sets, load_sort_save_and_load_again) {
     action.resize(N + 5);
     std::vector<int> motifs(N + 1, 0);
     a.sd.flag_sort_de = 1;
-    ASSERT_EQ(sort_marklin(a.v1, a.m, a.sd, a.text, action, a.names, a.vect, motifs), 0);
+    const int sorted = on_lent_data_set(
+        [&](data_set& ds) {
+            std::swap(ds.v1, a.v1);
+            std::swap(ds.m, a.m);
+            std::swap(ds.sd, a.sd);
+            ds.text_ali.swap(a.text);
+            ds.action.swap(action);
+            ds.text_nams.swap(a.names);
+            ds.vect.swap(a.vect);
+            ds.num_motif.swap(motifs);
+        },
+        [](data_set& ds) { return sort_marklin(ds); });
+    ASSERT_EQ(sorted, 0);
     for (int i = 0; i < N; ++i) {
         const uchar* row = a.text.data() + static_cast<std::size_t>(i) * (W + 1);
         const int p = number_in(row);
@@ -114,7 +127,9 @@ TEST(large_sets, load_sort_save_and_load_again) {
     for (int i = 0; i < N; ++i)
         if (a.m.marklin[i] != 1) a.m.marklin[i] = 0;
     const std::string out = s.d.path("ONE.ALI");
-    ASSERT_EQ(save_ali_files(a.m, a.v1, a.sd, out, s.ali_path, a.text, a.names, a.vect), 0);
+    ASSERT_EQ(
+        save_ali_files(copied_data_set(a.m, a.v1, a.sd, s.ali_path, a.text, a.names, a.vect), out),
+        0);
     markbl m;
     ASSERT_EQ(size_groups(m, N), 0);
     for (int p = 0; p < N / 8; ++p)
@@ -191,7 +206,9 @@ TEST(large_sets, edited_saved_and_searched) {
         a.vect[p] = mean[p] + 7 * std::sin(0.37 * p);
     }
     const std::string out = s.d.path("EDIT.ALI");
-    ASSERT_EQ(save_ali_files(a.m, a.v1, a.sd, out, s.ali_path, a.text, a.names, a.vect), 0);
+    ASSERT_EQ(
+        save_ali_files(copied_data_set(a.m, a.v1, a.sd, s.ali_path, a.text, a.names, a.vect), out),
+        0);
     loaded b;
     b.load(out, 1);
     ASSERT_EQ(b.v1.nstrf, N);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "data_test_util.h"
+#include "support/copied_data_set.h"
 
 namespace {
 
@@ -433,14 +434,15 @@ TEST(protein_set_files, save_protein_writes_the_grouped_proteins) {
     m.marklin[1] = 0;
 
     std::string name = d.path("NEW.ALI");
-    ASSERT_EQ(save_ali_files(m, v1, sd, name, six(".ALI"), text_ali, text_nams, vect), 0);
+    const data_set saved = copied_data_set(m, v1, sd, six(".ALI"), text_ali, text_nams, vect);
+    ASSERT_EQ(save_ali_files(saved, name), 0);
     EXPECT_EQ(read_all(d.path("NEW.SEQ")), read_all(fixture("save/EXPECT.SEQ")));
     EXPECT_EQ(read_all(d.path("NEW.ALI")), read_all(fixture("save/EXPECT.ALI")));
     EXPECT_EQ(read_all(d.path("NEW.ACT")), read_all(fixture("save/EXPECT.ACT")));
     EXPECT_EQ(read_all(d.path("NEW.EXP")), read_all(six(".EXP")));
 
     // A second save appends the proteins again under the one header.
-    ASSERT_EQ(save_ali_files(m, v1, sd, name, six(".ALI"), text_ali, text_nams, vect), 0);
+    ASSERT_EQ(save_ali_files(saved, name), 0);
     std::string ali = read_all(fixture("save/EXPECT.ALI"));
     EXPECT_EQ(read_all(d.path("NEW.ALI")), ali + ali.substr(ali.find('\n') + 1));
     std::string seq = read_all(fixture("save/EXPECT.SEQ"));
@@ -470,19 +472,16 @@ TEST(protein_set_files, save_protein_refuses_an_alignment_of_another_width) {
     std::vector<double> vect = {1.0, 0.0};
     ASSERT_EQ(sizali(v1, m, six(".ALI")), 0);
     ASSERT_EQ(readali(v1, m, text_ali, six(".ALI")), 0);
+    const data_set saved = copied_data_set(m, v1, sd, six(".ALI"), text_ali, text_nams, vect);
     for (const char* header : {"Seq.file 12\n", "garbage\n"}) {
         SCOPED_TRACE(header);
         d.write("OLD.ALI", header);
-        EXPECT_EQ(
-            save_ali_files(m, v1, sd, d.path("OLD.ALI"), six(".ALI"), text_ali, text_nams, vect),
-            -79);
+        EXPECT_EQ(save_ali_files(saved, d.path("OLD.ALI")), -79);
         EXPECT_EQ(read_all(d.path("OLD.ALI")), header);
         EXPECT_FALSE(std::filesystem::exists(d.path("OLD.SEQ")));
     }
     // A target that cannot be written: -1.
-    EXPECT_EQ(save_ali_files(m, v1, sd, d.path("no/such/dir/X.ALI"), six(".ALI"), text_ali,
-                             text_nams, vect),
-              -1);
+    EXPECT_EQ(save_ali_files(saved, d.path("no/such/dir/X.ALI")), -1);
 }
 
 TEST(protein_set_files, save_protein_follows_the_case_of_the_chosen_name) {
@@ -495,9 +494,10 @@ TEST(protein_set_files, save_protein_follows_the_case_of_the_chosen_name) {
     ASSERT_EQ(sizali(v1, m, six(".ALI")), 0);
     ASSERT_EQ(readali(v1, m, text_ali, six(".ALI")), 0);
     d.write("mix.SEQ", "");
-    ASSERT_EQ(
-        save_ali_files(m, v1, sd, d.path("mix.ali"), d.path("none.ali"), text_ali, text_nams, vect),
-        0);
+    ASSERT_EQ(save_ali_files(
+                  copied_data_set(m, v1, sd, d.path("none.ali"), text_ali, text_nams, vect),
+                  d.path("mix.ali")),
+              0);
     EXPECT_TRUE(std::filesystem::exists(d.path("mix.ali")));
     EXPECT_TRUE(std::filesystem::exists(d.path("mix.act")));
     EXPECT_TRUE(std::filesystem::exists(d.path("mix.SEQ"))); // the existing file is appended to

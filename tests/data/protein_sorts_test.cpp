@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless.h"
+#include "support/lent_data_set.h"
 #include "ui/keys.h"
 
 namespace {
@@ -79,7 +81,22 @@ struct set6 {
         headless_set_throw_on_out_of_keys(true);
         headless_start(keys);
         const int color[6] = {0, 7, 15, 0, 8, 7};
-        return m_anal_sort(v1, m, sd, text, action, nams, vect, color, num_motif);
+        return lent([&](data_set& ds) { return m_anal_sort(ds, color); });
+    }
+    // Runs call on a data set lent these records; they come back afterwards.
+    template <typename Call>
+    int lent(Call call) {
+        return on_lent_data_set([this](data_set& ds) { trade(ds); }, call);
+    }
+    void trade(data_set& ds) {
+        std::swap(ds.v1, v1);
+        std::swap(ds.m, m);
+        std::swap(ds.sd, sd);
+        ds.text_ali.swap(text);
+        ds.text_nams.swap(nams);
+        ds.action.swap(action);
+        ds.vect.swap(vect);
+        ds.num_motif.swap(num_motif);
     }
 };
 
@@ -90,8 +107,7 @@ using order_t = std::vector<int>;
 TEST(m_anal_sort, sorts_keep_every_array_in_step) {
     struct {
         const char* what;
-        int (*sort)(redtxt1&, markbl&, seq_dat&, std::vector<uchar>&, std::vector<double>&,
-                    std::vector<uchar>&, std::vector<double>&, std::vector<int>&);
+        int (*sort)(data_set&);
         int flag_sort_de;
         order_t want;
     } cases[] = {
@@ -106,7 +122,7 @@ TEST(m_anal_sort, sorts_keep_every_array_in_step) {
         SCOPED_TRACE(c.what);
         set6 s;
         s.sd.flag_sort_de = static_cast<uchar>(c.flag_sort_de);
-        EXPECT_EQ(c.sort(s.v1, s.m, s.sd, s.text, s.action, s.nams, s.vect, s.num_motif), 0);
+        EXPECT_EQ(s.lent(c.sort), 0);
         EXPECT_EQ(s.order(), c.want);
     }
 }
@@ -124,7 +140,7 @@ TEST(m_anal_sort, sort_by_activity_puts_the_ungrouped_first) {
     set6 s;
     for (int i = 0; i < 6; ++i)
         s.m.marklin[i] = 0;
-    EXPECT_EQ(sort_vect(s.v1, s.m, s.sd, s.text, s.action, s.nams, s.vect, s.num_motif), 0);
+    EXPECT_EQ(s.lent(sort_vect), 0);
     for (int i = 0; i < 6; ++i)
         EXPECT_DOUBLE_EQ(s.vect[i], set6::acts[i]);
 }
@@ -166,32 +182,27 @@ TEST(m_anal_sort, menu_items_and_keys) {
 TEST(m_anal_sort, inconsistent_input_changes_nothing) {
     set6 s;
     s.vect.resize(3); // fewer activities than proteins
-    EXPECT_EQ(sort_marklin(s.v1, s.m, s.sd, s.text, s.action, s.nams, s.vect, s.num_motif), 0);
+    EXPECT_EQ(s.lent(sort_marklin), 0);
     s.vect.resize(7, 0.0);
     for (int p = 3; p < 6; ++p)
         s.vect[p] = set6::acts[p];
     EXPECT_EQ(s.order(), (order_t{0, 1, 2, 3, 4, 5}));
 
     // An order that is not a permutation of the range is refused.
-    EXPECT_EQ(sort_apply_order(s.v1, s.m, s.sd, s.text, s.action, s.nams, s.vect, s.num_motif,
-                               {0, 1, 2, 2, 4, 5}, 0),
-              0);
-    EXPECT_EQ(sort_apply_order(s.v1, s.m, s.sd, s.text, s.action, s.nams, s.vect, s.num_motif,
-                               {0, 1, 5, 3, 4, 0}, 2),
-              0);
+    auto apply = [&](const std::vector<int>& p, int from) {
+        return s.lent([&](data_set& ds) { return sort_apply_order(ds, p, from); });
+    };
+    EXPECT_EQ(apply({0, 1, 2, 2, 4, 5}, 0), 0);
+    EXPECT_EQ(apply({0, 1, 5, 3, 4, 0}, 2), 0);
     EXPECT_EQ(s.order(), (order_t{0, 1, 2, 3, 4, 5}));
     // A good one over the tail only.
-    EXPECT_EQ(sort_apply_order(s.v1, s.m, s.sd, s.text, s.action, s.nams, s.vect, s.num_motif,
-                               {9, 9, 9, 5, 3, 4}, 3),
-              0);
+    EXPECT_EQ(apply({9, 9, 9, 5, 3, 4}, 3), 0);
     EXPECT_EQ(s.order(), (order_t{0, 1, 2, 5, 3, 4}));
 
     // More lines than groups can hold: nothing is sorted.
     set6 big;
     big.v1.nstrf = MAX_PROTEINS + 1;
-    EXPECT_EQ(sort_marklin(big.v1, big.m, big.sd, big.text, big.action, big.nams, big.vect,
-                           big.num_motif),
-              0);
+    EXPECT_EQ(big.lent(sort_marklin), 0);
     big.v1.nstrf = 6;
     EXPECT_EQ(big.order(), (order_t{0, 1, 2, 3, 4, 5}));
 }

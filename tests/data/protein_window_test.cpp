@@ -20,6 +20,8 @@
 #include "platform/screen.h"
 #include "platform/terminal_keys.h"
 #include "data/record_defaults.h"
+#include "support/copied_data_set.h"
+#include "support/lent_data_set.h"
 #include "support/screen_assert.h"
 #include "ui/keys.h"
 #include "ui/file_chooser.h"
@@ -108,6 +110,14 @@ struct win {
     std::string line(int i) const {
         return std::string(text.begin() + i * v1.colf, text.begin() + (i + 1) * v1.colf - 1);
     }
+    // The set named path loaded into these records as the loader does it.
+    int load(const std::string& path) {
+        return on_lent_data_set([this](data_set& ds) { trade(ds); },
+                                [&](data_set& ds) {
+                                    ds.path_ali = path;
+                                    return load_ali_set(ds);
+                                });
+    }
 };
 
 constexpr int L = 24; // first sequence column
@@ -151,8 +161,8 @@ struct example_set : win {
     example_set() : win({}) {
         for (int& g : m.marklin1)
             g = 1;
-        uchar fa = 0, fb = 0, fc = 0;
-        EXPECT_EQ(load_ali_set(example("HIVPR.ALI"), v1, m, sd, action, text, nams, fa, fb, fc), 0);
+        uchar fa = 0;
+        EXPECT_EQ(load(example("HIVPR.ALI")), 0);
         EXPECT_EQ(read_act_vect(m, vect, example("HIVPR.ACT"), fa), 0);
         exps.assign(v1.colf + 10, '0');
         strct.assign(v1.colf + 10, ' ');
@@ -877,9 +887,8 @@ TEST(protein_window, edits_saved_with_save_protein_load_back_unchanged) {
     win w({});
     for (int j : {0, 1, 2, 3})
         w.m.marklin1[j] = 1;
-    uchar fa = 0, fb = 0, fc = 0, fv = 0;
-    ASSERT_EQ(
-        load_ali_set(d.path("SIX.ALI"), w.v1, w.m, w.sd, w.action, w.text, w.nams, fa, fb, fc), 0);
+    uchar fv = 0;
+    ASSERT_EQ(w.load(d.path("SIX.ALI")), 0);
     ASSERT_EQ(read_act_vect(w.m, w.vect, d.path("SIX.ACT"), fv), 0);
     w.sd.flag_dat_c = 1;
     w.exps.assign(w.v1.colf + 10, '0');
@@ -895,16 +904,15 @@ TEST(protein_window, edits_saved_with_save_protein_load_back_unchanged) {
     EXPECT_EQ(lines[1], "AC-EF-HIKL");
     EXPECT_DOUBLE_EQ(w.vect[2], -0.5);
 
-    ASSERT_EQ(save_ali_files(w.m, w.v1, w.sd, d.path("OUT.ALI"), d.path("SIX.ALI"), w.text, w.nams,
-                             w.vect),
+    ASSERT_EQ(save_ali_files(copied_data_set(w.m, w.v1, w.sd, d.path("SIX.ALI"), w.text, w.nams,
+                                             w.vect),
+                             d.path("OUT.ALI")),
               0);
     win back({});
     for (int j : {0, 1, 2})
         back.m.marklin1[j] = 1;
-    fa = fb = fc = fv = 0;
-    ASSERT_EQ(load_ali_set(d.path("OUT.ALI"), back.v1, back.m, back.sd, back.action, back.text,
-                           back.nams, fa, fb, fc),
-              0);
+    fv = 0;
+    ASSERT_EQ(back.load(d.path("OUT.ALI")), 0);
     ASSERT_EQ(read_act_vect(back.m, back.vect, d.path("OUT.ACT"), fv), 0);
     ASSERT_EQ(back.v1.nstrf, 3);
     for (int i = 0; i < 3; ++i)

@@ -17,6 +17,7 @@
 #include "data/protein_set_files.h"
 #include "data_test_util.h"
 #include "platform/headless.h"
+#include "support/copied_data_set.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,8 @@ struct loaded {
         EXPECT_EQ(read_act_vect(m, vect, fixture("set6/SIX.ACT"), flag), 0);
     }
     int save(const std::string& name, bool replace = false, save_failure* why = nullptr) const {
-        return save_ali_files(m, v1, sd, name, src, text_ali, text_nams, vect, replace, why);
+        return save_ali_files(copied_data_set(m, v1, sd, src, text_ali, text_nams, vect), name,
+                              replace, why);
     }
 };
 

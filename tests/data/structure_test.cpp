@@ -1,7 +1,7 @@
 // Tests of the structure loader and its queries: real PDB cuts (1HPV, 1PGA with hydrogens),
 // files written here with the record types, alternate locations, insertion codes, models and
-// damaged lines real files hold, the 10000-atom limit, centring, the neighbourhood rules, the
-// one-protein alignment and the range dialog (headless).
+// damaged lines real files hold, the atom limit and its message, centring, the neighbourhood
+// rules, the one-protein alignment and the range dialog (headless).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,11 @@ std::string lines(const std::vector<std::string>& v, const char* eol = "\n")
 }
 
 struct structure_fixture : ::testing::Test {
-    void TearDown() override { free_3d_str(); }
+    void TearDown() override
+    {
+        free_3d_str();
+        structure_set_atom_limit(0);
+    }
 };
 
 double ca_dist(int r1, int r2)
@@ -331,6 +336,67 @@ TEST_F(structure, a_structure_of_30000_atoms_is_kept_whole)
     EXPECT_EQ(N_3str[9999], 1000); // atom 10000 of the file
     EXPECT_EQ(N_3str[30049], 3050); // the last atom
     EXPECT_NEAR(X_3str[30049] - X_3str[0], 30050 % 97 - 1, 1e-4);
+}
+
+// Over the atom limit (set small here) the first atoms are loaded and a message names the limit
+// and the atoms the file held; the count follows the atom filter and the residue range.
+TEST_F(structure, a_structure_over_the_atom_limit_says_so)
+{
+    std::vector<std::string> v;
+    for (int r = 1; r <= 4; ++r) // four residues of N, CA, C
+        for (const char* name : {" N  ", " CA ", " C  "})
+            v.push_back(atom_line(3 * r, name, ' ', "GLY", 'A', r, ' ', r, 2.0 * r, 0));
+    v.push_back(atom_line(99, " CA ", ' ', "GLY", 'A', 9, ' ', 50, 50, 50)); // a 13th atom
+    v.push_back("END");
+    v.push_back(atom_line(100, " CA ", ' ', "GLY", 'A', 10, ' ', 0, 0, 0)); // after END
+    temp_pdb f(lines(v));
+    structure_set_atom_limit(5);
+    const struct {
+        int flag, first, last;
+        int len;            // atoms loaded
+        const char* notice; // the message, empty when nothing is left out
+    } cases[] = {
+        {3, 0, 25000, 5,
+         "The structure holds 13 atoms; at most 5 can be loaded: the first 5 are kept."},
+        {1, 0, 25000, 5, ""}, // 5 CA atoms: exactly the limit
+        {3, 2, 3, 5,
+         "The structure holds 6 atoms; at most 5 can be loaded: the first 5 are kept."},
+        {3, 2, 2, 3, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice);
+        ASSERT_EQ(read_coord_range(f.path, c.flag, c.first, c.last), 0);
+        ASSERT_EQ(Len_3str, c.len);
+        EXPECT_EQ(structure_size_notice(), c.notice);
+    }
+    // The kept atoms are the first of the file, centred on themselves.
+    ASSERT_EQ(read_coord_range(f.path, 3, 0, 25000), 0);
+    EXPECT_EQ(N_3str[4], 2);
+    EXPECT_EQ(T_3str[4], ATOM_CA);
+    EXPECT_NEAR(X_3str[4] - X_3str[0], 1.0, 1e-6);
+    EXPECT_NEAR(X_3str[0] + X_3str[1] + X_3str[2] + X_3str[3] + X_3str[4], 0.0, 1e-5);
+
+    // Loaded from the menu, the message is shown in a box over the screen; the structure stays.
+    const std::string dump = f.path + ".screen";
+    headless_set_throw_on_out_of_keys(true);
+    headless_start("Enter dump:" + dump + " Enter");
+    EXPECT_EQ(read_coord_f(f.path, 3), 0);
+    headless_set_throw_on_out_of_keys(false);
+    std::ifstream in(dump);
+    const std::string screen((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    std::remove(dump.c_str());
+    EXPECT_NE(screen.find("The structure holds 13 atoms; at most 5 can be"), std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("loaded: the first 5 are kept."), std::string::npos) << screen;
+    EXPECT_EQ(Len_3str, 5);
+    structure_set_atom_limit(0);
+
+    // Under the limit nothing is said.
+    headless_start("Enter");
+    EXPECT_EQ(read_coord_f(f.path, 3), 0);
+    EXPECT_EQ(Len_3str, 13);
+    EXPECT_EQ(structure_size_notice(), "");
 }
 
 TEST_F(structure, directory_or_pipe_is_no_file)

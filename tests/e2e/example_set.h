@@ -141,9 +141,7 @@ struct analysis_set : ::testing::Test {
     // columns over the merged fragments, `amount` hypotheses kept.
     void load_marked(int n_loaded, bool with_scales, int amount) {
         def_nam_fun(nam_fun.data(), fun_no_p);
-        ASSERT_EQ(
-            load_ali_set(path_ali, v1, m, sd, action, ali, names, flag_ali, flag_act, flag_nams),
-            0);
+        ASSERT_EQ(load_ali_set(ds), 0);
         ASSERT_EQ(v1.nstrf, n_loaded);
         if (with_scales) {
             markbl scales;

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "support/lent_data_set.h"
 
 namespace {
 
@@ -104,9 +107,20 @@ TEST(motif_marking, sort_by_counts) {
     std::vector<double> action = {10, 11, 12, 13}, vect = {0, 1, 2, 3};
     const auto mat = identity();
     mark_motif(mat.data(), s.v1, s.m, s.ali.data(), "ACD", 3, s.counts.data());
+    auto trade = [&](data_set& ds) {
+        std::swap(ds.v1, s.v1);
+        std::swap(ds.m, s.m);
+        std::swap(ds.sd, sd);
+        ds.text_ali.swap(s.ali);
+        ds.action.swap(action);
+        ds.text_nams.swap(names);
+        ds.vect.swap(vect);
+        ds.num_motif.swap(s.counts);
+    };
+    auto sort = [](data_set& ds) { return sort_motif(ds); };
     // Counts 2, 0, 2, 0. Largest first, by the selection sort: P0, P2, then P1, P3.
     sd.flag_sort_de = 1;
-    EXPECT_EQ(sort_motif(s.v1, s.m, sd, s.ali, action, names, vect, s.counts), 0);
+    EXPECT_EQ(on_lent_data_set(trade, sort), 0);
     EXPECT_EQ(vect, (std::vector<double>{0, 2, 1, 3}));
     EXPECT_EQ(action, (std::vector<double>{10, 12, 11, 13}));
     EXPECT_EQ(s.row(1), "aXdacdWW");
@@ -116,6 +130,6 @@ TEST(motif_marking, sort_by_counts) {
     EXPECT_EQ(s.m.marklin[3], 2);
     // Smallest first: from 2, 2, 0, 0 the selection sort swaps position 2 forward, then 3.
     sd.flag_sort_de = 0;
-    EXPECT_EQ(sort_motif(s.v1, s.m, sd, s.ali, action, names, vect, s.counts), 0);
+    EXPECT_EQ(on_lent_data_set(trade, sort), 0);
     EXPECT_EQ(vect, (std::vector<double>{1, 3, 0, 2}));
 }

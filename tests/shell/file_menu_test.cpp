@@ -115,13 +115,12 @@ void keys(const std::string& script) {
 // A loaded set as the protein window leaves it: proteins 1, 4 and 5 of SIX in group 1.
 void load_six(world& w) {
     w.copy_six();
-    w.s.path_ali = w.path("SIX.ACT");
     for (int j : {0, 3, 4})
         w.s.m.marklin1[j] = 1;
     ASSERT_EQ(read_act_vect(w.s.m, w.s.vect, w.path("SIX.ACT"), w.s.flag_vect), 0);
-    ASSERT_EQ(load_ali_set(w.path("SIX.ALI"), w.s.v1, w.s.m, w.s.sd, w.s.action, w.s.text_ali,
-                           w.s.text_nams, w.s.flag_ali, w.s.flag_act, w.s.flag_nams),
-              0);
+    w.s.path_ali = w.path("SIX.ALI");
+    ASSERT_EQ(load_ali_set(w.s), 0);
+    w.s.path_ali = w.path("SIX.ACT");
     w.s.flag_seq = 1;
 }
 

@@ -95,6 +95,21 @@ TEST(screen_primitives, puttextlin_cuts_and_pads) {
     EXPECT_TRUE(attrs_are(10, 3, 5, 0x4F));
 }
 
+// The hint line: row 25 blanked in 143 on 15 (attribute (143 + 16 x 15) mod 256 = 0x7F), key
+// names in 132 on 15 (0x74, red on light grey), their meanings in 128 on 15 (0x70, black).
+TEST(screen_primitives, hint_line_blanks_row_25_and_writes_keys_and_meanings) {
+    start("");
+    fulwind(1, 24, 80, 25, 'x', 7, 0);
+    static const key_hint hints[] = {{2, 3, "F1", true}, {4, 8, "-Help", false}};
+    draw_hint_line(hints);
+    EXPECT_EQ(cells_text(1, 25, 10), " F1-Help  ");
+    EXPECT_EQ(attr_at(1, 25), 0x7F);
+    EXPECT_TRUE(attrs_are(2, 25, 2, 0x74));
+    EXPECT_TRUE(attrs_are(4, 25, 5, 0x70));
+    EXPECT_TRUE(attrs_are(9, 25, 72, 0x7F));
+    EXPECT_EQ(cells_text(1, 24, 3), "xxx") << "only row 25 changes";
+}
+
 TEST(screen_primitives, ptxtcenr_centres_and_falls_back_to_column_one) {
     start("");
     fulwind(1, 1, 80, 4, '.', 7, 0);

@@ -130,7 +130,7 @@ TEST_F(Drawing, small_trace_pixel_for_pixel) {
     ASSERT_DOUBLE_EQ(high, double(3.8f));
 
     start_graphics();
-    plot_mol(20, 315, 300, 35, t, 3, look, low, high, 0.0);
+    plot_mol(mol_scale_of(20, 315, 300, 35, low, high, 0.0), t, 3, look);
     const Screen got = snapshot();
 
     // Painter's order: residue 10 (deepest) first: its disc, its number "10", then its bond to
@@ -153,7 +153,7 @@ TEST_F(Drawing, small_trace_pixel_for_pixel) {
     // No numbers with a step of 0; only the label pixels change.
     cleardevice();
     look.shag_raz = 0;
-    plot_mol(20, 315, 300, 35, t, 3, look, low, high, 0.0);
+    plot_mol(mol_scale_of(20, 315, 300, 35, low, high, 0.0), t, 3, look);
     const Screen plain = snapshot();
     int differ = 0;
     for (std::size_t i = 0; i < plain.size(); ++i)
@@ -183,7 +183,7 @@ TEST_F(Drawing, partners_in_front_are_drawn_after_the_disc) {
     start_graphics();
     // Range 0 .. 3 on 0..299 x 0..279 (100 pixels per A across): N (0,279), CA (150,279),
     // C (300,279): the bonds run along row 279 through the disc centre.
-    plot_mol(0, 279, 299, 0, t, 3, look, 0.0, 3.0, 0.0);
+    plot_mol(mol_scale_of(0, 279, 299, 0, 0.0, 3.0, 0.0), t, 3, look);
     EXPECT_EQ(getpixel(150 + 5, 279), 1) << "bond over the disc";
     EXPECT_EQ(getpixel(150 - 5, 279), 1);
     EXPECT_EQ(getpixel(150, 279 - 5), 14) << "disc ring of colour 62 off the bond";

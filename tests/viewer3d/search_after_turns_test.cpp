@@ -111,7 +111,7 @@ TEST(SearchAfterTurns, hundred_turns_change_no_value) {
         keys += std::string(turn[i % 6]) + " ";
     headless_start(keys + "F10");
     int site[64] = {5, 22}, len = 2;
-    ASSERT_EQ(plot_3d("", site, &len, 64, 1, 6.0, nullptr, 0, 0, 0, 0), 0);
+    ASSERT_EQ(plot_3d("", site, &len, 64, {1, 6.0}, {}, 0), 0);
     ASSERT_TRUE(view_X() && view_X()[0] != double(x0[0])) << "the view has turned";
 
     EXPECT_TRUE(same_bits(X_3str, x0));

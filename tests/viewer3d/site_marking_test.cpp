@@ -106,13 +106,13 @@ TEST_F(SiteMarking, viewer_start_and_collected_site) {
                                    {20, 0, 0, 4, 'A', ATOM_CA}}));
     const int site[2] = {4, 1};
     neig.assign(64, 2);
-    neig_start(neig.data(), 0, site, 2, 1, 4.0, nullptr, 0, 0, 0);
+    neig_start(neig.data(), 0, site, 2, {1, 4.0}, {});
     EXPECT_EQ(run_marks(neig), (std::vector<int>{1, 1, 2, 0, 1}));
     int out[8] = {};
     EXPECT_EQ(neig_collect(neig.data(), out, 8), 3);
     EXPECT_EQ((std::vector<int>(out, out + 3)), (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(neig_collect(neig.data(), out, 2), 2) << "at most the capacity";
-    neig_start(neig.data(), 2, site, 2, 1, 4.0, nullptr, 0, 0, 0);
+    neig_start(neig.data(), 2, site, 2, {1, 4.0}, {});
     EXPECT_EQ(run_marks(neig), (std::vector<int>{0, 0, 0, 0, 0})) << "simple marking starts empty";
 }
 

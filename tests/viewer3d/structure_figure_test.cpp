@@ -165,7 +165,7 @@ TEST_F(StructureFigureFiles, F7WritesThePairWhereTheProjectionPutsIt) {
     headless_start("F7 F7 F10");
     std::vector<int> site(10);
     int len = 0;
-    ASSERT_EQ(plot_3d("some/where/tiny.pdb", site.data(), &len, 10, 1, 0, nullptr, 0, 0, 0, 2), 0);
+    ASSERT_EQ(plot_3d("some/where/tiny.pdb", site.data(), &len, 10, {1, 0}, {}, 2), 0);
     for (const char* f : {"structure-1.svg", "structure-1.pdf", "structure-1.png",
                           "structure-2.svg", "structure-2.pdf", "structure-2.png"})
         EXPECT_TRUE(fs::exists(dir / f)) << f;

@@ -56,8 +56,8 @@ class Viewer : public ::testing::Test {
         headless_start(keys);
         int len = int(site.size());
         site.resize(200);
-        const int r = plot_3d("", site.data(), &len, 200, 1, radius, prof, len_pr, 1.0, 0.0,
-                              flag_pr);
+        const int r =
+            plot_3d("", site.data(), &len, 200, {1, radius}, {prof, len_pr, 1.0, 0.0}, flag_pr);
         site.resize(std::size_t(len));
         return r;
     }
@@ -292,7 +292,7 @@ TEST_F(Viewer, bars_of_each_mode_and_editor) {
         headless_start(c.keys);
         int len = 0;
         const double prof[3] = {0, 0, 0};
-        EXPECT_THROW(plot_3d("", nullptr, &len, 0, 1, 0.0, prof, 3, 1.0, 0.0, c.flag_pr),
+        EXPECT_THROW(plot_3d("", nullptr, &len, 0, {1, 0.0}, {prof, 3, 1.0, 0.0}, c.flag_pr),
                      HeadlessOutOfKeys);
         const std::vector<unsigned char> got(gfx_pixels(), gfx_pixels() + GFX_WIDTH * GFX_HEIGHT);
         cleardevice();
