@@ -124,19 +124,18 @@ int yrand_search_best(data_set& ds, const factor_code* fun_vect, unsigned num_fu
     }
     if (search_copy(ds, *work) != 0) return -2;
     int st = 0;
-    res_1& store = work->res;
     {
         const giving_back back{ds, *work};
         work->clc.amount = 1;
-        if (alloc_res1(store, work->clc) != 0) return -2;
-        store.n_stat = n_stat;
+        if (alloc_res1(work->res, work->clc) != 0) return -2;
+        work->res.n_stat = n_stat;
         st = calc_var_fact(*work, ds.action.data(), prop_rel.data(), fun_vect, num_fun_vect, n_stat,
                            1, ds.path_prog);
     }
     if (st < 0) return st;
 
-    if (store.r_numst > 0)
-        *best = n_stat == 1 && !store.r_tail.empty() ? store.r_tail[0] : store.st[0];
+    if (work->res.r_numst > 0)
+        *best = n_stat == 1 && !work->res.r_tail.empty() ? work->res.r_tail[0] : work->res.st[0];
     return 0;
 }
 
@@ -170,9 +169,7 @@ int y_randomise(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect
     }
     if (search_copy(ds, *work) != 0) return -2;
     const giving_back back{ds, *work};
-    res_1& store = work->res;
-    if (alloc_res1(store, c) != 0) return -2;
-    markbl* marks = &work->m;
+    if (alloc_res1(work->res, c) != 0) return -2;
     for (int i = 0; i < permutations; ++i) {
         try {
             yrand_shuffle(grouped, seed, i, perm);
@@ -183,17 +180,17 @@ int y_randomise(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect
             if (n_stat == 1)
                 act[grouped[j]] = ds.action[perm[j]];
             else
-                marks->marklin[grouped[j]] = ds.m.marklin[perm[j]];
-        store.n_stat = n_stat;
-        store.r_numst = 0;
+                work->m.marklin[grouped[j]] = ds.m.marklin[perm[j]];
+        work->res.n_stat = n_stat;
+        work->res.r_numst = 0;
         work->clc = c;
         const int st = calc_var_fact(*work, act.data(), prop_rel.data(), fun_vect, num_fun_vect,
                                      n_stat, 1, ds.path_prog);
         if (st == STAT_INTERRUPTED) break;
         if (st < 0) return st;
         double best = 1.0;
-        if (store.r_numst > 0)
-            best = n_stat == 1 && !store.r_tail.empty() ? store.r_tail[0] : store.st[0];
+        if (work->res.r_numst > 0)
+            best = n_stat == 1 && !work->res.r_tail.empty() ? work->res.r_tail[0] : work->res.st[0];
         out.best.push_back(best);
         ++out.done;
         if (best <= real) ++out.as_good;
