@@ -16,9 +16,13 @@
 // a fixed protein and factor count the significance and its tail are monotone in F, and the store
 // only gets better, so such a hypothesis could never enter. A thread's store that is full of
 // hypotheses with a significance of 1 and a tail of 0 (large sets, whose tails underflow) takes
-// nothing later in its walk at all: ties keep the enumeration order. The screen is trusted only
-// where its rounding is far below the margin (every Cholesky pivot of the correlations at least
-// SAFE_PIVOT, an unexplained share of at least SAFE_RESIDUAL); elsewhere it fits directly.
+// nothing later in its walk at all: ties keep the enumeration order. The screen compares its F
+// as it stands where its rounding is far below the margin (every pivot of the correlations at
+// least SAFE_PIVOT, an unexplained share of at least SAFE_RESIDUAL); where a pivot is smaller
+// (near-collinear factors) it compares the F of its R-square raised by a bound on that rounding,
+// which grows as the smallest pivot shrinks; elsewhere it fits directly. The known F values are
+// shared between the threads: an F that cannot enter one thread's full store cannot enter the
+// merged list either.
 // Hypotheses some protein of a group drops out of (a gap with "Gaps - exclude", an unusable
 // value) are fitted directly on the proteins that take part, as mult_reg does.
 //
