@@ -570,23 +570,14 @@ int m_anal_f_f_p(const proper& ppt, const uchar* nam_fun, std::vector<factor_cod
 }
 
 int m_anal_f_f(data_set& ds, int curfr) {
-    const markbl& m = ds.m;
-    const proper& ppt = ds.ppt;
-    const calc& clc = ds.clc;
-    const uchar* nam_fun = ds.nam_fun.data();
-    auto& fun_vect = ds.fun_vect;
-    auto& num_fun_vect = ds.num_fun_vect;
-    auto& flag_fun_vect = ds.flag_fun_vect;
-    const int* fun_no_p = ds.fun_no_p;
-    const int* color = ds.color;
-    if (flag_fun_vect == 0) {
+    if (ds.flag_fun_vect == 0) {
         prterr("  Undefind function or fragments.");
         return 0;
     }
     int funs[N_FUNCTIONS];
     int k1 = 0;
     for (int f = 0; f < N_FUNCTIONS; ++f)
-        if (clc.flag_fun[f]) funs[k1++] = f;
+        if (ds.clc.flag_fun[f]) funs[k1++] = f;
     if (k1 == 0) {
         prterr("  Undefind functions.");
         return 0;
@@ -596,23 +587,24 @@ int m_anal_f_f(data_set& ds, int curfr) {
     std::vector<char> status;
     if (!take_list(labels, status, k1, W, 1)) return -2;
     char title[64];
-    if (clc.flag_fragm == 0)
+    if (ds.clc.flag_fragm == 0)
         std::snprintf(title, sizeof title, "Merge fragments");
     else
-        std::snprintf(title, sizeof title, "Fragment %2d pos%4d- %4d", curfr + 1, m.markcol1[curfr],
-                      m.markcol2[curfr]);
+        std::snprintf(title, sizeof title, "Fragment %2d pos%4d- %4d", curfr + 1,
+                      ds.m.markcol1[curfr], ds.m.markcol2[curfr]);
     int nwhite = 1;
     for (;;) {
         for (int i = 0; i < k1; ++i) {
             const int f = funs[i];
-            const bool on = is_no_p(fun_no_p, f)
-                                ? list_has(fun_vect, num_fun_vect, make_code(curfr, f, PR_NONE))
-                                : list_has_fun(fun_vect, num_fun_vect, curfr, f);
+            const bool on =
+                is_no_p(ds.fun_no_p, f)
+                    ? list_has(ds.fun_vect, ds.num_fun_vect, make_code(curfr, f, PR_NONE))
+                    : list_has_fun(ds.fun_vect, ds.num_fun_vect, curfr, f);
             labels.replace(static_cast<std::size_t>(i) * W, W,
-                           fit(fun_name(nam_fun, f) + (on ? "On " : "Off"), W));
+                           fit(fun_name(ds.nam_fun.data(), f) + (on ? "On " : "Off"), W));
         }
         int nkey = 0;
-        const menu_layout layout{{labels, k1, W, status.data()}, 28, 8, 71, 20, color};
+        const menu_layout layout{{labels, k1, W, status.data()}, 28, 8, 71, 20, ds.color};
         const int key = list_pass(layout, nwhite, nkey, title, {KEY_ALT_A});
         if (key < 0) return key;
         switch (key) {
@@ -631,28 +623,29 @@ int m_anal_f_f(data_set& ds, int curfr) {
                 try {
                     for (int i = 0; i < k1; ++i) {
                         const int f = funs[i];
-                        if (is_no_p(fun_no_p, f))
+                        if (is_no_p(ds.fun_no_p, f))
                             codes.push_back(make_code(curfr, f, PR_NONE));
                         else
-                            for (int p = 0; p < ppt.nsprt; ++p)
+                            for (int p = 0; p < ds.ppt.nsprt; ++p)
                                 codes.push_back(make_code(curfr, f, p));
                     }
                 } catch (const std::bad_alloc&) {
                     return -2;
                 }
-                const int st = all_codes(fun_vect, num_fun_vect, codes);
+                const int st = all_codes(ds.fun_vect, ds.num_fun_vect, codes);
                 if (st < 0) return st;
                 break;
             }
             case KEY_ENTER: {
                 const int f = funs[nkey];
                 int st;
-                if (is_no_p(fun_no_p, f)) {
-                    st = toggle_code(fun_vect, num_fun_vect, make_code(curfr, f, PR_NONE));
+                if (is_no_p(ds.fun_no_p, f)) {
+                    st = toggle_code(ds.fun_vect, ds.num_fun_vect, make_code(curfr, f, PR_NONE));
                 } else {
                     screen_keeper scr;
                     if (!scr.ok) return -2;
-                    st = m_anal_f_f_p(ppt, nam_fun, fun_vect, num_fun_vect, curfr, f, color);
+                    st = m_anal_f_f_p(ds.ppt, ds.nam_fun.data(), ds.fun_vect, ds.num_fun_vect,
+                                      curfr, f, ds.color);
                 }
                 if (st < 0) return st;
                 break;
@@ -664,22 +657,16 @@ int m_anal_f_f(data_set& ds, int curfr) {
 }
 
 int m_anal_f(data_set& ds) {
-    const markbl& m = ds.m;
-    const calc& clc = ds.clc;
-    auto& fun_vect = ds.fun_vect;
-    auto& num_fun_vect = ds.num_fun_vect;
-    auto& flag_fun_vect = ds.flag_fun_vect;
-    const int* color = ds.color;
-    if (m.nmcol == 1 && m.cmcolm[0] == 0) {
+    if (ds.m.nmcol == 1 && ds.m.cmcolm[0] == 0) {
         prterr("The fragment was not defind");
         return 0;
     }
-    if (flag_fun_vect == 0) {
+    if (ds.flag_fun_vect == 0) {
         prterr("The functions or property was not defind");
         return 0;
     }
-    if (clc.flag_fragm == 0) {
-        if (!slot_usable(m, 0)) {
+    if (ds.clc.flag_fragm == 0) {
+        if (!slot_usable(ds.m, 0)) {
             prterr("The fragments 1 was not defind");
             return 0;
         }
@@ -687,10 +674,10 @@ int m_anal_f(data_set& ds) {
         if (!scr.ok) return -2;
         return m_anal_f_f(ds, 0);
     }
-    const int nmcol = std::clamp(m.nmcol, 0, MAX_FRAGMENTS);
+    const int nmcol = std::clamp(ds.m.nmcol, 0, MAX_FRAGMENTS);
     bool any = false;
     for (int i = 0; i < nmcol; ++i)
-        any = any || slot_usable(m, i);
+        any = any || slot_usable(ds.m, i);
     // A list in which every item is disabled would offer nothing: refused as an empty mark.
     if (!any) {
         prterr("The fragment was not defind");
@@ -705,10 +692,10 @@ int m_anal_f(data_set& ds) {
     for (;;) {
         for (int i = 0; i < nmcol; ++i) {
             char item[64];
-            if (slot_usable(m, i)) {
-                const bool on = list_has_fr(fun_vect, num_fun_vect, i);
+            if (slot_usable(ds.m, i)) {
+                const bool on = list_has_fr(ds.fun_vect, ds.num_fun_vect, i);
                 std::snprintf(item, sizeof item, "Fragmen %2d pos.%4d -%4d      %s", i + 1,
-                              m.markcol1[i], m.markcol2[i], on ? "On " : "Off");
+                              ds.m.markcol1[i], ds.m.markcol2[i], on ? "On " : "Off");
                 status[i] = 1;
             } else {
                 std::snprintf(item, sizeof item, "Fragmen %2d pos.   undefind  ", i + 1);
@@ -717,7 +704,7 @@ int m_anal_f(data_set& ds) {
             labels.replace(static_cast<std::size_t>(i) * W, W, fit(item, W));
         }
         int nkey = 0;
-        const menu_layout layout{{labels, nmcol, W, status.data()}, 36, 5, 73, 15, color};
+        const menu_layout layout{{labels, nmcol, W, status.data()}, 36, 5, 73, 15, ds.color};
         const int key = list_pass(layout, nwhite, nkey, "");
         if (key < 0) return key;
         switch (key) {
@@ -740,13 +727,11 @@ int m_anal_f(data_set& ds) {
 }
 
 int m_anal_mod(data_set& ds) {
-    const std::string& path_prog = ds.path_prog;
-    const int* color = ds.color;
     const anal_args a = anal_args_of(ds);
     int item = 0;
     const int key = submenu(
         {"Multiple regression analysis", "Discriminant analysis       ", "Cross groups variation"},
-        8, 11, HELP_TOPIC_STRUCT_ACT, path_prog, color, &item);
+        8, 11, HELP_TOPIC_STRUCT_ACT, ds.path_prog, ds.color, &item);
     if (key != KEY_ENTER) return key == KEY_ESC ? 0 : key;
     switch (item) {
         case 0:
@@ -759,12 +744,10 @@ int m_anal_mod(data_set& ds) {
 }
 
 int m_anal_func(data_set& ds) {
-    const std::string& path_prog = ds.path_prog;
-    const int* color = ds.color;
     const anal_args a = anal_args_of(ds);
     int item = 0;
-    const int key = submenu({"Amino acid conservation"}, 8, 13, HELP_TOPIC_FUNC_CENTER, path_prog,
-                            color, &item);
+    const int key = submenu({"Amino acid conservation"}, 8, 13, HELP_TOPIC_FUNC_CENTER,
+                            ds.path_prog, ds.color, &item);
     if (key != KEY_ENTER) return key == KEY_ESC ? 0 : key;
     return word_anal(a, N_STAT_CONSERVATION, false);
 }
@@ -784,15 +767,6 @@ int proc_anal_mod(data_set& ds, int flg_stat) {
 }
 
 int men_analysis(data_set& ds) {
-    auto& m = ds.m;
-    const proper& ppt = ds.ppt;
-    auto& clc = ds.clc;
-    auto& res = ds.res;
-    auto& fun_vect = ds.fun_vect;
-    auto& num_fun_vect = ds.num_fun_vect;
-    auto& flag_fun_vect = ds.flag_fun_vect;
-    const std::string& path_prog = ds.path_prog;
-    const int* color = ds.color;
     std::string labels;
     std::vector<char> status;
     try {
@@ -802,16 +776,16 @@ int men_analysis(data_set& ds) {
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    const int pr = redef_fun(m, ppt, clc, fun_vect, num_fun_vect, flag_fun_vect);
+    const int pr = redef_fun(ds.m, ds.ppt, ds.clc, ds.fun_vect, ds.num_fun_vect, ds.flag_fun_vect);
     if (pr < 0) return pr;
 
-    const pulldown_layout layout{{labels, PULLDOWN_SLOTS, PULLDOWN_WIDTH, status.data()}, 37, 3,
-                                 color, color[0]};
+    const pulldown_layout layout{
+        {labels, PULLDOWN_SLOTS, PULLDOWN_WIDTH, status.data()}, 37, 3, ds.color, ds.color[0]};
     int nwhite = 1;
     for (;;) {
         for (int i : {1, 5, 7})
             status[i] = 2;
-        status[8] = status[9] = res.r_numst > 0 ? 1 : 0;
+        status[8] = status[9] = ds.res.r_numst > 0 ? 1 : 0;
         std::string keyword;
         int nkey = 0;
         notice_show();
@@ -826,7 +800,7 @@ int men_analysis(data_set& ds) {
                 return key;
             case KEY_F1:
                 nwhite = nkey + 1;
-                if (!help_in_prog_dir(path_prog, HELP_TOPIC_ANALYSIS)) return 0;
+                if (!help_in_prog_dir(ds.path_prog, HELP_TOPIC_ANALYSIS)) return 0;
                 continue;
             case KEY_ENTER:
                 break;
@@ -839,7 +813,7 @@ int men_analysis(data_set& ds) {
         int st = 0;
         switch (nkey) {
             case 0:
-                if (setdrivdir(path_prog) != 0) return 0;
+                if (setdrivdir(ds.path_prog) != 0) return 0;
                 st = m_anal_f(ds);
                 break;
             case 2:

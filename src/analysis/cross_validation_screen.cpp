@@ -44,13 +44,8 @@ validation_settings& validation_setup() {
 
 int res_hypothesis_values(const res_1& res, int h, const hypothesis_data& d,
                           std::vector<double>& mat, std::vector<uchar>& part) {
-    const uchar* text_ali = d.in.text_ali;
-    const uchar* text_3str = d.in.text_3str;
     const int nstr = d.in.nstr;
     const int ncol = d.in.ncol;
-    const proper& ppt = d.in.ppt;
-    const markbl& mb = d.in.mb;
-    const calc& clc = d.in.clc;
     if (!is_regression(res.n_stat) && !is_discriminant(res.n_stat)) return 1;
     if (h < 0 || h >= res.r_numst || nstr < 1) return 1;
     const std::size_t base = static_cast<std::size_t>(h) * SLOTS;
@@ -59,15 +54,15 @@ int res_hypothesis_values(const res_1& res, int h, const hypothesis_data& d,
     const int nw = std::clamp(res.r_numfr[h], 0, SLOTS);
     if (nf < 1) return 1;
 
-    calc c = clc;
+    calc c = d.in.clc;
     c.flag_fragm = res.r_fragm;
     factor_code codes[SLOTS];
     for (int i = 0; i < nf; ++i)
         codes[i] = res.r_fact[base + i];
     int markcl1[MAX_FRAGMENTS], markcl2[MAX_FRAGMENTS], ind_fr[MAX_FRAGMENTS];
     for (int s = 0; s < MAX_FRAGMENTS; ++s) {
-        markcl1[s] = mb.markcol1[s];
-        markcl2[s] = mb.markcol2[s];
+        markcl1[s] = d.in.mb.markcol1[s];
+        markcl2[s] = d.in.mb.markcol2[s];
     }
     int numfr = 0;
     if (res.r_fragm == 0) {
@@ -88,7 +83,7 @@ int res_hypothesis_values(const res_1& res, int h, const hypothesis_data& d,
             markcl1[fr] = res.r_fr1[base + i];
             markcl2[fr] = res.r_fr2[base + i];
         }
-        numfr = act_fragm(codes, nf, mb, c, ind_fr);
+        numfr = act_fragm(codes, nf, d.in.mb, c, ind_fr);
     }
     try {
         mat.assign(static_cast<std::size_t>(nf) * nstr, 0.0);
@@ -102,20 +97,19 @@ int res_hypothesis_values(const res_1& res, int h, const hypothesis_data& d,
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    const factor_inputs in{text_ali, text_3str, nstr, ncol, ppt, mb, c};
+    const factor_inputs in{d.in.text_ali, d.in.text_3str, nstr, ncol, d.in.ppt, d.in.mb, c};
     const int st =
         calc_mat_val(codes, nf, in, {markcl1, markcl2, numfr, ind_fr}, mat.data(), gap.data());
     if (st < 0) return st;
     for (int p = 0; p < nstr; ++p)
-        part[p] = group_of(mb, p) != 0 && (gap[p] == 0 || (gap[p] == 1 && clc.flag_gaps == 1));
+        part[p] =
+            group_of(d.in.mb, p) != 0 && (gap[p] == 0 || (gap[p] == 1 && d.in.clc.flag_gaps == 1));
     return 0;
 }
 
 int res_cross_validate(const res_1& res, int h, const hypothesis_data& d, int folds,
                        std::uint64_t seed, hyp_check& out) {
-    const double* action = d.action;
     const int nstr = d.in.nstr;
-    const markbl& mb = d.in.mb;
     out = hyp_check{};
     std::vector<double> mat;
     std::vector<uchar> part;
@@ -141,8 +135,8 @@ int res_cross_validate(const res_1& res, int h, const hypothesis_data& d, int fo
         if (!part[p]) continue;
         for (int i = 0; i < k; ++i)
             x[static_cast<std::size_t>(i) * n + o] = mat[static_cast<std::size_t>(i) * nstr + p];
-        y[o] = action[p];
-        grp[o] = group_of(mb, p);
+        y[o] = d.action[p];
+        grp[o] = group_of(d.in.mb, p);
         ++o;
     }
     const double* X[SLOTS];
@@ -302,25 +296,16 @@ int write_report(const res_1& res, const screen_state& s, std::string& path_res,
 } // namespace
 
 int res_validation_screen(data_set& ds) {
-    const res_1& res = ds.res;
-    const double* action = ds.action.data();
-    const uchar* text_ali = ds.text_ali.data();
-    const uchar* text_3str = ds.text_3str.data();
     const int nstr = ds.v1.nstrf;
     const int ncol = ds.v1.colf;
-    const proper& ppt = ds.ppt;
-    const markbl& mb = ds.m;
-    const calc& clc = ds.clc;
-    std::string& path_res = ds.path_res;
-    const std::string& path_prog = ds.path_prog;
-    const int* color_sn = ds.color_sn;
-    if (!is_regression(res.n_stat) && !is_discriminant(res.n_stat)) return 0;
+    if (!is_regression(ds.res.n_stat) && !is_discriminant(ds.res.n_stat)) return 0;
     screen_state s;
-    int st = compute_all(res, action, text_ali, text_3str, nstr, ncol, ppt, mb, clc, s);
+    int st = compute_all(ds.res, ds.action.data(), ds.text_ali.data(), ds.text_3str.data(), nstr,
+                         ncol, ds.ppt, ds.m, ds.clc, s);
     if (st < 0) return st;
     const int rows = static_cast<int>(s.lines.size());
     for (;;) {
-        draw(res, s);
+        draw(ds.res, s);
         const int key = blackskr();
         if (key < 0) return key;
         switch (key) {
@@ -328,21 +313,22 @@ int res_validation_screen(data_set& ds) {
             case KEY_ENTER:
                 return 0;
             case KEY_F1:
-                setdrivdir(path_prog);
+                setdrivdir(ds.path_prog);
                 help_run(HELP_TOPIC_VALIDATION);
                 break;
             case KEY_F2:
-                st = write_report(res, s, path_res, color_sn);
+                st = write_report(ds.res, s, ds.path_res, ds.color_sn);
                 if (st < 0) return st;
                 break;
             case KEY_F5:
             case KEY_F6: {
-                if (!is_regression(res.n_stat)) break;
+                if (!is_regression(ds.res.n_stat)) break;
                 validation_settings& set = validation_setup();
                 static constexpr count_entry folds{2, "0123456789 ", " Folds:", 2, 400,
                                                    "Folds: from 2 to the number of proteins"};
                 if (!enter_count_or_seed(key, folds, set.folds, set.seed)) break;
-                st = compute_all(res, action, text_ali, text_3str, nstr, ncol, ppt, mb, clc, s);
+                st = compute_all(ds.res, ds.action.data(), ds.text_ali.data(), ds.text_3str.data(),
+                                 nstr, ncol, ds.ppt, ds.m, ds.clc, s);
                 if (st < 0) return st;
                 break;
             }

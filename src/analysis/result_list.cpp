@@ -207,13 +207,7 @@ int m_anal_write_r(std::FILE* f, const res_1& res, const proper& ppt, const ucha
 }
 
 int m_anal_save_r(data_set& ds) {
-    const proper& ppt = ds.ppt;
-    const res_1& res = ds.res;
-    const uchar* nam_fun = ds.nam_fun.data();
-    const int* color_sn = ds.color_sn;
-    std::string& path_res = ds.path_res;
-    const uchar* motifs = ds.motifs.data();
-    const int st = setdrivdir(path_res);
+    const int st = setdrivdir(ds.path_res);
     if (st != 0) return st;
 
     std::vector<std::uint8_t> screen;
@@ -224,12 +218,12 @@ int m_anal_save_r(data_set& ds) {
         return 0;
     }
     std::FILE* f = nullptr;
-    const int r = report_open(screen.data(), path_res, color_sn, f);
+    const int r = report_open(screen.data(), ds.path_res, ds.color_sn, f);
     if (f == nullptr) return r;
-    m_anal_write_r(f, res, ppt, nam_fun, motifs);
-    if (report_close(f, path_res) != 0) return 0;
+    m_anal_write_r(f, ds.res, ds.ppt, ds.nam_fun.data(), ds.motifs.data());
+    if (report_close(f, ds.path_res) != 0) return 0;
     mark_saved(UNSAVED_RESULTS);
-    switch (res.n_stat) {
+    switch (ds.res.n_stat) {
         case 1:
         case 2:
         case 3:
@@ -363,31 +357,13 @@ int put_old_fun(const markbl& m, const proper& ppt, const calc& clc,
 }
 
 int m_anal_view(data_set& ds) {
-    auto& v1 = ds.v1;
-    auto& mb = ds.m;
-    const proper& ppt = ds.ppt;
-    auto& clc = ds.clc;
-    auto& res = ds.res;
-    const uchar* nam_fun = ds.nam_fun.data();
-    uchar* text_ali = ds.text_ali.data();
-    const double* action = ds.action.data();
-    const uchar* text_3str = ds.text_3str.data();
-    auto& fun_vect = ds.fun_vect;
-    auto& num_fun_vect = ds.num_fun_vect;
-    auto& flag_fun_vect = ds.flag_fun_vect;
-    std::string& path_res = ds.path_res;
-    const std::string& path_prog = ds.path_prog;
-    uchar* motifs = ds.motifs.data();
-    int* num_motif = ds.num_motif.data();
-    const int* color = ds.color;
-    const int* color_sn = ds.color_sn;
-    const int count = std::clamp(res.r_numst, 0, static_cast<int>(res.st.size()));
+    const int count = std::clamp(ds.res.r_numst, 0, static_cast<int>(ds.res.st.size()));
     std::string f_name;
     std::vector<char> status;
     try {
         f_name.reserve(static_cast<std::size_t>(count) * 70);
         for (int k = 0; k < count; ++k)
-            f_name += m_anal_item(res, k, motifs);
+            f_name += m_anal_item(ds.res, k, ds.motifs.data());
         status.assign(static_cast<std::size_t>(count) + 1, 1);
     } catch (const std::bad_alloc&) {
         return -2;
@@ -401,33 +377,35 @@ int m_anal_view(data_set& ds) {
 
     int nwhite = 1;
     for (;;) {
-        draw_list_window(res);
+        draw_list_window(ds.res);
         if (compact) puttextlin(6, 74, 7, 14, 7, model_header());
         std::string keyword;
         int nkey = 0;
-        const menu_layout layout{{f_name, rows, 70, status.data()}, 5, 8, 75, 17, color};
+        const menu_layout layout{{f_name, rows, 70, status.data()}, 5, 8, 75, 17, ds.color};
         const int key =
             menu(keyword, layout, nwhite, nkey, {KEY_F4, KEY_ALT_V, KEY_ALT_M, KEY_ALT_Y});
         if (key < 0) return key;
         nwhite = nkey + 1;
         if (compact && nkey >= 0 && nkey < static_cast<int>(shown.size())) nkey = shown[nkey];
         if (key == KEY_ALT_M) {
-            if (res.n_stat != 1 && res.n_stat != 50) continue;
+            if (ds.res.n_stat != 1 && ds.res.n_stat != 50) continue;
             std::vector<int> model_of;
             std::string items;
             std::vector<int> reps;
-            const int st = compact ? 0
-                                   : res_models(res,
-                                                hypothesis_data{action, text_ali, text_3str,
-                                                                v1.nstrf, v1.colf, ppt, mb, clc},
-                                                model_of);
+            const int st = compact
+                               ? 0
+                               : res_models(ds.res,
+                                            hypothesis_data{ds.action.data(), ds.text_ali.data(),
+                                                            ds.text_3str.data(), ds.v1.nstrf,
+                                                            ds.v1.colf, ds.ppt, ds.m, ds.clc},
+                                            model_of);
             if (st < 0) return st;
             try {
                 for (int k = 0; k < count; ++k)
                     if (compact) {
-                        items += m_anal_item(res, k);
+                        items += m_anal_item(ds.res, k);
                     } else if (model_of[k] == k) {
-                        items += model_item(res, model_of, k, nam_fun, ppt);
+                        items += model_item(ds.res, model_of, k, ds.nam_fun.data(), ds.ppt);
                         reps.push_back(k);
                     }
             } catch (const std::bad_alloc&) {
@@ -443,107 +421,110 @@ int m_anal_view(data_set& ds) {
         if (key == KEY_ESC) return 0;
         if (key == KEY_LEFT || key == KEY_RIGHT) return key;
         if (key == KEY_F1) {
-            setdrivdir(path_prog);
+            setdrivdir(ds.path_prog);
             help_run(HELP_TOPIC_RES_VIEW);
             continue;
         }
         if (key == KEY_ENTER) {
             if (nkey < 0 || nkey >= count) return 0;
-            if (res.n_stat == N_STAT_MOTIFS) {
+            if (ds.res.n_stat == N_STAT_MOTIFS) {
                 std::string pep;
-                view_pep(nkey, res, motifs, pep);
-                return set_motif(v1, mb, text_ali, path_prog, pep.c_str(),
-                                 static_cast<int>(pep.size()), num_motif, color_sn);
+                view_pep(nkey, ds.res, ds.motifs.data(), pep);
+                return set_motif(ds.v1, ds.m, ds.text_ali.data(), ds.path_prog, pep.c_str(),
+                                 static_cast<int>(pep.size()), ds.num_motif.data(), ds.color_sn);
             }
-            if (!is_window_store(res.n_stat)) return 0;
-            res_set_marks(v1, mb, res, nkey);
-            if (!is_factor_store(res.n_stat)) return 0;
-            if (res.r_fragm == 0) clc.flag_fragm = 0;
-            int st = redef_fun(mb, ppt, clc, fun_vect, num_fun_vect, flag_fun_vect);
+            if (!is_window_store(ds.res.n_stat)) return 0;
+            res_set_marks(ds.v1, ds.m, ds.res, nkey);
+            if (!is_factor_store(ds.res.n_stat)) return 0;
+            if (ds.res.r_fragm == 0) ds.clc.flag_fragm = 0;
+            int st =
+                redef_fun(ds.m, ds.ppt, ds.clc, ds.fun_vect, ds.num_fun_vect, ds.flag_fun_vect);
             if (st < 0) return st;
-            if (flag_fun_vect != 0)
-                st = put_fun_vect(mb, ppt, clc, res, nkey, fun_vect, num_fun_vect);
+            if (ds.flag_fun_vect != 0)
+                st = put_fun_vect(ds.m, ds.ppt, ds.clc, ds.res, nkey, ds.fun_vect, ds.num_fun_vect);
             return st;
         }
         if (key == KEY_F4) {
             std::string text;
             try {
                 std::vector<std::string> motif_texts;
-                if (res.n_stat == N_STAT_MOTIFS)
+                if (ds.res.n_stat == N_STAT_MOTIFS)
                     for (int k = 0; k < count; ++k) {
                         std::string pep;
-                        view_pep(k, res, motifs, pep);
+                        view_pep(k, ds.res, ds.motifs.data(), pep);
                         motif_texts.push_back(pep);
                     }
-                text = result_list_csv(res, ppt, nam_fun, motif_texts);
+                text = result_list_csv(ds.res, ds.ppt, ds.nam_fun.data(), motif_texts);
             } catch (const std::bad_alloc&) {
                 return -2;
             }
-            const int st = csv_save(text, path_res, color_sn);
+            const int st = csv_save(text, ds.path_res, ds.color_sn);
             if (st < -1) return st;
             continue;
         }
         if (key == KEY_F3) {
             if (nkey < 0 || nkey >= count) continue;
             // Motif results carry no windows; their detailed analysis does nothing.
-            if (!is_window_store(res.n_stat)) continue;
+            if (!is_window_store(ds.res.n_stat)) continue;
             saved_setup saved;
             std::vector<std::uint8_t> screen;
             try {
-                if (flag_fun_vect != 0) saved.fun_vect = fun_vect;
+                if (ds.flag_fun_vect != 0) saved.fun_vect = ds.fun_vect;
                 screen.assign(static_cast<std::size_t>(SCREEN_COLS) * SCREEN_ROWS * 2, 0);
             } catch (const std::bad_alloc&) {
                 return -2;
             }
-            saved.num_fun_vect = num_fun_vect;
-            saved.flag_fun_vect = flag_fun_vect;
-            save_setup(saved, mb, clc);
+            saved.num_fun_vect = ds.num_fun_vect;
+            saved.flag_fun_vect = ds.flag_fun_vect;
+            save_setup(saved, ds.m, ds.clc);
 
-            clc.min_fr = v1.colf;
-            clc.max_fr = v1.colf;
-            clc.min_n_fact = res.r_numfact[nkey];
-            clc.max_n_fact = res.r_numfact[nkey];
+            ds.clc.min_fr = ds.v1.colf;
+            ds.clc.max_fr = ds.v1.colf;
+            ds.clc.min_n_fact = ds.res.r_numfact[nkey];
+            ds.clc.max_n_fact = ds.res.r_numfact[nkey];
             // The hypothesis is analysed again in the mode it was found in.
-            if (is_factor_store(res.n_stat)) clc.flag_fragm = res.r_fragm;
-            res_set_marks(v1, mb, res, nkey);
-            if (flag_fun_vect != 0) {
-                int st = redef_fun(mb, ppt, clc, fun_vect, num_fun_vect, flag_fun_vect);
+            if (is_factor_store(ds.res.n_stat)) ds.clc.flag_fragm = ds.res.r_fragm;
+            res_set_marks(ds.v1, ds.m, ds.res, nkey);
+            if (ds.flag_fun_vect != 0) {
+                int st =
+                    redef_fun(ds.m, ds.ppt, ds.clc, ds.fun_vect, ds.num_fun_vect, ds.flag_fun_vect);
                 if (st < 0) {
                     // No memory for the pruned list: put everything back and stay in the list.
-                    restore_setup(saved, mb, clc);
+                    restore_setup(saved, ds.m, ds.clc);
                     if (saved.flag_fun_vect != 0)
-                        put_old_fun(mb, ppt, clc, fun_vect, num_fun_vect, flag_fun_vect,
-                                    saved.fun_vect, saved.num_fun_vect);
+                        put_old_fun(ds.m, ds.ppt, ds.clc, ds.fun_vect, ds.num_fun_vect,
+                                    ds.flag_fun_vect, saved.fun_vect, saved.num_fun_vect);
                     continue;
                 }
-                if (flag_fun_vect != 0) {
-                    st = put_fun_vect(mb, ppt, clc, res, nkey, fun_vect, num_fun_vect);
+                if (ds.flag_fun_vect != 0) {
+                    st = put_fun_vect(ds.m, ds.ppt, ds.clc, ds.res, nkey, ds.fun_vect,
+                                      ds.num_fun_vect);
                     if (st < 0) return st;
                 }
             }
             scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
-            int st = proc_anal_mod(ds, res.n_stat);
+            int st = proc_anal_mod(ds, ds.res.n_stat);
             scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
             if (st < 0) return st;
-            restore_setup(saved, mb, clc);
+            restore_setup(saved, ds.m, ds.clc);
             if (saved.flag_fun_vect != 0) {
-                st = put_old_fun(mb, ppt, clc, fun_vect, num_fun_vect, flag_fun_vect,
-                                 saved.fun_vect, saved.num_fun_vect);
+                st = put_old_fun(ds.m, ds.ppt, ds.clc, ds.fun_vect, ds.num_fun_vect,
+                                 ds.flag_fun_vect, saved.fun_vect, saved.num_fun_vect);
                 if (st < 0) return st;
             }
             continue;
         }
         if (key == KEY_ALT_Y || key == KEY_ALT_V) {
             // The y-randomisation or the cross-validation screen, with the list's screen kept.
-            const unsigned nfun = flag_fun_vect != 0
-                                      ? std::min<unsigned>(num_fun_vect,
-                                                           static_cast<unsigned>(fun_vect.size()))
-                                      : 0;
+            const unsigned nfun =
+                ds.flag_fun_vect != 0
+                    ? std::min<unsigned>(ds.num_fun_vect, static_cast<unsigned>(ds.fun_vect.size()))
+                    : 0;
             int st;
             {
                 screen_keeper keep;
                 if (!keep.ok) return -2;
-                st = key == KEY_ALT_Y ? yrand_screen(ds, fun_vect.data(), nfun)
+                st = key == KEY_ALT_Y ? yrand_screen(ds, ds.fun_vect.data(), nfun)
                                       : res_validation_screen(ds);
             }
             if (st < 0) return st;

@@ -16,9 +16,13 @@
 // a fixed protein and factor count the significance and its tail are monotone in F, and the store
 // only gets better, so such a hypothesis could never enter. A thread's store that is full of
 // hypotheses with a significance of 1 and a tail of 0 (large sets, whose tails underflow) takes
-// nothing later in its walk at all: ties keep the enumeration order. The screen is trusted only
-// where its rounding is far below the margin (every Cholesky pivot of the correlations at least
-// SAFE_PIVOT, an unexplained share of at least SAFE_RESIDUAL); elsewhere it fits directly.
+// nothing later in its walk at all: ties keep the enumeration order. The screen compares its F
+// as it stands where its rounding is far below the margin (every pivot of the correlations at
+// least SAFE_PIVOT, an unexplained share of at least SAFE_RESIDUAL); where a pivot is smaller
+// (near-collinear factors) it compares the F of its R-square raised by a bound on that rounding,
+// which grows as the smallest pivot shrinks; elsewhere it fits directly. The known F values are
+// shared between the threads: an F that cannot enter one thread's full store cannot enter the
+// merged list either.
 // Hypotheses some protein of a group drops out of (a gap with "Gaps - exclude", an unusable
 // value) are fitted directly on the proteins that take part, as mult_reg does.
 //
@@ -1289,6 +1293,11 @@ bool run_combo(worker& w, search& s, const combo& cb, bool poll, bool* interrupt
 struct run_pairs {
     const double* at[MAXK][MAXK];
     std::size_t step[MAXK][MAXK];
+    // The correlations differ from the direct fit's by at most er each (both sums of n products
+    // round within n ulps of the norms, in another order); a pivot formed from them after pivots
+    // of at least pmin moves by less than 4 k^2 er / pmin.
+    double er;
+    double f_scale; // (n - k - 1) (1 + F_MARGIN): F with the margin is r2 / (1 - r2) f_scale / k
 };
 
 // The screen of one hypothesis all of whose columns are usable, with the correlations of its
@@ -1300,12 +1309,11 @@ bool screen_keeps(const search& s, const worker& w, const run_pairs& c, std::siz
                   const std::size_t* id, int k_any) {
     const int k = K > 0 ? K : k_any;
     const int n = s.ng;
-    // The correlations differ from the direct fit's by at most er each (both sums of n products
-    // round within n ulps of the norms, in another order); a pivot formed from them after pivots
-    // of at least pmin moves by less than 4 k^2 er / pmin.
-    const double er = 2.0 * n * DBL_EPSILON / (1.0 - n * DBL_EPSILON);
+    const double er = c.er;
+    // The Cholesky factorization in the form L D L' (unit L): D holds the pivots, U[i][j] the
+    // products L[i][j] D[j]; R-square is y' D^-1 y with L y the correlations with the activities.
     double pmin = 1.0;
-    double L[MAXK][MAXK], z[MAXK];
+    double L[MAXK][MAXK], U[MAXK][MAXK], inv[MAXK], y[MAXK];
     double r2 = 0;
     bool trusted = true;
     for (int i = 0; i < k; ++i) {
@@ -1313,9 +1321,10 @@ bool screen_keeps(const search& s, const worker& w, const run_pairs& c, std::siz
         for (int j = 0; j < i; ++j) {
             double u = c.at[i][j][t * c.step[i][j]];
             for (int q = 0; q < j; ++q)
-                u -= L[i][q] * L[j][q];
-            L[i][j] = u / L[j][j];
-            diag -= L[i][j] * L[i][j];
+                u -= U[i][q] * L[j][q];
+            U[i][j] = u;
+            L[i][j] = u * inv[j];
+            diag -= L[i][j] * u;
         }
         if (!(diag >= SAFE_PIVOT)) {
             // Below REG_MIN_PIVOT by more than its rounding: the direct fit refuses the design.
@@ -1324,22 +1333,20 @@ bool screen_keeps(const search& s, const worker& w, const run_pairs& c, std::siz
             trusted = false;
         }
         pmin = std::min(pmin, diag);
-        L[i][i] = std::sqrt(diag);
+        inv[i] = 1.0 / diag;
         double u = s.ry[id[i]];
         for (int q = 0; q < i; ++q)
-            u -= L[i][q] * z[q];
-        z[i] = u / L[i][i];
-        r2 += z[i] * z[i];
+            u -= L[i][q] * y[q];
+        y[i] = u;
+        r2 += u * u * inv[i];
     }
     // Near-collinear factors (a pivot below SAFE_PIVOT): R-square is taken at its bound, raised
     // by NEAR_SINGULAR_BOUND times the rounding of a pivot, which grows as the smallest pivot
     // shrinks (the direct fit's rounding included).
     if (!trusted) r2 += NEAR_SINGULAR_BOUND * k * k * er / pmin;
-    if (1.0 - r2 >= SAFE_RESIDUAL) {
-        const double F = r2 / (1.0 - r2) * (n - k - 1) / k;
-        const double known = w.thr[static_cast<std::size_t>(n) * (MAXK + 1) + k];
-        if (F * (1.0 + F_MARGIN) < known) return false;
-    }
+    // F = r2 / (1 - r2) (n - k - 1) / k against the known F, without a division.
+    const double known = w.thr[static_cast<std::size_t>(n) * (MAXK + 1) + k];
+    if (1.0 - r2 >= SAFE_RESIDUAL && r2 * c.f_scale < known * k * (1.0 - r2)) return false;
     return true;
 }
 
@@ -1396,6 +1403,8 @@ bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* inte
         idstep[i] = s.merge || (last >= 0 && ws.fpos[i] == last) ? 1 : 0;
     }
     run_pairs rp;
+    rp.er = 2.0 * n * DBL_EPSILON / (1.0 - n * DBL_EPSILON);
+    rp.f_scale = (n - k - 1) * (1.0 + F_MARGIN);
     for (ws.h = 0; ws.h < cb.count;) {
         std::uint64_t len = std::min(run_len, cb.count - ws.h);
         const std::uint64_t pos0 = cb.base + ws.h;

@@ -112,7 +112,6 @@ struct giving_back {
 
 int yrand_search_best(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect, int n_stat,
                       double* best) {
-    const double* action = ds.action.data();
     *best = 1.0;
     if (!is_search(n_stat)) return 1;
     std::unique_ptr<data_set> work;
@@ -125,28 +124,24 @@ int yrand_search_best(data_set& ds, const factor_code* fun_vect, unsigned num_fu
     }
     if (search_copy(ds, *work) != 0) return -2;
     int st = 0;
-    res_1& store = work->res;
     {
         const giving_back back{ds, *work};
         work->clc.amount = 1;
-        if (alloc_res1(store, work->clc) != 0) return -2;
-        store.n_stat = n_stat;
-        st = calc_var_fact(*work, action, prop_rel.data(), fun_vect, num_fun_vect, n_stat, 1,
-                           ds.path_prog);
+        if (alloc_res1(work->res, work->clc) != 0) return -2;
+        work->res.n_stat = n_stat;
+        st = calc_var_fact(*work, ds.action.data(), prop_rel.data(), fun_vect, num_fun_vect, n_stat,
+                           1, ds.path_prog);
     }
     if (st < 0) return st;
 
-    if (store.r_numst > 0)
-        *best = n_stat == 1 && !store.r_tail.empty() ? store.r_tail[0] : store.st[0];
+    if (work->res.r_numst > 0)
+        *best = n_stat == 1 && !work->res.r_tail.empty() ? work->res.r_tail[0] : work->res.st[0];
     return 0;
 }
 
 int y_randomise(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect, int n_stat,
                 double real, int permutations, std::uint64_t seed, yrand_result& out) {
-    const double* action = ds.action.data();
     const int nstr = ds.v1.nstrf;
-    const markbl& m = ds.m;
-    const calc& clc = ds.clc;
     out = yrand_result{};
     out.n_stat = n_stat;
     out.requested = permutations;
@@ -155,12 +150,12 @@ int y_randomise(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect
     if (!is_search(n_stat)) return 1;
     std::vector<int> grouped, perm;
     std::vector<double> act, prop_rel;
-    calc c = clc;
+    calc c = ds.clc;
     c.amount = 1;
     try {
-        for (int p = 0; p < nstr && p < static_cast<int>(m.marklin.size()); ++p)
-            if (m.marklin[p] != 0) grouped.push_back(p);
-        act.assign(action, action + nstr);
+        for (int p = 0; p < nstr && p < static_cast<int>(ds.m.marklin.size()); ++p)
+            if (ds.m.marklin[p] != 0) grouped.push_back(p);
+        act.assign(ds.action.data(), ds.action.data() + nstr);
         prop_rel.assign(442, 0.0);
         out.best.reserve(static_cast<std::size_t>(std::max(permutations, 0)));
     } catch (const std::bad_alloc&) {
@@ -174,9 +169,7 @@ int y_randomise(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect
     }
     if (search_copy(ds, *work) != 0) return -2;
     const giving_back back{ds, *work};
-    res_1& store = work->res;
-    if (alloc_res1(store, c) != 0) return -2;
-    markbl* marks = &work->m;
+    if (alloc_res1(work->res, c) != 0) return -2;
     for (int i = 0; i < permutations; ++i) {
         try {
             yrand_shuffle(grouped, seed, i, perm);
@@ -185,19 +178,19 @@ int y_randomise(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect
         }
         for (std::size_t j = 0; j < grouped.size(); ++j)
             if (n_stat == 1)
-                act[grouped[j]] = action[perm[j]];
+                act[grouped[j]] = ds.action[perm[j]];
             else
-                marks->marklin[grouped[j]] = m.marklin[perm[j]];
-        store.n_stat = n_stat;
-        store.r_numst = 0;
+                work->m.marklin[grouped[j]] = ds.m.marklin[perm[j]];
+        work->res.n_stat = n_stat;
+        work->res.r_numst = 0;
         work->clc = c;
         const int st = calc_var_fact(*work, act.data(), prop_rel.data(), fun_vect, num_fun_vect,
                                      n_stat, 1, ds.path_prog);
         if (st == STAT_INTERRUPTED) break;
         if (st < 0) return st;
         double best = 1.0;
-        if (store.r_numst > 0)
-            best = n_stat == 1 && !store.r_tail.empty() ? store.r_tail[0] : store.st[0];
+        if (work->res.r_numst > 0)
+            best = n_stat == 1 && !work->res.r_tail.empty() ? work->res.r_tail[0] : work->res.st[0];
         out.best.push_back(best);
         ++out.done;
         if (best <= real) ++out.as_good;
@@ -366,11 +359,7 @@ std::string yrand_report_text(const yrand_result& r) {
 }
 
 int yrand_screen(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vect) {
-    const res_1& res = ds.res;
-    const int* color_sn = ds.color_sn;
-    std::string& path_res = ds.path_res;
-    const std::string& path_prog = ds.path_prog;
-    if (!is_search(res.n_stat) || res.r_numst < 1) return 0;
+    if (!is_search(ds.res.n_stat) || ds.res.r_numst < 1) return 0;
     if (num_fun_vect == 0) {
         prterr("The function or property was not defind");
         return 0;
@@ -381,11 +370,11 @@ int yrand_screen(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vec
     yrand_result r;
     auto run = [&]() {
         pr_wait("  WAIT !!! \n\r Y-randomisation.");
-        int st = yrand_search_best(ds, fun_vect, num_fun_vect, res.n_stat, &real);
+        int st = yrand_search_best(ds, fun_vect, num_fun_vect, ds.res.n_stat, &real);
         if (st == STAT_INTERRUPTED) return 0;
         if (st < 0) return st;
         const yrand_settings& s = yrand_setup();
-        return y_randomise(ds, fun_vect, num_fun_vect, res.n_stat, real, s.permutations, s.seed,
+        return y_randomise(ds, fun_vect, num_fun_vect, ds.res.n_stat, real, s.permutations, s.seed,
                            r);
     };
     int st = run();
@@ -399,11 +388,11 @@ int yrand_screen(data_set& ds, const factor_code* fun_vect, unsigned num_fun_vec
             case KEY_ENTER:
                 return 0;
             case KEY_F1:
-                setdrivdir(path_prog);
+                setdrivdir(ds.path_prog);
                 help_run(HELP_TOPIC_Y_RANDOMISATION);
                 break;
             case KEY_F2:
-                st = write_report(r, path_res, color_sn);
+                st = write_report(r, ds.path_res, ds.color_sn);
                 if (st < 0) return st;
                 break;
             case KEY_F3:

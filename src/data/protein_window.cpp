@@ -341,22 +341,8 @@ void ctrl_alt_key(int key, markbl& mr) {
     }
 }
 
-struct window_data {
-    data_set& ds; // the records below are its members
-    const std::string& path_prog;
-    std::vector<uchar>& text;
-    redtxt1& s;
-    markbl& mr;
-    seq_dat& sd;
-    proper& ppt;
-    std::vector<uchar>& text_nams;
-    std::vector<double>& vect;
-    std::vector<double>& action;
-    std::vector<int>& num_motif;
-};
-
 // Alt+S: the sort menu over a saved screen, which is put back before the redraw.
-void sort_menu(window_data& d) {
+void sort_menu(data_set& ds) {
     std::vector<std::uint8_t> save;
     try {
         save.assign(static_cast<std::size_t>(SCREEN_COLS) * SCREEN_ROWS * 2, 0);
@@ -364,46 +350,44 @@ void sort_menu(window_data& d) {
         return;
     }
     scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, save.data());
-    m_anal_sort(d.ds, MENU_COLOURS); // its result, a failure included, leaves the window as it is
+    m_anal_sort(ds, MENU_COLOURS); // its result, a failure included, leaves the window as it is
     scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, save.data());
 }
 
 // Sequence mode keys held with Alt alone.
-void alt_key(int key, window_data& d, window_state& w) {
-    redtxt1& s = d.s;
-    markbl& mr = d.mr;
-    const int k = mr.curmcol - 1;
+void alt_key(int key, data_set& ds, window_state& w) {
+    const int k = ds.m.curmcol - 1;
     const bool slot_ok = k >= 0 && k < MAX_FRAGMENTS;
     switch (key) {
         case KEY_ALT_B:
             if (!slot_ok) return;
-            mr.markcol1[k] = s.col + s.poscrx;
-            mr.mposcrx[k] = s.poscrx;
-            mr.cmcolm[k] = 1;
+            ds.m.markcol1[k] = ds.v1.col + ds.v1.poscrx;
+            ds.m.mposcrx[k] = ds.v1.poscrx;
+            ds.m.cmcolm[k] = 1;
             return;
         case KEY_ALT_E:
-            if (slot_ok) mr.markcol2[k] = s.col + s.poscrx;
+            if (slot_ok) ds.m.markcol2[k] = ds.v1.col + ds.v1.poscrx;
             return;
         case KEY_ALT_C:
-            for (int i = 0; i < mr.nmcol && i < MAX_FRAGMENTS; ++i)
-                mr.cmcolm[i] = 0;
-            mr.curmcol = 1;
-            mr.nmcol = 1;
+            for (int i = 0; i < ds.m.nmcol && i < MAX_FRAGMENTS; ++i)
+                ds.m.cmcolm[i] = 0;
+            ds.m.curmcol = 1;
+            ds.m.nmcol = 1;
             return;
         case KEY_ALT_S:
-            sort_menu(d);
+            sort_menu(ds);
             return;
         case KEY_ALT_D:
             w.flag_dats = 1;
-            if (d.sd.flag_dat) printbar022();
+            if (ds.sd.flag_dat) printbar022();
             return;
         case KEY_ALT_N:
-            d.sd.flag_curs = 1;
-            if (d.sd.flag_nseq) printbar012();
+            ds.sd.flag_curs = 1;
+            if (ds.sd.flag_nseq) printbar012();
             return;
         default:
             if (key >= KEY_ALT_1 && key <= KEY_ALT_8 && key_char(key) == 0)
-                defmarkc(key_scan(key) - key_scan(KEY_ALT_1) + 1, mr, s);
+                defmarkc(key_scan(key) - key_scan(KEY_ALT_1) + 1, ds.m, ds.v1);
             return;
     }
 }
@@ -430,8 +414,7 @@ void ctrl_key(int key, redtxt1& s) {
 }
 
 // Sequence mode keys without Alt or Ctrl. Returns 283 to leave the window, else 0.
-int plain_key(int key, window_data& d) {
-    redtxt1& s = d.s;
+int plain_key(int key, data_set& ds) {
     switch (key) {
         case KEY_ESC:
         case KEY_F10:
@@ -440,71 +423,72 @@ int plain_key(int key, window_data& d) {
             help_run(HELP_TOPIC_PROTEIN_WINDOW);
             return 0;
         case KEY_ENTER: {
-            const int i = s.line + s.poscry - 1;
-            if (i >= 0 && i < s.nstrf && static_cast<std::size_t>(i) < d.mr.marklin.size())
-                d.mr.marklin[i] = d.mr.marklin[i] == d.mr.curmlin ? 0 : d.mr.curmlin;
-            move_down(s);
+            const int i = ds.v1.line + ds.v1.poscry - 1;
+            if (i >= 0 && i < ds.v1.nstrf && static_cast<std::size_t>(i) < ds.m.marklin.size())
+                ds.m.marklin[i] = ds.m.marklin[i] == ds.m.curmlin ? 0 : ds.m.curmlin;
+            move_down(ds.v1);
             return 0;
         }
         case KEY_BACKSPACE:
             return 0;
         case KEY_F7: {
             int curcol1 = 0;
-            std::vector<uchar> before = d.text;
-            searth_F7(s, d.text, d.path_prog, &curcol1, width_of(s));
-            if (before.size() == d.text.size())
-                record_bytes(EDIT_ALIGNMENT, 0, std::move(before), d.text.data());
+            std::vector<uchar> before = ds.text_ali;
+            searth_F7(ds.v1, ds.text_ali, ds.path_prog, &curcol1, width_of(ds.v1));
+            if (before.size() == ds.text_ali.size())
+                record_bytes(EDIT_ALIGNMENT, 0, std::move(before), ds.text_ali.data());
             return 0;
         }
         case KEY_F8: {
-            std::vector<uchar> before = d.text;
-            chan_reg_F8(s, d.text);
+            std::vector<uchar> before = ds.text_ali;
+            chan_reg_F8(ds.v1, ds.text_ali);
             mark_unsaved(UNSAVED_PROTEINS);
-            record_bytes(EDIT_ALIGNMENT, 0, std::move(before), d.text.data());
+            record_bytes(EDIT_ALIGNMENT, 0, std::move(before), ds.text_ali.data());
             return 0;
         }
         case KEY_F9: {
-            for (std::size_t i = 0; i < d.num_motif.size(); ++i)
-                d.num_motif[i] = 0;
-            std::vector<uchar> before = d.text;
-            chan_reg_F9(s, d.text);
+            for (std::size_t i = 0; i < ds.num_motif.size(); ++i)
+                ds.num_motif[i] = 0;
+            std::vector<uchar> before = ds.text_ali;
+            chan_reg_F9(ds.v1, ds.text_ali);
             mark_unsaved(UNSAVED_PROTEINS);
-            record_bytes(EDIT_ALIGNMENT, 0, std::move(before), d.text.data());
+            record_bytes(EDIT_ALIGNMENT, 0, std::move(before), ds.text_ali.data());
             return 0;
         }
         case KEY_UP:
-            move_up(s);
+            move_up(ds.v1);
             return 0;
         case KEY_DOWN:
-            move_down(s);
+            move_down(ds.v1);
             return 0;
         case KEY_LEFT:
-            move_left(s);
+            move_left(ds.v1);
             return 0;
         case KEY_RIGHT:
-            move_right(s, width_of(s));
+            move_right(ds.v1, width_of(ds.v1));
             return 0;
         case KEY_HOME:
-            move_home(s);
+            move_home(ds.v1);
             return 0;
         case KEY_END:
-            move_end(s);
+            move_end(ds.v1);
             return 0;
         case KEY_PGUP:
-            move_pgup(s);
+            move_pgup(ds.v1);
             return 0;
         case KEY_PGDN:
-            move_pgdn(s);
+            move_pgdn(ds.v1);
             return 0;
         default:
             // A residue edit; the line end takes no character.
-            if (s.col + s.poscrx == s.colf || !cursor_on_text(s, d.text)) return 0;
-            const std::size_t at = cursor_byte(s);
-            const uchar was = d.text[at];
-            if (edit_ali(key, d.text.data() + at)) {
+            if (ds.v1.col + ds.v1.poscrx == ds.v1.colf || !cursor_on_text(ds.v1, ds.text_ali))
+                return 0;
+            const std::size_t at = cursor_byte(ds.v1);
+            const uchar was = ds.text_ali[at];
+            if (edit_ali(key, ds.text_ali.data() + at)) {
                 mark_unsaved(UNSAVED_PROTEINS);
-                record_bytes(EDIT_ALIGNMENT, at, std::vector<uchar>{was}, d.text.data() + at);
-                move_right(s, width_of(s));
+                record_bytes(EDIT_ALIGNMENT, at, std::vector<uchar>{was}, ds.text_ali.data() + at);
+                move_right(ds.v1, width_of(ds.v1));
             }
             return 0;
     }
@@ -514,35 +498,34 @@ int plain_key(int key, window_data& d) {
 // the name or activity column mode is left as Esc leaves it. In the name column the cursor goes
 // to that protein's row, and in the name column mode also to the clicked character; in the
 // group digit or the activity column to that protein's row. A click on no protein does nothing.
-void click_key(window_data& d, window_state& w, bool name_mode, bool activity_mode) {
-    redtxt1& s = d.s;
-    seq_dat& sd = d.sd;
+void click_key(data_set& ds, window_state& w, bool name_mode, bool activity_mode) {
     int col = 0, row = 0;
     if (!kbd_click_cell(col, row)) return;
-    const int k = row - s.t + 1;
-    if (k < 1 || k > filled_rows(s)) return;
-    if (col >= s.l && col <= s.r) {
-        const int x = col - s.l + 1;
-        if (x > column_limit(s, width_of(s))) return;
-        s.poscry = k;
-        s.poscrx = x;
-        if (name_mode) sd.flag_curs = 0;
+    const int k = row - ds.v1.t + 1;
+    if (k < 1 || k > filled_rows(ds.v1)) return;
+    if (col >= ds.v1.l && col <= ds.v1.r) {
+        const int x = col - ds.v1.l + 1;
+        if (x > column_limit(ds.v1, width_of(ds.v1))) return;
+        ds.v1.poscry = k;
+        ds.v1.poscrx = x;
+        if (name_mode) ds.sd.flag_curs = 0;
         if (activity_mode) w.flag_dats = 0;
-        if (name_mode || activity_mode) printbar002(sd);
+        if (name_mode || activity_mode) printbar002(ds.sd);
         return;
     }
-    if (sd.flag_nseq == 1 && col >= sd.ls && col <= sd.rs) {
-        s.poscry = k;
+    if (ds.sd.flag_nseq == 1 && col >= ds.sd.ls && col <= ds.sd.rs) {
+        ds.v1.poscry = k;
         if (name_mode) {
-            const int width = sd.rs - sd.ls + 1;
-            const int left = sd.colf - sd.cols;
+            const int width = ds.sd.rs - ds.sd.ls + 1;
+            const int left = ds.sd.colf - ds.sd.cols;
             const int limit = width < left ? width : left;
-            const int x = col - sd.ls + 1;
+            const int x = col - ds.sd.ls + 1;
             w.poscrx_n = x < limit ? x : (limit > 0 ? limit : 1);
         }
         return;
     }
-    if (col == s.l - 2 || (sd.flag_dat == 1 && col >= sd.ld && col <= sd.rd)) s.poscry = k;
+    if (col == ds.v1.l - 2 || (ds.sd.flag_dat == 1 && col >= ds.sd.ld && col <= ds.sd.rd))
+        ds.v1.poscry = k;
 }
 
 } // namespace
@@ -689,42 +672,31 @@ int chan_reg_F9(const redtxt1& s, std::vector<uchar>& text) {
 }
 
 int redrab2(data_set& ds, std::vector<uchar>& exps, std::vector<uchar>& st) {
-    const std::string& path_prog = ds.path_prog;
-    auto& text = ds.text_ali;
-    auto& s = ds.v1;
-    auto& mr = ds.m;
-    auto& sd = ds.sd;
-    auto& ppt = ds.ppt;
-    auto& text_nams = ds.text_nams;
-    auto& vect = ds.vect;
-    auto& action = ds.action;
-    auto& num_motif = ds.num_motif;
-    window_data d{ds, path_prog, text, s, mr, sd, ppt, text_nams, vect, action, num_motif};
     window_state w;
     history = edit_history{};
-    keep_cursor_inside(s);
-    printbar2(s, mr, ppt, text, 0);
-    printbar002(sd);
+    keep_cursor_inside(ds.v1);
+    printbar2(ds.v1, ds.m, ds.ppt, ds.text_ali, 0);
+    printbar002(ds.sd);
     scr_cursor_visible(true);
     int result = KEY_ESC;
     for (bool redraw = true;;) {
         if (redraw) {
-            const int r = prred2(s, text, mr, exps, st, sd, text_nams, vect);
+            const int r = prred2(ds.v1, ds.text_ali, ds.m, exps, st, ds.sd, ds.text_nams, ds.vect);
             if (r < 0) {
                 result = r;
                 break;
             }
         }
         redraw = true;
-        printbar2(s, mr, ppt, text, 'A');
-        const bool name_mode = sd.flag_curs == 1 && sd.flag_nseq == 1;
-        const bool activity_mode = !name_mode && sd.flag_dat == 1 && w.flag_dats == 1;
+        printbar2(ds.v1, ds.m, ds.ppt, ds.text_ali, 'A');
+        const bool name_mode = ds.sd.flag_curs == 1 && ds.sd.flag_nseq == 1;
+        const bool activity_mode = !name_mode && ds.sd.flag_dat == 1 && w.flag_dats == 1;
         if (name_mode)
-            place_cursor(sd.ls + w.poscrx_n - 1, s.t + s.poscry - 1);
+            place_cursor(ds.sd.ls + w.poscrx_n - 1, ds.v1.t + ds.v1.poscry - 1);
         else if (activity_mode)
-            place_cursor(sd.ld, s.t + s.poscry - 1);
+            place_cursor(ds.sd.ld, ds.v1.t + ds.v1.poscry - 1);
         else
-            place_cursor(s.l + s.poscrx - 1, s.t + s.poscry - 1);
+            place_cursor(ds.v1.l + ds.v1.poscrx - 1, ds.v1.t + ds.v1.poscry - 1);
 
         const int key = blackskr();
         if (key < 0) {
@@ -736,28 +708,28 @@ int redrab2(data_set& ds, std::vector<uchar>& exps, std::vector<uchar>& st) {
         const bool alt = b[4] != 0, ctrl = b[5] != 0;
 
         if (key == KEY_CODE_CLICK) {
-            click_key(d, w, name_mode, activity_mode);
+            click_key(ds, w, name_mode, activity_mode);
         } else if (alt && !ctrl && (key == KEY_ALT_Z || key == KEY_ALT_Y)) {
-            const int r = key == KEY_ALT_Z ? edit_undo(history, text, text_nams, vect)
-                                           : edit_redo(history, text, text_nams, vect);
+            const int r = key == KEY_ALT_Z ? edit_undo(history, ds.text_ali, ds.text_nams, ds.vect)
+                                           : edit_redo(history, ds.text_ali, ds.text_nams, ds.vect);
             if (r > 0)
                 mark_unsaved(UNSAVED_PROTEINS);
             else if (r == 0)
                 plat_bell(); // nothing to undo or redo
         } else if (name_mode) {
-            redraw = name_mode_key(key, s, sd, text_nams, w) != 0;
+            redraw = name_mode_key(key, ds.v1, ds.sd, ds.text_nams, w) != 0;
         } else if (activity_mode) {
-            redraw = activity_mode_key(key, s, sd, vect, w) != 0;
+            redraw = activity_mode_key(key, ds.v1, ds.sd, ds.vect, w) != 0;
         } else if (alt && ctrl) {
-            ctrl_alt_key(key, mr);
+            ctrl_alt_key(key, ds.m);
         } else if (alt) {
-            alt_key(key, d, w);
+            alt_key(key, ds, w);
         } else if (ctrl) {
-            ctrl_key(key, s);
-        } else if (plain_key(key, d) == KEY_ESC) {
+            ctrl_key(key, ds.v1);
+        } else if (plain_key(key, ds) == KEY_ESC) {
             break;
         }
-        keep_cursor_inside(s);
+        keep_cursor_inside(ds.v1);
     }
     scr_cursor_visible(false);
     return result;

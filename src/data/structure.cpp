@@ -605,19 +605,7 @@ int read_neg(const void*, int filter, double radius, int pos_buf, int* neg_buf, 
 
 int read_seq_from_3d(data_set& ds)
 {
-    const std::string& path = ds.path_3str;
-    redtxt1& v1 = ds.v1;
-    markbl& mr = ds.m;
-    seq_dat& sd = ds.sd;
-    std::vector<double>& action = ds.action;
-    std::vector<uchar>& text = ds.text_ali;
-    std::vector<uchar>& text_nams = ds.text_nams;
-    std::vector<double>& vect = ds.vect;
-    uchar& flag_ali = ds.flag_ali;
-    uchar& flag_act = ds.flag_act;
-    uchar& flag_nams = ds.flag_nams;
-    uchar& flag_vect = ds.flag_vect;
-    if (flag_ali || flag_act || flag_nams || flag_vect) return -1;
+    if (ds.flag_ali || ds.flag_act || ds.flag_nams || ds.flag_vect) return -1;
     if (!flag_3d_str()) return 0;
     int width = 0;
     bool any = false;
@@ -628,7 +616,7 @@ int read_seq_from_3d(data_set& ds)
     }
     if (!any || width < 1 || width > MAX_3D_WIDTH) return 0;
 
-    std::string base = path;
+    std::string base = ds.path_3str;
     size_t slash = base.find_last_of("/\\:");
     if (slash != std::string::npos) base.erase(0, slash + 1);
     size_t dot = base.find_last_of('.');
@@ -653,18 +641,18 @@ int read_seq_from_3d(data_set& ds)
     std::memcpy(names.data(), base.data(), base.size());
     names[base.size()] = 0;
 
-    v1.size = static_cast<unsigned>(width);
-    v1.colf = width;
-    v1.nstrf = 1;
-    sd.colf = 9;
-    sd.size = 9;
-    mr.marklin[0] = 1;
-    mr.marklin1[0] = 1;
-    mr.curmlin = 1;
-    text.swap(row);
-    text_nams.swap(names);
-    action.swap(act);
-    vect.swap(val);
-    flag_ali = flag_act = flag_nams = flag_vect = 1;
+    ds.v1.size = static_cast<unsigned>(width);
+    ds.v1.colf = width;
+    ds.v1.nstrf = 1;
+    ds.sd.colf = 9;
+    ds.sd.size = 9;
+    ds.m.marklin[0] = 1;
+    ds.m.marklin1[0] = 1;
+    ds.m.curmlin = 1;
+    ds.text_ali.swap(row);
+    ds.text_nams.swap(names);
+    ds.action.swap(act);
+    ds.vect.swap(val);
+    ds.flag_ali = ds.flag_act = ds.flag_nams = ds.flag_vect = 1;
     return 0;
 }

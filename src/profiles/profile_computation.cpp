@@ -253,20 +253,12 @@ int highest_group(const markbl& m, int nstr) {
 } // namespace
 
 int var_fr_prof(double* vect_prof, prof_count* norm, int n_stat, const prof_source& src) {
-    const double* action = src.action;
-    double* prop_rel = src.prop_rel;
-    const factor_code* v_fact = src.v_fact;
     const int n_fact = src.n_fact;
-    const uchar* text_ali = src.text_ali;
-    const uchar* text_3str = src.text_3str;
     int nstr = src.nstr;
     const int ncol = src.ncol;
-    const proper& ppt = src.ppt;
-    markbl& m = src.m;
-    calc& clc = src.clc;
     if (n_fact <= 0) return 0;
     if (nstr < 0) nstr = 0;
-    const int n_actfr = act_fragm(v_fact, n_fact, m, clc, s_ind_fr);
+    const int n_actfr = act_fragm(src.v_fact, n_fact, src.m, src.clc, s_ind_fr);
     search_size_clear_refusal();
     if (!factor_matrix_fits(n_fact, nstr)) return -2;
     if (!take_buffers(n_fact, nstr)) {
@@ -276,19 +268,20 @@ int var_fr_prof(double* vect_prof, prof_count* norm, int n_stat, const prof_sour
     std::fill_n(s_mat.begin(), 2 * static_cast<std::size_t>(n_fact) * nstr, 0.0);
     std::fill_n(s_markcl1, MAX_FRAGMENTS + 5, 0);
     std::fill_n(s_markcl2, MAX_FRAGMENTS + 5, 0);
-    std::copy(m.markcol1, m.markcol1 + MAX_FRAGMENTS, s_markcl1);
-    std::copy(m.markcol2, m.markcol2 + MAX_FRAGMENTS, s_markcl2);
+    std::copy(src.m.markcol1, src.m.markcol1 + MAX_FRAGMENTS, s_markcl1);
+    std::copy(src.m.markcol2, src.m.markcol2 + MAX_FRAGMENTS, s_markcl2);
 
     win_walk w;
-    if (!win_start(w, s_ind_fr, n_actfr, m, clc, s_markcl1, s_markcl2)) return 0;
-    const prof_inputs in{action, text_ali, text_3str, nstr, ncol, ppt, m, clc};
+    if (!win_start(w, s_ind_fr, n_actfr, src.m, src.clc, s_markcl1, s_markcl2)) return 0;
+    const prof_inputs in{src.action, src.text_ali, src.text_3str, nstr,
+                         ncol,       src.ppt,      src.m,         src.clc};
     const prof_window win{s_mat.data(), s_gap.data(), s_markcl1, s_markcl2, s_ind_fr, n_actfr};
-    const factor_inputs fin{text_ali, text_3str, nstr, ncol, ppt, m, clc};
+    const factor_inputs fin{src.text_ali, src.text_3str, nstr, ncol, src.ppt, src.m, src.clc};
     const fragment_windows fw{s_markcl1, s_markcl2, n_actfr, s_ind_fr};
     do {
-        int st = calc_mat_val(v_fact, n_fact, fin, fw, s_mat.data(), s_gap.data());
+        int st = calc_mat_val(src.v_fact, n_fact, fin, fw, s_mat.data(), s_gap.data());
         if (st < 0) return st;
-        st = stat_prof(vect_prof, norm, prop_rel, win, n_stat, in);
+        st = stat_prof(vect_prof, norm, src.prop_rel, win, n_stat, in);
         if (st < 0) return st;
     } while (win_next(w, s_markcl1, s_markcl2));
     return 0;
@@ -296,8 +289,6 @@ int var_fr_prof(double* vect_prof, prof_count* norm, int n_stat, const prof_sour
 
 int stat_prof(double* vect_prof, prof_count* norm, double* prop_rel, const prof_window& w,
               int n_stat, const prof_inputs& in) {
-    double* mat_val = w.mat_val;
-    uchar* flg_gap = w.flg_gap;
     const factor_inputs fin{in.text_ali, in.text_3str, in.nstr, in.ncolf, in.ppt, in.m, in.clc};
     const fragment_windows fw{w.markcl1, w.markcl2, w.n_actfr, w.ind_fr};
     if (stat_poll_interrupt()) return STAT_INTERRUPTED;
@@ -313,48 +304,39 @@ int stat_prof(double* vect_prof, prof_count* norm, double* prop_rel, const prof_
             return prof_fun_disp(vect_prof, norm, w, in);
         case PROF_CROSS_1D:
         case PROF_CROSS_3D:
-            st = n_stat == PROF_CROSS_1D ? calc_fun_nword(fin, fw, prop_rel, mat_val, flg_gap)
-                                         : calc_fun_nword_3str(fin, fw, prop_rel, mat_val, flg_gap);
+            st = n_stat == PROF_CROSS_1D
+                     ? calc_fun_nword(fin, fw, prop_rel, w.mat_val, w.flg_gap)
+                     : calc_fun_nword_3str(fin, fw, prop_rel, w.mat_val, w.flg_gap);
             if (st < 0) return st;
             return prof_word1(vect_prof, norm, w, in);
         case PROF_CURRENT_1D:
         case PROF_CURRENT_3D:
             st = n_stat == PROF_CURRENT_1D
-                     ? calc_fun_nword3(fin, fw, prop_rel, mat_val, flg_gap)
-                     : calc_fun_nword3_3str(fin, fw, prop_rel, mat_val, flg_gap);
+                     ? calc_fun_nword3(fin, fw, prop_rel, w.mat_val, w.flg_gap)
+                     : calc_fun_nword3_3str(fin, fw, prop_rel, w.mat_val, w.flg_gap);
             if (st < 0) return st;
             return prof_word3(vect_prof, norm, w, in);
         case PROF_SADC_1D:
-            st = calc_fun_anova_c(fin, fw, prop_rel, mat_val, flg_gap);
+            st = calc_fun_anova_c(fin, fw, prop_rel, w.mat_val, w.flg_gap);
             if (st < 0) return st;
             return prof_anova1(vect_prof, norm, w, in);
         case PROF_RESID_3D:
         case PROF_SADC_3D:
-            st = calc_fun_anova_3str(fin, fw, prop_rel, mat_val, flg_gap);
+            st = calc_fun_anova_3str(fin, fw, prop_rel, w.mat_val, w.flg_gap);
             if (st < 0) return st;
             if (n_stat == PROF_RESID_3D) return prof_mmaxr2_3str(vect_prof, norm, w, in);
             return prof_anova_3str(vect_prof, norm, w, in);
         case PROF_COORD_3D:
-            return calc_fun_coord_3str(fin, fw, prop_rel, mat_val, flg_gap, vect_prof, 0);
+            return calc_fun_coord_3str(fin, fw, prop_rel, w.mat_val, w.flg_gap, vect_prof, 0);
         case PROF_COORD_COUNT_3D:
-            return calc_fun_coord2_3str(fin, fw, prop_rel, mat_val, flg_gap, vect_prof, 0);
+            return calc_fun_coord2_3str(fin, fw, prop_rel, w.mat_val, w.flg_gap, vect_prof, 0);
         default:
             return 0;
     }
 }
 
 int prof_group_weights(std::vector<float>& U, const prof_source& src) {
-    const double* action = src.action;
-    double* prop_rel = src.prop_rel;
-    const factor_code* v_fact = src.v_fact;
-    const int n_fact = src.n_fact;
-    const uchar* text_ali = src.text_ali;
-    const uchar* text_3str = src.text_3str;
-    const int nstr = src.nstr;
     const int ncol = src.ncol;
-    const proper& ppt = src.ppt;
-    markbl& m = src.m;
-    calc& clc = src.clc;
     std::vector<prof_count> norm;
     std::vector<double> prof;
     try {
@@ -364,13 +346,11 @@ int prof_group_weights(std::vector<float>& U, const prof_source& src) {
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    const int G = highest_group(m, nstr);
+    const int G = highest_group(src.m, src.nstr);
     for (int g = 1; g <= G; ++g) {
-        m.curmlin = g;
+        src.m.curmlin = g;
         clear_profile(prof.data(), norm.data(), ncol);
-        const int st = var_fr_prof(prof.data(), norm.data(), PROF_CURRENT_3D,
-                                   prof_source{action, prop_rel, v_fact, n_fact, text_ali,
-                                               text_3str, nstr, ncol, ppt, m, clc});
+        const int st = var_fr_prof(prof.data(), norm.data(), PROF_CURRENT_3D, src);
         if (st < 0) return st;
         normalise(prof.data(), norm.data(), 0, ncol - 1);
         for (int c = 0; c < ncol; ++c)
@@ -384,20 +364,13 @@ int prof_group_weights(std::vector<float>& U, const prof_source& src) {
 
 int prof_build(double* vect_prof, int n_stat, const prof_source& src, const uchar* nam_fun,
                prof_graph& g) {
-    const double* action = src.action;
-    double* prop_rel = src.prop_rel;
-    const factor_code* v_fact = src.v_fact;
-    const int n_fact = src.n_fact;
-    const uchar* text_ali = src.text_ali;
-    const uchar* text_3str = src.text_3str;
-    const int nstr = src.nstr;
-    int ncol = src.ncol;
-    const proper& ppt = src.ppt;
-    markbl& m = src.m;
-    calc& clc = src.clc;
+    const int ncol = std::max(src.ncol, 0);
     g.npoint = g.ncurve = 0;
     std::memset(g.head, 0, sizeof g.head);
-    if (ncol < 0) ncol = 0;
+    // The window loops run over the source with its column count made no less than 0.
+    const prof_source at{src.action,   src.prop_rel,  src.v_fact, src.n_fact,
+                         src.text_ali, src.text_3str, src.nstr,   ncol,
+                         src.ppt,      src.m,         src.clc};
     std::vector<prof_count> norm;
     try {
         norm.assign(static_cast<std::size_t>(ncol) + 10, 0);
@@ -409,8 +382,9 @@ int prof_build(double* vect_prof, int n_stat, const prof_source& src, const ucha
         case PROF_MIN:
         case PROF_MAX:
         case PROF_DISPERSION:
-            return factor_profile(action, vect_prof, norm.data(), prop_rel, v_fact, n_fact,
-                                  text_ali, text_3str, nstr, ncol, n_stat, ppt, m, clc, nam_fun, g);
+            return factor_profile(src.action, vect_prof, norm.data(), src.prop_rel, src.v_fact,
+                                  src.n_fact, src.text_ali, src.text_3str, src.nstr, ncol, n_stat,
+                                  src.ppt, src.m, src.clc, nam_fun, g);
         case PROF_CROSS_1D:
         case PROF_CURRENT_1D:
         case PROF_SADC_1D:
@@ -421,29 +395,24 @@ int prof_build(double* vect_prof, int n_stat, const prof_source& src, const ucha
         case PROF_COORD_3D:
         case PROF_COORD_COUNT_3D: {
             clear_profile(vect_prof, norm.data(), ncol);
-            const int st = var_fr_prof(vect_prof, norm.data(), n_stat,
-                                       prof_source{action, prop_rel, v_fact, n_fact, text_ali,
-                                                   text_3str, nstr, ncol, ppt, m, clc});
+            const int st = var_fr_prof(vect_prof, norm.data(), n_stat, at);
             if (st == STAT_INTERRUPTED) return 0;
             if (st < 0) return st;
-            return word_graph(vect_prof, norm.data(), ncol, n_stat, false, m, clc, g);
+            return word_graph(vect_prof, norm.data(), ncol, n_stat, false, src.m, src.clc, g);
         }
         case PROF_NORM_CROSS_3D: {
             std::vector<float> U;
-            int st = prof_group_weights(U, prof_source{action, prop_rel, v_fact, n_fact, text_ali,
-                                                       text_3str, nstr, ncol, ppt, m, clc});
+            int st = prof_group_weights(U, at);
             if (st == STAT_INTERRUPTED) return 0;
             if (st < 0) return st;
             clear_profile(vect_prof, norm.data(), ncol);
-            st = var_fr_prof(vect_prof, norm.data(), PROF_CROSS_3D,
-                             prof_source{action, prop_rel, v_fact, n_fact, text_ali, text_3str,
-                                         nstr, ncol, ppt, m, clc});
+            st = var_fr_prof(vect_prof, norm.data(), PROF_CROSS_3D, at);
             if (st == STAT_INTERRUPTED) return 0;
             if (st < 0) return st;
             normalise(vect_prof, norm.data(), 0, ncol - 1);
             for (int c = 0; c < ncol; ++c)
                 vect_prof[c] = vect_prof[c] * U[c] * 100;
-            return word_graph(vect_prof, norm.data(), ncol, n_stat, true, m, clc, g);
+            return word_graph(vect_prof, norm.data(), ncol, n_stat, true, src.m, src.clc, g);
         }
         default:
             return 0;
@@ -452,23 +421,16 @@ int prof_build(double* vect_prof, int n_stat, const prof_source& src, const ucha
 
 int plot_prof(data_set& ds, double* vect_prof, double* prop_rel, uchar* flag_v_prof,
               const factor_code* v_fact, int n_fact, int n_stat, prof_graph* drawn) {
-    const double* action = ds.action.data();
-    const uchar* text_ali = ds.text_ali.data();
-    const uchar* text_3str = ds.text_3str.data();
-    const int nstr = ds.v1.nstrf;
-    const int ncol = ds.v1.colf;
-    const proper& ppt = ds.ppt;
-    markbl& m = ds.m;
-    calc& clc = ds.clc;
-    const uchar* nam_fun = ds.nam_fun.data();
     prof_graph g;
-    const int st = prof_build(
-        vect_prof, n_stat,
-        prof_source{action, prop_rel, v_fact, n_fact, text_ali, text_3str, nstr, ncol, ppt, m, clc},
-        nam_fun, g);
+    const int st =
+        prof_build(vect_prof, n_stat,
+                   prof_source{ds.action.data(), prop_rel, v_fact, n_fact, ds.text_ali.data(),
+                               ds.text_3str.data(), ds.v1.nstrf, ds.v1.colf, ds.ppt, ds.m, ds.clc},
+                   ds.nam_fun.data(), g);
     if (st < 0) return st;
     if (g.npoint <= 0) return 0;
-    const int r = graf_profile(g.curves.data(), g.xx.data(), g.npoint, g.ncurve, g.head, clc.coord);
+    const int r =
+        graf_profile(g.curves.data(), g.xx.data(), g.npoint, g.ncurve, g.head, ds.clc.coord);
     *flag_v_prof = 1;
     if (drawn != nullptr) *drawn = std::move(g);
     return r;

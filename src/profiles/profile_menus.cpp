@@ -231,21 +231,20 @@ std::string head_line(const prof_graph& g, int i) {
 // each curve (the profile, and for the physico-chemical ones its mean plus and minus one standard
 // deviation), written through the file chooser; the box names the file. -2 when memory runs out.
 int profile_to_csv(const prof_work& w, std::string& path_res, const int* color_sn) {
-    const prof_graph& g = w.graph;
-    if (w.flag_v_prof != 1 || g.npoint <= 0)
+    if (w.flag_v_prof != 1 || w.graph.npoint <= 0)
         return prterr("The profile was not calculated") < 0 ? -2 : 0;
-    std::string name = head_line(g, 2);
-    if (name.empty()) name = head_line(g, 0);
+    std::string name = head_line(w.graph, 2);
+    if (name.empty()) name = head_line(w.graph, 0);
     if (name.empty()) name = "profile";
     std::vector<std::string> names = {name, "mean + 1 SD", "mean - 1 SD"};
     std::vector<std::vector<double>> curves;
-    const std::size_t n = static_cast<std::size_t>(g.npoint);
-    for (std::size_t c = 0; c < static_cast<std::size_t>(g.ncurve); ++c)
-        curves.emplace_back(g.curves.begin() + c * n, g.curves.begin() + (c + 1) * n);
+    const std::size_t n = static_cast<std::size_t>(w.graph.npoint);
+    for (std::size_t c = 0; c < static_cast<std::size_t>(w.graph.ncurve); ++c)
+        curves.emplace_back(w.graph.curves.begin() + c * n, w.graph.curves.begin() + (c + 1) * n);
     names.resize(curves.size());
-    const int r =
-        csv_save(profile_csv(std::vector<double>(g.xx.begin(), g.xx.begin() + n), curves, names),
-                 path_res, color_sn);
+    const int r = csv_save(
+        profile_csv(std::vector<double>(w.graph.xx.begin(), w.graph.xx.begin() + n), curves, names),
+        path_res, color_sn);
     return r == -2 ? -2 : 0;
 }
 

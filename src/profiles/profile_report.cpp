@@ -258,50 +258,39 @@ int alphab_report(std::FILE* f, const markbl& m, const calc& clc, const redtxt1&
 
 int prof_report_write(std::FILE* f, const data_set& ds, const double* vect_prof,
                       const std::string& head1, const std::string& head2, int n_stat) {
-    const markbl& m = ds.m;
-    const proper& ppt = ds.ppt;
-    const calc& clc = ds.clc;
-    const redtxt1& v1 = ds.v1;
-    const seq_dat& sd = ds.sd;
-    const uchar* text_ali = ds.text_ali.data();
-    const uchar* nam_fun = ds.nam_fun.data();
-    const uchar* text_nams = ds.text_nams.data();
-    const factor_code* fun_vect = ds.fun_vect.data();
-    const unsigned num_fun_vect = ds.num_fun_vect;
     switch (n_stat) {
         case PROF_AVERAGE:
         case PROF_MIN:
         case PROF_MAX:
         case PROF_DISPERSION:
-            return phys_report(f, m, ppt, clc, v1, sd, text_ali, nam_fun, text_nams, fun_vect,
-                               num_fun_vect, vect_prof, n_stat);
+            return phys_report(f, ds.m, ds.ppt, ds.clc, ds.v1, ds.sd, ds.text_ali.data(),
+                               ds.nam_fun.data(), ds.text_nams.data(), ds.fun_vect.data(),
+                               ds.num_fun_vect, vect_prof, n_stat);
         default: {
             alphab_layout a;
             if (!alphab_layout_of(n_stat, a)) return 0;
-            return alphab_report(f, m, clc, v1, sd, text_ali, text_nams, vect_prof, head1, head2,
-                                 a);
+            return alphab_report(f, ds.m, ds.clc, ds.v1, ds.sd, ds.text_ali.data(),
+                                 ds.text_nams.data(), vect_prof, head1, head2, a);
         }
     }
 }
 
 int sav_prof(data_set& ds, std::uint8_t* bufscr, const double* vect_prof, const std::string& head1,
              const std::string& head2, int n_stat, uchar flag_v_prof, std::string& name_res) {
-    const int* color_sn = ds.color_sn;
-    std::string& path_res = ds.path_res;
     if (flag_v_prof == 0 || n_stat == 0) return 0;
-    const int d = setdrivdir(path_res);
+    const int d = setdrivdir(ds.path_res);
     if (d != 0) return d;
 
     scr_gettext(1, 1, SCREEN_COLS, SCREEN_ROWS, bufscr);
     int flgs = SN_RES;
     std::string ext = ".RES";
     name_res.clear();
-    const int r = snortali(bufscr, name_res, flgs, ext, color_sn);
+    const int r = snortali(bufscr, name_res, flgs, ext, ds.color_sn);
     scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, bufscr);
     if (r < 0) return r;
     std::string drive, dir;
     if (getdrivdir(drive, dir) != 0) return -1;
-    path_res = drive + dir;
+    ds.path_res = drive + dir;
     if (r != 0 || flgs != 0 || name_res.empty()) return 0; // nothing chosen
 
     // The report is collected in memory and appended whole: a failed write leaves the file as

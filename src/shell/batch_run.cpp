@@ -473,10 +473,9 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
         return 1;
     }
     data_set ds; // the search runs over it as over the program's own
-    markbl& m = ds.m;
     const int first = s.proteins.first > 0 ? s.proteins.first : 1;
     const int last = std::min(s.proteins.first > 0 ? s.proteins.second : lines, lines);
-    if (size_groups(m, lines) != 0) {
+    if (size_groups(ds.m, lines) != 0) {
         error = "not enough memory for the protein marks";
         return 1;
     }
@@ -485,51 +484,44 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
         for (const auto& gr : s.groups)
             if (gr.first.first <= j && j <= gr.first.second) g = gr.second;
         // Selection needs a group above 0; the protein's group comes after reading.
-        m.marklin1[j - 1] = g > 0 ? g : 1;
+        ds.m.marklin1[j - 1] = g > 0 ? g : 1;
     }
-    redtxt1& v1 = ds.v1;
-    std::vector<uchar>& text = ds.text_ali;
-    std::vector<double>& action = ds.action;
-    int st = sizali(v1, m, ali_path);
-    if (st == 0) st = readali(v1, m, text, ali_path);
+    int st = sizali(ds.v1, ds.m, ali_path);
+    if (st == 0) st = readali(ds.v1, ds.m, ds.text_ali, ali_path);
     if (st != 0) {
         error = ali_path + ": cannot be read (status " + std::to_string(st) + ")";
         return 1;
     }
-    st = readact(v1, m, action, act_path);
+    st = readact(ds.v1, ds.m, ds.action, act_path);
     if (st != 0) {
         error = act_path + ": cannot be read (status " + std::to_string(st) + ")";
         return 1;
     }
     // Groups as set, 0 included (read as selected, listed outside every group).
     int p = 0;
-    for (int j = first; j <= last && p < static_cast<int>(m.marklin.size()); ++j, ++p) {
+    for (int j = first; j <= last && p < static_cast<int>(ds.m.marklin.size()); ++j, ++p) {
         int g = s.groups.empty() ? 1 : 0;
         for (const auto& gr : s.groups)
             if (gr.first.first <= j && j <= gr.first.second) g = gr.second;
-        m.marklin[p] = g;
+        ds.m.marklin[p] = g;
     }
-    proper& ppt = ds.ppt;
-    if (load_scales(s, ppt, error) != 0) return 1;
-    m.nmcol = static_cast<int>(s.fragments.size());
+    if (load_scales(s, ds.ppt, error) != 0) return 1;
+    ds.m.nmcol = static_cast<int>(s.fragments.size());
     for (std::size_t i = 0; i < s.fragments.size(); ++i) {
-        m.cmcolm[i] = 1;
-        m.markcol1[i] = s.fragments[i].first;
-        m.markcol2[i] = s.fragments[i].second;
+        ds.m.cmcolm[i] = 1;
+        ds.m.markcol1[i] = s.fragments[i].first;
+        ds.m.markcol2[i] = s.fragments[i].second;
     }
-    calc& clc = ds.clc;
-    clc = settings_calc(s);
-    res_1& res = ds.res;
-    if (alloc_res1(res, clc) != 0) {
+    ds.clc = settings_calc(s);
+    if (alloc_res1(ds.res, ds.clc) != 0) {
         error = "not enough memory for the result store";
         return 1;
     }
-    res.n_stat = s.analysis;
-    res.r_numst = 0;
-    std::vector<uchar>& nam_fun = ds.nam_fun;
-    nam_fun.assign(NAM_FUN_SIZE, 0);
-    def_nam_fun(nam_fun.data(), ds.fun_no_p);
-    ds.text_nams.assign(static_cast<std::size_t>(v1.nstrf) * 8 + 8, ' ');
+    ds.res.n_stat = s.analysis;
+    ds.res.r_numst = 0;
+    ds.nam_fun.assign(NAM_FUN_SIZE, 0);
+    def_nam_fun(ds.nam_fun.data(), ds.fun_no_p);
+    ds.text_nams.assign(static_cast<std::size_t>(ds.v1.nstrf) * 8 + 8, ' ');
     std::vector<double> prop_rel(442, 0.0);
     ds.sd.colf = 8;
     ds.path_res = s.dir.empty() ? "." : s.dir;
@@ -537,7 +529,7 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
     search_engine_set_threads(s.threads);
     search_engine_set_shard(shard, shards);
     if (progress) search_engine_set_progress(stderr_progress);
-    st = calc_var_fact(ds, action.data(), prop_rel.data(), s.factors.data(),
+    st = calc_var_fact(ds, ds.action.data(), prop_rel.data(), s.factors.data(),
                        static_cast<unsigned>(s.factors.size()), s.analysis, 1, ds.path_prog);
     search_engine_set_progress(nullptr);
     search_engine_set_shard(0, 1);
@@ -551,7 +543,7 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
     std::uint64_t hypotheses = var_fr_count();
     if (progress && share == nullptr)
         std::fprintf(stderr, "%llu hypotheses evaluated, %d stored\n",
-                     static_cast<unsigned long long>(hypotheses), res.r_numst);
+                     static_cast<unsigned long long>(hypotheses), ds.res.r_numst);
     const bool plain = search_engine_last().threads == 0;
     if (share != nullptr) {
         // The plain enumeration ignores the shares: each process then holds the whole list,
@@ -568,13 +560,13 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
             for (std::size_t i = 0; i < all.size(); ++i)
                 if (read_offers(all[i], "process " + std::to_string(i), offers, merged, error) != 0)
                     return 1;
-            res.r_numst = 0;
-            search_engine_offer(offers, res, clc);
+            ds.res.r_numst = 0;
+            search_engine_offer(offers, ds.res, ds.clc);
             hypotheses = merged;
         }
         if (progress)
             std::fprintf(stderr, "%llu hypotheses evaluated in %zu processes, %d stored\n",
-                         static_cast<unsigned long long>(hypotheses), all.size(), res.r_numst);
+                         static_cast<unsigned long long>(hypotheses), all.size(), ds.res.r_numst);
     } else if (shards > 1) {
         if (plain) {
             error = "this search cannot be shared out (it runs the plain enumeration)";
@@ -588,13 +580,14 @@ int run_search(const batch_settings& s, int shard, int shards, const std::string
         }
         return 0;
     }
-    st = write_outputs(s, res, ppt, nam_fun.data(), hypotheses, error);
+    st = write_outputs(s, ds.res, ds.ppt, ds.nam_fun.data(), hypotheses, error);
     if (st != 0) return st;
-    if (s.yrandom > 0 && res.r_numst > 0) {
+    if (s.yrandom > 0 && ds.res.r_numst > 0) {
         // The shuffled searches, compared with the best of this one; their section follows the
         // list in the report (or goes to the standard output without one).
         yrand_result yr;
-        const double real = s.analysis == 1 && !res.r_tail.empty() ? res.r_tail[0] : res.st[0];
+        const double real =
+            s.analysis == 1 && !ds.res.r_tail.empty() ? ds.res.r_tail[0] : ds.res.st[0];
         st = y_randomise(ds, s.factors.data(), static_cast<unsigned>(s.factors.size()), s.analysis,
                          real, s.yrandom, s.yrandom_seed, yr);
         if (st < 0) {

@@ -96,31 +96,10 @@ bool readable(const std::string& path) {
     return true;
 }
 
-// The data set of the main loop, as the items need it.
+// What the items work on: the data set of the main loop and the screen under the pull-down.
 struct file_ctx {
-    redtxt1& v1;
-    markbl& m;
-    proper& ppt;
-    seq_dat& sd;
-    calc& clc;
-    std::vector<uchar>& text_ali;
-    std::vector<double>& action;
-    std::vector<uchar>& text_nams;
-    std::vector<double>& vect;
-    std::string& path_ali;
-    std::string& path_ppt;
-    std::string& path_res;
-    std::string& path_rab;
-    const std::string& path_prog;
-    std::string& path_3str;
-    const int* color;
-    uchar& flag_ali;
-    uchar& flag_act;
-    uchar& flag_nams;
-    uchar& flag_vect;
-    uchar& flag_seq;
-    const std::uint8_t* screen; // the screen under the pull-down
-    data_set& ds;               // the whole set the references above point into
+    data_set& ds;
+    const std::uint8_t* screen;
 };
 
 // Opens the chooser of a kind; 1 when a file was chosen or a name typed (name set), 0 when left
@@ -128,7 +107,7 @@ struct file_ctx {
 int choose(file_ctx& c, int kind, const char* ext, std::string& name) {
     int flgs = kind;
     std::string e = ext;
-    const int r = snortali(c.screen, name, flgs, e, c.color);
+    const int r = snortali(c.screen, name, flgs, e, c.ds.color);
     if (r < 0) return r;
     if (flgs == kind) return 0;
     // The screens that take the file (names editor, property window, structure dialogs) do not
@@ -140,10 +119,10 @@ int choose(file_ctx& c, int kind, const char* ext, std::string& name) {
 // Gives up the loaded set for another one. The stored results go with it: their windows and
 // factors are columns of the old alignment.
 void release_set(file_ctx& c) {
-    if (c.flag_ali) std::vector<uchar>().swap(c.text_ali);
-    if (c.flag_act) std::vector<double>().swap(c.action);
-    if (c.flag_nams) std::vector<uchar>().swap(c.text_nams);
-    c.flag_ali = c.flag_act = c.flag_nams = 0;
+    if (c.ds.flag_ali) std::vector<uchar>().swap(c.ds.text_ali);
+    if (c.ds.flag_act) std::vector<double>().swap(c.ds.action);
+    if (c.ds.flag_nams) std::vector<uchar>().swap(c.ds.text_nams);
+    c.ds.flag_ali = c.ds.flag_act = c.ds.flag_nams = 0;
     c.ds.res.r_numst = 0;
     mark_saved(UNSAVED_RESULTS);
 }
@@ -175,20 +154,21 @@ std::string set_notice(const markbl& mk, const std::string& seq, const std::stri
 }
 
 int item_property(file_ctx& c) {
-    int r = enter_dir(c.path_prog);
+    int r = enter_dir(c.ds.path_prog);
     if (r != 0) return r < 0 ? r : NEXT_PASS;
-    c.path_ppt.clear();
-    r = choose(c, SN_PPT, ".PPT", c.path_ppt);
+    c.ds.path_ppt.clear();
+    r = choose(c, SN_PPT, ".PPT", c.ds.path_ppt);
     if (r <= 0) return r;
-    const std::vector<double> before = c.ppt.vprt;
-    const int before_n = c.ppt.nsprt;
-    r = block3(c.v1, c.m, c.ppt, c.path_ppt);
+    const std::vector<double> before = c.ds.ppt.vprt;
+    const int before_n = c.ds.ppt.nsprt;
+    r = block3(c.ds.v1, c.ds.m, c.ds.ppt, c.ds.path_ppt);
     if (r == -2) return -2;
-    if (r == 0 && c.ppt.nsprt > 0 && (c.ppt.nsprt != before_n || c.ppt.vprt != before))
-        notice_post(std::to_string(c.ppt.nsprt) + (c.ppt.nsprt == 1 ? " property scale" : " property scales") +
-                    " loaded from " + file_part(c.path_ppt));
+    if (r == 0 && c.ds.ppt.nsprt > 0 && (c.ds.ppt.nsprt != before_n || c.ds.ppt.vprt != before))
+        notice_post(std::to_string(c.ds.ppt.nsprt) +
+                    (c.ds.ppt.nsprt == 1 ? " property scale" : " property scales") +
+                    " loaded from " + file_part(c.ds.path_ppt));
     if (r == -1 || r == -20 || r == -100) {
-        r = tell(data_error_text(r, c.path_ppt, r == -20 ? block3_marked() : 0));
+        r = tell(data_error_text(r, c.ds.path_ppt, r == -20 ? block3_marked() : 0));
         if (r < 0) return r;
     }
     return CHOSEN;
@@ -200,8 +180,8 @@ int item_property(file_ctx& c) {
 int protein_from(file_ctx& c, const std::string& base) {
     try {
         const std::string seq = find_companion(change_ext(base, ".SEQ"));
-        redtxt1 v = c.v1;
-        markbl mk = c.m;
+        redtxt1 v = c.ds.v1;
+        markbl mk = c.ds.m;
         initdata1(v, mk);
         int r = block1(seq, v, mk);
         if (r == -2) return -2;
@@ -214,18 +194,18 @@ int protein_from(file_ctx& c, const std::string& base) {
         if (r == -2) return -2;
         if (r < 0) return tell_file(r, act);
 
-        c.v1 = v;
-        c.m = mk;
+        c.ds.v1 = v;
+        c.ds.m = mk;
         release_set(c);
         mark_saved(UNSAVED_PROTEINS); // the edits went with the set they were made in
-        c.flag_seq = 1;
+        c.ds.flag_seq = 1;
         if (got) {
-            c.vect.swap(values);
-            c.flag_vect = 1;
+            c.ds.vect.swap(values);
+            c.ds.flag_vect = 1;
         }
-        c.path_ali = act;
-        c.sd.flag_dat_c = 1;
-        notice_post(set_notice(c.m, file_part(seq), got ? file_part(act) : std::string()));
+        c.ds.path_ali = act;
+        c.ds.sd.flag_dat_c = 1;
+        notice_post(set_notice(c.ds.m, file_part(seq), got ? file_part(act) : std::string()));
         return CHOSEN;
     } catch (const std::bad_alloc&) {
         return -2;
@@ -241,7 +221,7 @@ bool replace_confirmed() {
 
 int item_protein(file_ctx& c) {
     if (!replace_confirmed()) return NEXT_PASS;
-    int r = enter_dir(c.path_ali);
+    int r = enter_dir(c.ds.path_ali);
     if (r != 0) return r < 0 ? r : NEXT_PASS;
     std::string name;
     r = choose(c, SN_ALI, ".ALI", name);
@@ -253,15 +233,15 @@ int item_protein(file_ctx& c) {
 
 // The start from the command line: the alignment of path_ali goes straight to the names editor.
 int protein_from_argument(file_ctx& c) {
-    int r = enter_dir(c.path_ali);
+    int r = enter_dir(c.ds.path_ali);
     if (r != 0) return r < 0 ? r : NEXT_PASS;
     std::string dir;
     if (current_dir(dir) != 0) return -1;
-    return protein_from(c, dir + base_name(c.path_ali));
+    return protein_from(c, dir + base_name(c.ds.path_ali));
 }
 
 int item_structure(file_ctx& c) {
-    int r = enter_dir(c.path_3str);
+    int r = enter_dir(c.ds.path_3str);
     if (r != 0) return r < 0 ? r : NEXT_PASS;
     std::string name;
     r = choose(c, SN_PDB, ".PDB", name);
@@ -271,8 +251,8 @@ int item_structure(file_ctx& c) {
     const std::string path = dir + name;
     // The loaded structure is given up only for a file that can be read.
     if (!readable(path)) return tell_file(-1, path);
-    c.path_3str = path;
-    read_coord_f(c.path_3str, c.clc.atom);
+    c.ds.path_3str = path;
+    read_coord_f(c.ds.path_3str, c.ds.clc.atom);
     if (flag_3d_str() == 1) {
         int residues = 0;
         for (int i = 0; i < Len_3str; ++i)
@@ -285,24 +265,24 @@ int item_structure(file_ctx& c) {
 }
 
 int item_result(file_ctx& c) {
-    int r = enter_dir(c.path_res);
+    int r = enter_dir(c.ds.path_res);
     if (r != 0) return r < 0 ? r : NEXT_PASS;
     std::string name;
     r = choose(c, SN_RES, ".RES", name);
     if (r < 0) return r;
     std::string dir;
     if (current_dir(dir) != 0) return -1;
-    if (r == 1) c.path_res = companion_for_write(dir + name, ".RES");
+    if (r == 1) c.ds.path_res = companion_for_write(dir + name, ".RES");
     return NEXT_PASS;
 }
 
 int item_save(file_ctx& c) {
-    c.path_rab.clear();
-    int r = enter_dir(c.path_ali);
+    c.ds.path_rab.clear();
+    int r = enter_dir(c.ds.path_ali);
     if (r != 0) return r < 0 ? r : NEXT_PASS;
-    r = choose(c, SN_ALI, ".ALI", c.path_rab);
+    r = choose(c, SN_ALI, ".ALI", c.ds.path_rab);
     if (r <= 0) return r;
-    Save_Ali(c.ds, c.path_rab);
+    Save_Ali(c.ds, c.ds.path_rab);
     return NEXT_PASS;
 }
 
@@ -310,29 +290,29 @@ int item_prot3d(file_ctx& c) {
     if (!replace_confirmed()) return NEXT_PASS;
     release_set(c);
     mark_saved(UNSAVED_PROTEINS);
-    if (c.flag_vect) std::vector<double>().swap(c.vect);
-    c.flag_vect = 0;
-    initdata2(c.v1, c.sd);
+    if (c.ds.flag_vect) std::vector<double>().swap(c.ds.vect);
+    c.ds.flag_vect = 0;
+    initdata2(c.ds.v1, c.ds.sd);
     read_seq_from_3d(c.ds);
-    c.sd.flag_dat_c = 1;
-    c.flag_seq = 1;
+    c.ds.sd.flag_dat_c = 1;
+    c.ds.flag_seq = 1;
     return NEXT_PASS;
 }
 
 int item_commander(file_ctx& c) {
-    c.path_rab.clear();
-    int r = enter_dir(c.path_ali);
+    c.ds.path_rab.clear();
+    int r = enter_dir(c.ds.path_ali);
     if (r != 0) return r < 0 ? r : NEXT_PASS;
     int flgs = SN_COMMANDER;
     std::string ext = ".*";
-    snortali(c.screen, c.path_rab, flgs, ext, c.color);
+    snortali(c.screen, c.ds.path_rab, flgs, ext, c.ds.color);
     return NEXT_PASS;
 }
 
 // Import: the arguments of tessarin-import typed into a field, run in the directory of the data
 // set, and the outcome (the files written, or the refusal with its file and line) in a box.
 int item_import(file_ctx& c) {
-    int r = enter_dir(c.path_ali);
+    int r = enter_dir(c.ds.path_ali);
     if (r != 0) return r < 0 ? r : NEXT_PASS;
     std::string line;
     const int n = inptstr(4, 11, 76, 200, 0, 7, line,
@@ -348,28 +328,6 @@ int item_import(file_ctx& c) {
 } // namespace
 
 int men_file(data_set& ds) {
-    auto& v1 = ds.v1;
-    auto& m = ds.m;
-    auto& ppt = ds.ppt;
-    auto& sd = ds.sd;
-    auto& clc = ds.clc;
-    auto& text_ali = ds.text_ali;
-    auto& action = ds.action;
-    auto& text_nams = ds.text_nams;
-    auto& vect = ds.vect;
-    auto& path_ali = ds.path_ali;
-    auto& path_ppt = ds.path_ppt;
-    auto& path_res = ds.path_res;
-    auto& path_rab = ds.path_rab;
-    const std::string& path_prog = ds.path_prog;
-    auto& path_3str = ds.path_3str;
-    const int* color = ds.color;
-    auto& flag_ali = ds.flag_ali;
-    auto& flag_act = ds.flag_act;
-    auto& flag_nams = ds.flag_nams;
-    auto& flag_vect = ds.flag_vect;
-    auto& flag_seq = ds.flag_seq;
-    auto& flag_argc = ds.flag_argc;
     std::vector<std::uint8_t> screen;
     try {
         screen.assign(static_cast<std::size_t>(SCREEN_COLS) * SCREEN_ROWS * 2, 0);
@@ -381,27 +339,24 @@ int men_file(data_set& ds) {
         scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
         return code;
     };
-    file_ctx c{v1,        m,         ppt,       sd,           clc,      text_ali,
-               action,    text_nams, vect,      path_ali,     path_ppt, path_res,
-               path_rab,  path_prog, path_3str, color,        flag_ali, flag_act,
-               flag_nams, flag_vect, flag_seq,  screen.data(), ds};
+    file_ctx c{ds, screen.data()};
 
     char status[ITEMS] = {1, 1, 1, 1, 1, 1, 1, 1};
-    const menu_layout layout{{LABELS, ITEMS, LABEL_WIDTH, status}, MENU_L, MENU_T, MENU_R, MENU_D,
-                             color};
+    const menu_layout layout{
+        {LABELS, ITEMS, LABEL_WIDTH, status}, MENU_L, MENU_T, MENU_R, MENU_D, ds.color};
     int nwhite = 1;
     std::string keyword;
     for (;;) {
-        status[IT_SAVE] = flag_ali && flag_vect && flag_nams ? 1 : 0;
+        status[IT_SAVE] = ds.flag_ali && ds.flag_vect && ds.flag_nams ? 1 : 0;
         status[IT_PROT3D] = flag_3d_str() == 1 ? 1 : 0;
         draw_pulldown();
         notice_show();
         int nkey = 0;
-        if (flag_argc) {
+        if (ds.flag_argc) {
             // Started with an alignment: "Protein" lit for a moment, then its names editor.
             menu(keyword, layout, -(IT_PROTEIN + 1), nkey);
             plat_delay(500);
-            flag_argc = 0;
+            ds.flag_argc = 0;
             scr_puttext(1, 1, SCREEN_COLS, SCREEN_ROWS, screen.data());
             const int r = protein_from_argument(c);
             if (r < 0) return leave(r);
@@ -415,7 +370,8 @@ int men_file(data_set& ds) {
         if (key == KEY_ESC) return leave(0);
         if (key == KEY_LEFT || key == KEY_RIGHT) return leave(key);
         if (key == KEY_F1) {
-            setdrivdir(path_prog); // the viewer is found beside the program: a failure is harmless
+            setdrivdir(
+                ds.path_prog); // the viewer is found beside the program: a failure is harmless
             help_run(HELP_TOPIC_FILE_MENU);
             continue;
         }
