@@ -245,14 +245,20 @@ void build_block(const hypothesis& h) {
     build_block(G, h.k, h.n, h.g);
 }
 
+// The observations gathered for one computation: n proteins in g groups.
+struct obs_counts {
+    int n = 0;
+    int g = 0;
+};
+
 // Rewrites flg_gap into participation codes (0 takes part, 2 left out) and gathers the
 // observations of the k factors of mat_val into sp, group by group, each group in protein
 // order; the groups are the distinct group numbers in the order they first appear. For
-// proteins already sorted by group this is the protein order itself. Returns 0 with *n_out
-// observations in *g_out groups, 1 when fewer than two proteins take part, -2 when memory runs
-// out.
+// proteins already sorted by group this is the protein order itself. Returns 0 with the counts
+// of observations and groups in out, 1 when fewer than two proteins take part, -2 when memory
+// runs out.
 int gather(discr_space& sp, const double* mat_val, uchar* flg_gap, int nstr, int k, const calc& clc,
-           const markbl& m, int* n_out, int* g_out) {
+           const markbl& m, obs_counts& out) {
     int n = 0;
     for (int p = 0; p < nstr; ++p) {
         if (group_of(m, p) == 0)
@@ -305,8 +311,8 @@ int gather(discr_space& sp, const double* mat_val, uchar* flg_gap, int nstr, int
         for (int i = 0; i < k; ++i)
             sp.comp[std::size_t(i) * n + o] = mat_val[std::size_t(i) * nstr + p];
     }
-    *n_out = n;
-    *g_out = g;
+    out.n = n;
+    out.g = g;
     return 0;
 }
 
@@ -720,9 +726,11 @@ int strcoef(const double* vfunc, const double* dat, const int* nk, int np, int g
     return strcoef_with(G, vfunc, dat, nk, np, g, strc);
 }
 
-static int lambuilk_with(discr_space& sp, int np, int g, const int* nk, int* nfun, const double* l,
+// The Wilks lambda tests of the np eigenvalues l of the block b (its group sizes and counts).
+static int lambuilk_with(discr_space& sp, const discr_block& b, int* nfun, const double* l,
                          double* lamb, double* chiq, double* freed) {
-    const int n = total_obs(nk, g);
+    const int np = b.np, g = b.g;
+    const int n = total_obs(b.nk, g);
     try {
         fit(sp.lsort, std::size_t(np));
     } catch (const std::bad_alloc&) {
@@ -746,7 +754,7 @@ static int lambuilk_with(discr_space& sp, int np, int g, const int* nk, int* nfu
 
 int lambuilk(int np, int g, const int* nk, int* nfun, const double* l, double* lamb, double* chiq,
              double* freed) {
-    return lambuilk_with(G, np, g, nk, nfun, l, lamb, chiq, freed);
+    return lambuilk_with(G, discr_block{nk, nullptr, g, np}, nfun, l, lamb, chiq, freed);
 }
 
 int pr_res(std::FILE* prn, const discr_res& r) {
@@ -864,8 +872,8 @@ static int discr_with(discr_space& sp, std::FILE* prn, const discr_block& b, dou
     dfunc(b.dat, vfunc, out.coef.data(), b.g, k, b.nk);
     int st = strcoef_with(sp, vfunc, b.dat, b.nk, k, b.g, out.strc.data());
     if (st != 0) return st;
-    st = lambuilk_with(sp, k, b.g, b.nk, out.nfun1.data(), out.l.data(), out.lamb.data(),
-                       out.chiq.data(), out.freed.data());
+    st = lambuilk_with(sp, b, out.nfun1.data(), out.l.data(), out.lamb.data(), out.chiq.data(),
+                       out.freed.data());
     if (st != 0) return st;
     out.np1 = n_significant(out.l.data(), k);
     out.lamb0 = out.lamb[0];
@@ -936,9 +944,10 @@ int discr_anal(data_set& ds, const window_variant& var, const double* action, in
         return 0;
     }
 
-    int n = 0, g = 0;
-    const int gs = gather(G, var.mat_val, var.flg_gap, nstr, k, ds.clc, ds.m, &n, &g);
+    obs_counts counts;
+    const int gs = gather(G, var.mat_val, var.flg_gap, nstr, k, ds.clc, ds.m, counts);
     if (gs != 0) return gs < 0 ? -2 : 0;
+    const int n = counts.n, g = counts.g;
     const hypothesis h = hypothesis_of(n, g);
     build_block(h);
 
@@ -996,9 +1005,10 @@ int discr_search_value(discr_space& sp, const double* mat_val, uchar* flg_gap, i
                        const calc& clc, const markbl& m, double* lamb0) {
     *lamb0 = 1.0;
     if (k < 1 || nstr < 1) return 1;
-    int n = 0, g = 0;
-    const int gs = gather(sp, mat_val, flg_gap, nstr, k, clc, m, &n, &g);
+    obs_counts counts;
+    const int gs = gather(sp, mat_val, flg_gap, nstr, k, clc, m, counts);
     if (gs != 0) return gs < 0 ? -2 : 1;
+    const int n = counts.n, g = counts.g;
     build_block(sp, k, n, g);
     int np1 = 0;
     const int st = discr_with(sp, nullptr, discr_block{sp.nk.data(), sp.dat.data(), g, k},

@@ -30,13 +30,13 @@ int group_of(const markbl& m, int p) {
     return line_group(m, p);
 }
 
-int fit_entry(const res_1& res, int h, const double* action, const uchar* text_ali,
-              const uchar* text_3str, int nstr, int ncol, const proper& ppt, const markbl& mb,
-              const calc& clc, entry_fit& e) {
+// Fits the stored hypothesis h again on the factor values of d and its activities (or groups).
+int fit_entry(const res_1& res, int h, const hypothesis_data& d, entry_fit& e) {
+    const double* action = d.action;
+    const int nstr = d.in.nstr;
+    const markbl& mb = d.in.mb;
     std::vector<double> mat;
-    const int st = res_hypothesis_values(
-        res, h, hypothesis_data{nullptr, text_ali, text_3str, nstr, ncol, ppt, mb, clc}, mat,
-        e.part);
+    const int st = res_hypothesis_values(res, h, hypothesis_data{nullptr, d.in}, mat, e.part);
     if (st != 0) return st < 0 ? st : 0;
     const int k = std::clamp(res.r_numfact[h], 1, SLOTS);
     std::vector<int> obs;
@@ -116,14 +116,6 @@ std::string short_property(const proper& ppt, int pr) {
 } // namespace
 
 int res_models(const res_1& res, const hypothesis_data& d, std::vector<int>& model_of) {
-    const double* action = d.action;
-    const uchar* text_ali = d.in.text_ali;
-    const uchar* text_3str = d.in.text_3str;
-    const int nstr = d.in.nstr;
-    const int ncol = d.in.ncol;
-    const proper& ppt = d.in.ppt;
-    const markbl& mb = d.in.mb;
-    const calc& clc = d.in.clc;
     const int count = std::clamp(res.r_numst, 0, static_cast<int>(res.st.size()));
     try {
         model_of.assign(static_cast<std::size_t>(count), 0);
@@ -131,8 +123,7 @@ int res_models(const res_1& res, const hypothesis_data& d, std::vector<int>& mod
         for (int h = 0; h < count; ++h) {
             model_of[h] = h;
             if (res.n_stat != 1 && res.n_stat != 50) continue;
-            const int st = fit_entry(res, h, action, text_ali, text_3str, nstr, ncol, ppt, mb, clc,
-                                     fits[h]);
+            const int st = fit_entry(res, h, d, fits[h]);
             if (st < 0) return st;
             for (int j = 0; j < h; ++j)
                 if (model_of[j] == j && same_model(fits[j], fits[h])) {

@@ -74,9 +74,14 @@ void window_frame(int lf, int tp, int rt, int dn, const int* color) {
     ramputtext(lf - 1, tp - 1, rt + 1, dn + 1, FRAME_SINGLE, color[0], color[1]);
 }
 
-// A window's start: k items of width w, the screen taken into scr, the window lf..rt x tp..dn
+// The cells of a window: columns lf..rt, rows tp..dn.
+struct window_cells {
+    int lf = 0, tp = 0, rt = 0, dn = 0;
+};
+
+// A window's start: k items of width w, the screen taken into scr, the window on the cells at
 // framed. 0, or -2 when memory runs out (nothing drawn then).
-int open_window(saved_screen& scr, items& it, int k, int w, int lf, int tp, int rt, int dn,
+int open_window(saved_screen& scr, items& it, int k, int w, const window_cells& at,
                 const int* color) {
     try {
         it.make(k, w);
@@ -84,7 +89,7 @@ int open_window(saved_screen& scr, items& it, int k, int w, int lf, int tp, int 
         return -2;
     }
     if (!scr.take()) return -2;
-    window_frame(lf, tp, rt, dn, color);
+    window_frame(at.lf, at.tp, at.rt, at.dn, color);
     return 0;
 }
 
@@ -172,7 +177,7 @@ int function_list(calc& clc, const uchar* nam_fun, const int* color, int base, i
     saved_screen scr;
     items it;
     char status[K];
-    if (open_window(scr, it, K, W, LF, tp, RT, dn, color) != 0) return -2;
+    if (open_window(scr, it, K, W, {LF, tp, RT, dn}, color) != 0) return -2;
     const menu_layout layout{{it.text, K, W, status}, LF, tp, RT, dn, color};
     for (int i = 0; i < K; ++i)
         it.put(i, 0, fun_name(nam_fun, base + i));
@@ -212,7 +217,7 @@ int property_list(proper& ppt, const int* color) {
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    if (open_window(scr, it, k, W, LF, TP, RT, DN, color) != 0) return -2;
+    if (open_window(scr, it, k, W, {LF, TP, RT, DN}, color) != 0) return -2;
     const menu_layout layout{{it.text, k, W, status.data()}, LF + 1, TP, RT, DN, color};
     for (int i = 0; i < k; ++i) {
         std::string name(W, ' ');
@@ -291,7 +296,7 @@ int m_opt_coord(calc& clc, res_1& /*res*/, const uchar* /*nam_fun*/, const int* 
     saved_screen scr;
     items it;
     char status[K] = {1, 1, 1, 1};
-    if (open_window(scr, it, K, W, LF, TP, RT, DN, color) != 0) return -2;
+    if (open_window(scr, it, K, W, {LF, TP, RT, DN}, color) != 0) return -2;
     const menu_layout layout{{it.text, K, W, status}, LF, TP, RT, DN, color};
     put_labels(it, labels, K);
     int nwhite = 1;
@@ -330,7 +335,7 @@ int m_opt_calc(calc& clc, res_1& res, const uchar* nam_fun, const int* color) {
     saved_screen scr;
     items it;
     char status[K];
-    if (open_window(scr, it, K, W, LF, TP, RT, DN, color) != 0) return -2;
+    if (open_window(scr, it, K, W, {LF, TP, RT, DN}, color) != 0) return -2;
     const menu_layout layout{{it.text, K, W, status}, LF, TP, RT, DN, color};
     put_labels(it, labels, K);
     auto leave = [&](int r) {
@@ -454,7 +459,7 @@ int men_option(redtxt1& v1, markbl& m, proper& ppt, seq_dat& sd, calc& clc, res_
     saved_screen scr;
     items it;
     char status[K];
-    if (open_window(scr, it, K, W, LF, TP, RT, DN, color) != 0) return -2;
+    if (open_window(scr, it, K, W, {LF, TP, RT, DN}, color) != 0) return -2;
     const menu_layout layout{{it.text, K, W, status}, LF, TP, RT, DN, color};
     put_labels(it, labels, K);
     auto leave = [&](int r) {

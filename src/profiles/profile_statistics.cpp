@@ -56,21 +56,6 @@ int max_class(const double* mat_val, const uchar* flg_gap, int nstr) {
     return top > nstr ? nstr : top;
 }
 
-// Credits v to the windows (prof_credit with the window taken apart).
-int credit(double v, double* vect_prof, prof_count* norm, int ncol, const int* markcl1,
-           const int* markcl2, const int* ind_fr, int n_actfr, const calc& clc) {
-    for (int j = 0; j < n_actfr; ++j) {
-        const int f = ind_fr[j];
-        const int first = markcl1[f] - 1;
-        const int last = clc.flag_sm == 1 ? markcl2[f] - 1 : first;
-        for (int c = first < 0 ? 0 : first; c <= last && c < ncol; ++c) {
-            vect_prof[c] += v;
-            ++norm[c];
-        }
-    }
-    return 0;
-}
-
 // The share of explained variance of prof_anova1 and prof_anova_3str.
 int anova_share(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
     prepare_flags(w.flg_gap, in.nstr, in.clc, in.m, false);
@@ -137,7 +122,21 @@ std::vector<double> s_means;
 
 int prof_credit(double v, double* vect_prof, prof_count* norm, const prof_window& w, int ncol,
                 const calc& clc) {
-    return credit(v, vect_prof, norm, ncol, w.markcl1, w.markcl2, w.ind_fr, w.n_actfr, clc);
+    // The window is taken into locals: the counts written below could otherwise alias it.
+    const int* markcl1 = w.markcl1;
+    const int* markcl2 = w.markcl2;
+    const int* ind_fr = w.ind_fr;
+    const int n_actfr = w.n_actfr;
+    for (int j = 0; j < n_actfr; ++j) {
+        const int f = ind_fr[j];
+        const int first = markcl1[f] - 1;
+        const int last = clc.flag_sm == 1 ? markcl2[f] - 1 : first;
+        for (int c = first < 0 ? 0 : first; c <= last && c < ncol; ++c) {
+            vect_prof[c] += v;
+            ++norm[c];
+        }
+    }
+    return 0;
 }
 
 int prof_fun_av(double* vect_prof, prof_count* norm, const prof_window& w, const prof_inputs& in) {
