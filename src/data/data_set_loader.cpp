@@ -61,8 +61,7 @@ std::string data_error_text(int status, const std::string &path, int marked) {
     return "ERROR \n\r File " + file_name_of(path) + "\n\r" + what;
 }
 
-int load_ali_set(data_set &ds, std::string *bad_file) {
-    const std::string &path_ali = ds.path_ali;
+int load_ali_set(data_set& ds, std::string* bad_file) {
     if (ds.flag_ali && ds.flag_act && ds.flag_nams) return 0;
     if (ds.flag_ali || ds.flag_act || ds.flag_nams) return -1;
     try {
@@ -72,9 +71,9 @@ int load_ali_set(data_set &ds, std::string *bad_file) {
         seq_dat s = ds.sd;
         std::vector<uchar> ali(10, 0), nams;
         std::vector<double> act;
-        const std::string ali_path = find_companion(change_ext(path_ali, ".ALI"));
-        const std::string act_path = find_companion(change_ext(path_ali, ".ACT"));
-        const std::string seq_path = find_companion(change_ext(path_ali, ".SEQ"));
+        const std::string ali_path = find_companion(change_ext(ds.path_ali, ".ALI"));
+        const std::string act_path = find_companion(change_ext(ds.path_ali, ".ACT"));
+        const std::string seq_path = find_companion(change_ext(ds.path_ali, ".SEQ"));
         auto fail = [&](int r, const std::string &path) {
             if (bad_file) *bad_file = path;
             return r;
@@ -98,16 +97,7 @@ int load_ali_set(data_set &ds, std::string *bad_file) {
     }
 }
 
-int block2(data_set &ds) {
-    const std::string &path_ali = ds.path_ali;
-    auto &v1 = ds.v1;
-    auto &action = ds.action;
-    auto &text_ali = ds.text_ali;
-    auto &text_nams = ds.text_nams;
-    auto &flag_ali = ds.flag_ali;
-    auto &flag_act = ds.flag_act;
-    auto &flag_nams = ds.flag_nams;
-    auto &num_motif = ds.num_motif;
+int block2(data_set& ds) {
     std::string bad;
     int r = load_ali_set(ds, &bad);
     if (r == -2 || (r == -1 && bad.empty())) return r;
@@ -117,20 +107,20 @@ int block2(data_set &ds) {
     }
 
     auto release = [&] {
-        std::vector<uchar>().swap(text_ali);
-        std::vector<double>().swap(action);
-        std::vector<uchar>().swap(text_nams);
-        flag_ali = flag_act = flag_nams = 0;
+        std::vector<uchar>().swap(ds.text_ali);
+        std::vector<double>().swap(ds.action);
+        std::vector<uchar>().swap(ds.text_nams);
+        ds.flag_ali = ds.flag_act = ds.flag_nams = 0;
     };
     std::vector<uchar> expous, strct;
-    if (readexp(v1, expous, strct, change_ext(path_ali, ".EXP")) == -2) {
+    if (readexp(ds.v1, expous, strct, change_ext(ds.path_ali, ".EXP")) == -2) {
         release();
         return -2;
     }
     // One motif count per protein line, however many there are.
     try {
-        if (num_motif.size() < static_cast<std::size_t>(v1.nstrf) + 1)
-            num_motif.resize(static_cast<std::size_t>(v1.nstrf) + 1, 0);
+        if (ds.num_motif.size() < static_cast<std::size_t>(ds.v1.nstrf) + 1)
+            ds.num_motif.resize(static_cast<std::size_t>(ds.v1.nstrf) + 1, 0);
     } catch (const std::bad_alloc &) {
         release();
         return -2;

@@ -344,21 +344,14 @@ int read_target(const std::string &path, std::string &text, bool &exists, save_f
 
 } // namespace
 
-int save_ali_files(const data_set &ds, const std::string &name, bool replace, save_failure *why) {
-    const markbl &m = ds.m;
-    const redtxt1 &v1 = ds.v1;
-    const seq_dat &sd = ds.sd;
-    const std::string &path_ali = ds.path_ali;
-    const std::vector<uchar> &text_ali = ds.text_ali;
-    const std::vector<uchar> &text_nams = ds.text_nams;
-    const std::vector<double> &vect = ds.vect;
+int save_ali_files(const data_set& ds, const std::string& name, bool replace, save_failure* why) {
     try {
         const std::string seq_path = companion_for_write(name, ".SEQ");
         const std::string ali_path = companion_for_write(name, ".ALI");
         const std::string act_path = companion_for_write(name, ".ACT");
         const std::string exp_path = companion_for_write(name, ".EXP");
-        const int nstrf = std::clamp(v1.nstrf, 0, static_cast<int>(m.marklin.size()));
-        const std::size_t colf = v1.colf > 1 ? static_cast<std::size_t>(v1.colf) : 0;
+        const int nstrf = std::clamp(ds.v1.nstrf, 0, static_cast<int>(ds.m.marklin.size()));
+        const std::size_t colf = ds.v1.colf > 1 ? static_cast<std::size_t>(ds.v1.colf) : 0;
         if (colf == 0) return DATA_ALI_MISMATCH;
 
         std::string seq_file, ali_file, act_file;
@@ -388,19 +381,19 @@ int save_ali_files(const data_set &ds, const std::string &name, bool replace, sa
             act_old.records != ali_old.records)
             return DATA_SET_DISAGREES;
 
-        auto saved = [&](int i) { return m.marklin[i] != 0; };
+        auto saved = [&](int i) { return ds.m.marklin[i] != 0; };
 
         std::vector<file_part> parts(3);
         parts[0].path = seq_path;
         parts[0].content = std::move(seq_old.text);
-        const std::size_t ncolf = sd.colf > 0 ? static_cast<std::size_t>(sd.colf) : 0;
+        const std::size_t ncolf = ds.sd.colf > 0 ? static_cast<std::size_t>(ds.sd.colf) : 0;
         for (int i = 0; i < nstrf; ++i) {
             if (!saved(i)) continue;
             std::string &rec = parts[0].content;
             rec.append("DE");
             for (std::size_t k = 0; k + 1 < ncolf; ++k) {
                 std::size_t at = static_cast<std::size_t>(i) * ncolf + k;
-                uchar c = at < text_nams.size() ? text_nams[at] : 0;
+                uchar c = at < ds.text_nams.size() ? ds.text_nams[at] : 0;
                 rec.push_back(c == 0 ? ' ' : static_cast<char>(c));
             }
             rec.append("\n//\n");
@@ -413,8 +406,8 @@ int save_ali_files(const data_set &ds, const std::string &name, bool replace, sa
             if (!saved(i)) continue;
             std::size_t at = static_cast<std::size_t>(i) * colf;
             std::string rec(colf - 1, '-');
-            for (std::size_t k = 0; k + 1 < colf && at + k < text_ali.size(); ++k)
-                rec[k] = static_cast<char>(text_ali[at + k]);
+            for (std::size_t k = 0; k + 1 < colf && at + k < ds.text_ali.size(); ++k)
+                rec[k] = static_cast<char>(ds.text_ali[at + k]);
             rec.push_back('\n'); // the line end is written whatever the last byte held
             parts[1].content += rec;
         }
@@ -423,7 +416,7 @@ int save_ali_files(const data_set &ds, const std::string &name, bool replace, sa
         parts[2].content = std::move(act_old.text);
         for (int i = 0; i < nstrf; ++i) {
             if (!saved(i)) continue;
-            double v = static_cast<std::size_t>(i) < vect.size() ? vect[i] : 0.0;
+            double v = static_cast<std::size_t>(i) < ds.vect.size() ? ds.vect[i] : 0.0;
             char buf[400];
             auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, 6);
             *r.ptr++ = '\n';
@@ -431,7 +424,7 @@ int save_ali_files(const data_set &ds, const std::string &name, bool replace, sa
         }
 
         std::string exp_text;
-        const std::string exp_src = find_companion(change_ext(path_ali, ".EXP"));
+        const std::string exp_src = find_companion(change_ext(ds.path_ali, ".EXP"));
         if (read_text_file(exp_src, EXP_COPY_MAX, exp_text) == 0 && !exp_text.empty())
             parts.push_back({exp_path, std::move(exp_text)});
 

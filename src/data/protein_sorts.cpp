@@ -22,15 +22,13 @@ constexpr char SORT_LABELS[] = "Sort by activity "
 
 // True when the arrays hold nstrf proteins, so that a permutation of them stays in bounds.
 bool arrays_fit(const data_set& ds) {
-    const redtxt1& v1 = ds.v1;
-    const seq_dat& sd = ds.sd;
-    const std::size_t n = static_cast<std::size_t>(v1.nstrf);
-    if (v1.nstrf < 0 || static_cast<std::size_t>(v1.nstrf) > ds.m.marklin.size() || v1.colf < 0 ||
-        sd.colf < 0)
+    const std::size_t n = static_cast<std::size_t>(ds.v1.nstrf);
+    if (ds.v1.nstrf < 0 || static_cast<std::size_t>(ds.v1.nstrf) > ds.m.marklin.size() ||
+        ds.v1.colf < 0 || ds.sd.colf < 0)
         return false;
-    return ds.text_ali.size() >= n * static_cast<std::size_t>(v1.colf) && ds.action.size() >= n &&
-           ds.vect.size() >= n && ds.num_motif.size() >= n &&
-           (sd.colf == 0 || ds.text_nams.size() >= n * static_cast<std::size_t>(sd.colf));
+    return ds.text_ali.size() >= n * static_cast<std::size_t>(ds.v1.colf) &&
+           ds.action.size() >= n && ds.vect.size() >= n && ds.num_motif.size() >= n &&
+           (ds.sd.colf == 0 || ds.text_nams.size() >= n * static_cast<std::size_t>(ds.sd.colf));
 }
 
 // Applies the order: element k of the range takes old element p[k], for rows of width w.
@@ -47,7 +45,6 @@ enum class sort_key { groups_increasing, groups_by_flag, activity_by_flag };
 // Sorts a copy of the key with the shared sorts and applies the permutation to everything.
 int sort_by(sort_key what, data_set& ds) {
     if (!arrays_fit(ds)) return 0;
-    const markbl& m = ds.m;
     const int n = ds.v1.nstrf;
     if (n < 2) return 0;
     try {
@@ -55,7 +52,7 @@ int sort_by(sort_key what, data_set& ds) {
         int from = 0;
         if (what == sort_key::activity_by_flag) {
             // The ungrouped proteins (first after sorting by group) keep their places.
-            while (from < n && m.marklin[from] == 0)
+            while (from < n && ds.m.marklin[from] == 0)
                 ++from;
             if (from >= n) return 0;
             std::vector<double> key(ds.vect.begin(), ds.vect.begin() + n);
@@ -64,7 +61,7 @@ int sort_by(sort_key what, data_set& ds) {
             else
                 sort1_d(key.data(), n, from, p.data());
         } else {
-            std::vector<int> key(m.marklin.begin(), m.marklin.begin() + n);
+            std::vector<int> key(ds.m.marklin.begin(), ds.m.marklin.begin() + n);
             if (what == sort_key::groups_by_flag && ds.sd.flag_sort_de == 1)
                 sort2_int(key.data(), n, p.data());
             else
@@ -97,29 +94,23 @@ int sort_apply_order(data_set& ds, const std::vector<int>& p, int from) {
     }
     const std::size_t colf = static_cast<std::size_t>(ds.v1.colf);
     const std::size_t ncolf = static_cast<std::size_t>(ds.sd.colf);
-    std::vector<uchar>& text_ali = ds.text_ali;
-    std::vector<uchar>& text_nams = ds.text_nams;
-    std::vector<double>& action = ds.action;
-    std::vector<double>& vect = ds.vect;
-    std::vector<int>& marklin = ds.m.marklin;
-    std::vector<int>& num_motif = ds.num_motif;
     try {
         // Every copy first: once the first array is changed nothing can fail any more.
-        std::vector<uchar> old_ali(text_ali.begin(),
-                                   text_ali.begin() + static_cast<std::ptrdiff_t>(n * colf));
-        std::vector<uchar> old_nams(text_nams.begin(),
-                                    text_nams.begin() + static_cast<std::ptrdiff_t>(n * ncolf));
-        std::vector<double> old_action(action.begin(), action.begin() + n);
-        std::vector<double> old_vect(vect.begin(), vect.begin() + n);
-        std::vector<int> old_marklin(marklin.begin(), marklin.begin() + n);
-        std::vector<int> old_motif(num_motif.begin(), num_motif.begin() + n);
+        std::vector<uchar> old_ali(ds.text_ali.begin(),
+                                   ds.text_ali.begin() + static_cast<std::ptrdiff_t>(n * colf));
+        std::vector<uchar> old_nams(ds.text_nams.begin(),
+                                    ds.text_nams.begin() + static_cast<std::ptrdiff_t>(n * ncolf));
+        std::vector<double> old_action(ds.action.begin(), ds.action.begin() + n);
+        std::vector<double> old_vect(ds.vect.begin(), ds.vect.begin() + n);
+        std::vector<int> old_marklin(ds.m.marklin.begin(), ds.m.marklin.begin() + n);
+        std::vector<int> old_motif(ds.num_motif.begin(), ds.num_motif.begin() + n);
 
-        reorder_rows(text_ali.data(), old_ali.data(), p, from, n, colf);
-        if (ncolf > 0) reorder_rows(text_nams.data(), old_nams.data(), p, from, n, ncolf);
-        reorder_rows(action.data(), old_action.data(), p, from, n, 1);
-        reorder_rows(vect.data(), old_vect.data(), p, from, n, 1);
-        reorder_rows(marklin.data(), old_marklin.data(), p, from, n, 1);
-        reorder_rows(num_motif.data(), old_motif.data(), p, from, n, 1);
+        reorder_rows(ds.text_ali.data(), old_ali.data(), p, from, n, colf);
+        if (ncolf > 0) reorder_rows(ds.text_nams.data(), old_nams.data(), p, from, n, ncolf);
+        reorder_rows(ds.action.data(), old_action.data(), p, from, n, 1);
+        reorder_rows(ds.vect.data(), old_vect.data(), p, from, n, 1);
+        reorder_rows(ds.m.marklin.data(), old_marklin.data(), p, from, n, 1);
+        reorder_rows(ds.num_motif.data(), old_motif.data(), p, from, n, 1);
     } catch (const std::bad_alloc&) {
         return -2;
     }
@@ -139,15 +130,14 @@ int sort_vect(data_set& ds) {
 }
 
 int m_anal_sort(data_set& ds, const int* color) {
-    const std::vector<int>& num_motif = ds.num_motif;
     char status[3];
     status[0] = ds.sd.flag_dat ? 1 : 0;
     status[1] = 1;
     status[2] = 0;
-    const std::size_t counted =
-        std::min<std::size_t>(num_motif.size(), static_cast<std::size_t>(std::max(ds.v1.nstrf, 0)));
+    const std::size_t counted = std::min<std::size_t>(
+        ds.num_motif.size(), static_cast<std::size_t>(std::max(ds.v1.nstrf, 0)));
     for (std::size_t i = 0; i < counted; ++i)
-        if (num_motif[i] >= 1) status[2] = 1;
+        if (ds.num_motif[i] >= 1) status[2] = 1;
 
     std::string keyword;
     int nkey = 0;
@@ -171,11 +161,10 @@ int m_anal_sort(data_set& ds, const int* color) {
 }
 
 int sort_motif(data_set& ds) {
-    const std::vector<int>& num_motif = ds.num_motif;
     const int n = ds.v1.nstrf;
-    if (n < 2 || num_motif.size() < static_cast<std::size_t>(n)) return 0;
+    if (n < 2 || ds.num_motif.size() < static_cast<std::size_t>(n)) return 0;
     try {
-        std::vector<int> key(num_motif.begin(), num_motif.begin() + n);
+        std::vector<int> key(ds.num_motif.begin(), ds.num_motif.begin() + n);
         std::vector<int> p(static_cast<std::size_t>(n));
         if (ds.sd.flag_sort_de != 0)
             sort2_int(key.data(), n, p.data());
