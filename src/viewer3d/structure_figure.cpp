@@ -160,20 +160,24 @@ bool exists(const std::string& path) {
 
 } // namespace
 
-int write_structure_figure(const mol_tables& t, int n, const mol_look& look, double low, double high,
-                           const std::string& title, const figure_file& file) {
-    const std::string& path = file.path;
-    const int width = file.width, height = file.height;
+int write_structure_figure(const mol_tables& t, int n, const mol_look& look, double low,
+                           double high, const std::string& title, const figure_file& file) {
     figure_format format;
-    if (!figure_format_of(path, format)) return -1;
-    if (width < 16 || height < 16 || width > 20000 || height > 20000) return -1;
+    if (!figure_format_of(file.path, format)) return -1;
+    if (file.width < 16 || file.height < 16 || file.width > 20000 || file.height > 20000) return -1;
     if (n < 0 || std::size_t(n) > t.m_s1.size() || n > Len_3str) return -1;
     figure_release_at_exit();
     cairo_surface_t* surface = nullptr;
     switch (format) {
-        case figure_format::svg: surface = cairo_svg_surface_create(path.c_str(), width, height); break;
-        case figure_format::pdf: surface = cairo_pdf_surface_create(path.c_str(), width, height); break;
-        case figure_format::png: surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height); break;
+        case figure_format::svg:
+            surface = cairo_svg_surface_create(file.path.c_str(), file.width, file.height);
+            break;
+        case figure_format::pdf:
+            surface = cairo_pdf_surface_create(file.path.c_str(), file.width, file.height);
+            break;
+        case figure_format::png:
+            surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, file.width, file.height);
+            break;
     }
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
@@ -184,12 +188,12 @@ int write_structure_figure(const mol_tables& t, int n, const mol_look& look, dou
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     if (format == figure_format::png)
-        ok = ok && cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+        ok = ok && cairo_surface_write_to_png(surface, file.path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_finish(surface);
     ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
-    if (ok && format == figure_format::svg) ok = add_svg_title(path, title);
-    if (!ok) std::remove(path.c_str());
+    if (ok && format == figure_format::svg) ok = add_svg_title(file.path, title);
+    if (!ok) std::remove(file.path.c_str());
     return ok ? 0 : -1;
 }
 
