@@ -193,58 +193,15 @@ bool help_in_prog_dir(const std::string& path_prog, int topic) {
     return true;
 }
 
-// The common arguments of the analysis commands.
-struct anal_args {
-    data_set& ds;
-    redtxt1& v1;
-    markbl& m;
-    const proper& ppt;
-    seq_dat& sd;
-    calc& clc;
-    res_1& res;
-    const uchar* nam_fun;
-    uchar* text_ali;
-    const double* action;
-    const uchar* text_nams;
-    const uchar* text_3str;
-    std::vector<factor_code>& fun_vect;
-    unsigned& num_fun_vect;
-    uchar& flag_fun_vect;
-    std::string& path_res;
-    const std::string& path_prog;
-    const int* color_sn;
-};
-
-anal_args anal_args_of(data_set& ds) {
-    return anal_args{ds,
-                     ds.v1,
-                     ds.m,
-                     ds.ppt,
-                     ds.sd,
-                     ds.clc,
-                     ds.res,
-                     ds.nam_fun.data(),
-                     ds.text_ali.data(),
-                     ds.action.data(),
-                     ds.text_nams.data(),
-                     ds.text_3str.data(),
-                     ds.fun_vect,
-                     ds.num_fun_vect,
-                     ds.flag_fun_vect,
-                     ds.path_res,
-                     ds.path_prog,
-                     ds.color_sn};
-}
-
-
 // Whether the last run_calc was interrupted by the user.
 bool last_run_interrupted = false;
 
 // The enumeration with code n_stat; -1000 (interrupted) counts as a normal end, and so does a
 // value matrix too large for the memory, after a message that gives its size.
-int run_calc(const anal_args& a, double* prop_rel, const factor_code* list, unsigned num,
-             int n_stat, int flag_calc, const std::string& path_run) {
-    const int st = calc_var_fact(a.ds, a.action, prop_rel, list, num, n_stat, flag_calc, path_run);
+int run_calc(data_set& ds, double* prop_rel, const factor_code* list, unsigned num, int n_stat,
+             int flag_calc, const std::string& path_run) {
+    const int st =
+        calc_var_fact(ds, ds.action.data(), prop_rel, list, num, n_stat, flag_calc, path_run);
     last_run_interrupted = st == STAT_INTERRUPTED;
     if (st == -2 && !search_size_refusal().empty())
         return prterr(" ERROR ! \n\r" + box_lines(search_size_refusal())) < 0 ? -2 : 0;
@@ -253,14 +210,14 @@ int run_calc(const anal_args& a, double* prop_rel, const factor_code* list, unsi
 
 // " Automatic" / " Hand" after making the program directory current. Sets *flag_calc and, for a
 // search, empties the store under code n_stat. Returns 1 to run, 0 after Esc, -1 on failure.
-int ask_mode(const anal_args& a, int n_stat, int* flag_calc) {
-    if (setdrivdir(a.path_prog) != 0) return -1;
+int ask_mode(data_set& ds, int n_stat, int* flag_calc) {
+    if (setdrivdir(ds.path_prog) != 0) return -1;
     const int ans = prterr_1("Your choice ?", " Automatic", " Hand");
     if (ans < 0) return -1;
     if (ans == KEY_ESC) return 0;
     if (ans == 1) {
-        a.res.n_stat = n_stat;
-        a.res.r_numst = 0;
+        ds.res.n_stat = n_stat;
+        ds.res.r_numst = 0;
         *flag_calc = 1;
         mark_unsaved(UNSAVED_RESULTS); // a new list replaces the one that may have been saved
     } else {
@@ -271,10 +228,10 @@ int ask_mode(const anal_args& a, int n_stat, int* flag_calc) {
 
 // Before a run: nothing for the detail runner; otherwise the " Automatic" / " Hand" question
 // and the wait box. Returns 1 to run, else what ask_mode returned.
-int start_run(const anal_args& a, int n_stat, bool detail, int* flag_calc) {
+int start_run(data_set& ds, int n_stat, bool detail, int* flag_calc) {
     *flag_calc = 0;
     if (detail) return 1;
-    const int q = ask_mode(a, n_stat, flag_calc);
+    const int q = ask_mode(ds, n_stat, flag_calc);
     if (q <= 0) return q;
     pr_wait("  WAIT !!! \n\r Calculation.");
     return 1;
@@ -282,20 +239,20 @@ int start_run(const anal_args& a, int n_stat, bool detail, int* flag_calc) {
 
 // The refusals of the factor analyses (regression, discriminant) before the calculation: the
 // list, the groups (code 50) and the structure. Returns 1 to go on, else 0 after a refusal.
-int check_factor_anal(const anal_args& a, int n_stat, const char* no_3d_msg) {
-    if (a.flag_fun_vect == 0 || a.num_fun_vect == 0) {
+int check_factor_anal(const data_set& ds, int n_stat, const char* no_3d_msg) {
+    if (ds.flag_fun_vect == 0 || ds.num_fun_vect == 0) {
         prterr("The function or property was not defind");
         return 0;
     }
     if (n_stat == N_STAT_DISCRIMINANT) {
         std::string msg;
-        const int g = anal_group_check(a.m, a.v1.nstrf, msg);
+        const int g = anal_group_check(ds.m, ds.v1.nstrf, msg);
         if (g != 0) {
             if (g > 0) prterr(msg);
             return 0;
         }
     }
-    if (has_site_factor(a.fun_vect, a.num_fun_vect) && flag_3d_str() == 0) {
+    if (has_site_factor(ds.fun_vect, ds.num_fun_vect) && flag_3d_str() == 0) {
         prterr(no_3d_msg);
         return 0;
     }
@@ -348,8 +305,8 @@ struct search_hooks {
 
 // What an automatic search did, for the menu that shows next: the hypotheses evaluated and
 // the results stored, or only the stored ones after an interruption.
-void search_notice(const anal_args& a) {
-    const std::string stored = std::to_string(a.res.r_numst) + " stored";
+void search_notice(const data_set& ds) {
+    const std::string stored = std::to_string(ds.res.r_numst) + " stored";
     const std::uint64_t seen = var_fr_count();
     if (last_run_interrupted)
         notice_post("Search interrupted, " + stored);
@@ -359,37 +316,37 @@ void search_notice(const anal_args& a) {
 }
 
 // Regression or discriminant analysis. detail: the detail runner (no question, no wait box).
-int factor_anal(const anal_args& a, int n_stat, bool detail) {
-    if (!check_factor_anal(a, n_stat,
+int factor_anal(data_set& ds, int n_stat, bool detail) {
+    if (!check_factor_anal(ds, n_stat,
                            detail && n_stat == N_STAT_REGRESSION
                                ? "The 3D-struct protein was not defind"
                                : "The 3-struct protein was not defind"))
         return 0;
     double unused_matrix[442] = {};
-    if (detail && setdrivdir(a.path_prog) != 0) return -1;
+    if (detail && setdrivdir(ds.path_prog) != 0) return -1;
     int flag_calc = 0;
-    const int q = start_run(a, n_stat, detail, &flag_calc);
+    const int q = start_run(ds, n_stat, detail, &flag_calc);
     if (q <= 0) return q;
     int st = 0;
     {
         const search_hooks hooks(!detail);
-        st = run_calc(a, unused_matrix, a.fun_vect.data(), a.num_fun_vect, n_stat, flag_calc,
-                      a.path_prog);
+        st = run_calc(ds, unused_matrix, ds.fun_vect.data(), ds.num_fun_vect, n_stat, flag_calc,
+                      ds.path_prog);
     }
-    if (st >= 0 && flag_calc == 1) search_notice(a);
+    if (st >= 0 && flag_calc == 1) search_notice(ds);
     return st;
 }
 
 // Cross-group variation (2) or conservation (3): the ".MAT" choice and the run over the windows
 // of the marked fragments, merged. detail: the detail runner.
-int word_anal(const anal_args& a, int n_stat, bool detail) {
-    if (!slot_usable(a.m, 0)) {
+int word_anal(data_set& ds, int n_stat, bool detail) {
+    if (!slot_usable(ds.m, 0)) {
         prterr("The fragments 1 was not defind");
         return 0;
     }
-    if (setdrivdir(a.path_prog) != 0) return -1;
-    fragm_keeper keep(a.clc);
-    a.clc.flag_fragm = 0;
+    if (setdrivdir(ds.path_prog) != 0) return -1;
+    fragm_keeper keep(ds.clc);
+    ds.clc.flag_fragm = 0;
     const factor_code placeholder = make_code(0, PLACEHOLDER_FUN, 0);
 
     std::vector<double> mat;
@@ -403,9 +360,9 @@ int word_anal(const anal_args& a, int n_stat, bool detail) {
     {
         screen_keeper scr;
         if (!scr.ok) return -2;
-        const int d = setdrivdir(a.path_prog);
+        const int d = setdrivdir(ds.path_prog);
         if (d != 0) return d;
-        const int r = snortali(scr.cells.data(), name, flgs, ext, a.color_sn);
+        const int r = snortali(scr.cells.data(), name, flgs, ext, ds.color_sn);
         if (r < 0) return r;
     }
     if (flgs != 0 || name.empty()) return 0;
@@ -431,10 +388,10 @@ int word_anal(const anal_args& a, int n_stat, bool detail) {
     if (n != MAT_SIZE || m != MAT_SIZE) return -1;
 
     int flag_calc = 0;
-    const int q = start_run(a, n_stat, detail, &flag_calc);
+    const int q = start_run(ds, n_stat, detail, &flag_calc);
     if (q <= 0) return q;
-    const int st = run_calc(a, mat.data(), &placeholder, 1, n_stat, flag_calc, path_mat);
-    if (st >= 0 && flag_calc == 1) search_notice(a);
+    const int st = run_calc(ds, mat.data(), &placeholder, 1, n_stat, flag_calc, path_mat);
+    if (st >= 0 && flag_calc == 1) search_notice(ds);
     return st;
 }
 
@@ -727,7 +684,6 @@ int m_anal_f(data_set& ds) {
 }
 
 int m_anal_mod(data_set& ds) {
-    const anal_args a = anal_args_of(ds);
     int item = 0;
     const int key = submenu(
         {"Multiple regression analysis", "Discriminant analysis       ", "Cross groups variation"},
@@ -735,32 +691,30 @@ int m_anal_mod(data_set& ds) {
     if (key != KEY_ENTER) return key == KEY_ESC ? 0 : key;
     switch (item) {
         case 0:
-            return factor_anal(a, N_STAT_REGRESSION, false);
+            return factor_anal(ds, N_STAT_REGRESSION, false);
         case 1:
-            return factor_anal(a, N_STAT_DISCRIMINANT, false);
+            return factor_anal(ds, N_STAT_DISCRIMINANT, false);
         default:
-            return word_anal(a, N_STAT_CROSS_GROUPS, false);
+            return word_anal(ds, N_STAT_CROSS_GROUPS, false);
     }
 }
 
 int m_anal_func(data_set& ds) {
-    const anal_args a = anal_args_of(ds);
     int item = 0;
     const int key = submenu({"Amino acid conservation"}, 8, 13, HELP_TOPIC_FUNC_CENTER,
                             ds.path_prog, ds.color, &item);
     if (key != KEY_ENTER) return key == KEY_ESC ? 0 : key;
-    return word_anal(a, N_STAT_CONSERVATION, false);
+    return word_anal(ds, N_STAT_CONSERVATION, false);
 }
 
 int proc_anal_mod(data_set& ds, int flg_stat) {
-    const anal_args a = anal_args_of(ds);
     switch (flg_stat) {
         case N_STAT_REGRESSION:
         case N_STAT_DISCRIMINANT:
-            return factor_anal(a, flg_stat, true);
+            return factor_anal(ds, flg_stat, true);
         case N_STAT_CROSS_GROUPS:
         case N_STAT_CONSERVATION:
-            return word_anal(a, flg_stat, true);
+            return word_anal(ds, flg_stat, true);
         default:
             return 0;
     }
