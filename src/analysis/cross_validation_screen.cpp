@@ -201,18 +201,19 @@ struct screen_state {
     int top = 0;
 };
 
-int compute_all(const res_1& res, const double* action, const uchar* text_ali,
-                const uchar* text_3str, int nstr, int ncol, const proper& ppt, const markbl& mb,
-                const calc& clc, screen_state& s) {
+// The lines of every stored hypothesis of ds, cross-validated over ds's proteins, into s.
+int compute_all(const data_set& ds, screen_state& s) {
+    const res_1& res = ds.res;
+    const hypothesis_data d{ds.action.data(),
+                            {ds.text_ali.data(), ds.text_3str.data(), ds.v1.nstrf, ds.v1.colf,
+                             ds.ppt, ds.m, ds.clc}};
     const validation_settings& set = validation_setup();
     const int count = std::clamp(res.r_numst, 0, static_cast<int>(res.st.size()));
     std::vector<std::string> lines;
     try {
         for (int h = 0; h < count; ++h) {
             hyp_check c;
-            const int st = res_cross_validate(
-                res, h, hypothesis_data{action, text_ali, text_3str, nstr, ncol, ppt, mb, clc},
-                set.folds, set.seed, c);
+            const int st = res_cross_validate(res, h, d, set.folds, set.seed, c);
             if (st < 0) return st;
             lines.push_back(validation_line(res, h, c));
         }
@@ -296,12 +297,9 @@ int write_report(const res_1& res, const screen_state& s, std::string& path_res,
 } // namespace
 
 int res_validation_screen(data_set& ds) {
-    const int nstr = ds.v1.nstrf;
-    const int ncol = ds.v1.colf;
     if (!is_regression(ds.res.n_stat) && !is_discriminant(ds.res.n_stat)) return 0;
     screen_state s;
-    int st = compute_all(ds.res, ds.action.data(), ds.text_ali.data(), ds.text_3str.data(), nstr,
-                         ncol, ds.ppt, ds.m, ds.clc, s);
+    int st = compute_all(ds, s);
     if (st < 0) return st;
     const int rows = static_cast<int>(s.lines.size());
     for (;;) {
@@ -327,8 +325,7 @@ int res_validation_screen(data_set& ds) {
                 static constexpr count_entry folds{2, "0123456789 ", " Folds:", 2, 400,
                                                    "Folds: from 2 to the number of proteins"};
                 if (!enter_count_or_seed(key, folds, set.folds, set.seed)) break;
-                st = compute_all(ds.res, ds.action.data(), ds.text_ali.data(), ds.text_3str.data(),
-                                 nstr, ncol, ds.ppt, ds.m, ds.clc, s);
+                st = compute_all(ds, s);
                 if (st < 0) return st;
                 break;
             }

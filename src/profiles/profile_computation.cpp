@@ -128,27 +128,23 @@ bool one_curve(prof_graph& g, const double* vect_prof, int first, int n) {
 }
 
 // Codes 1, 4, 5, 80: the factor's fragment, its mean and one standard deviation either side.
-int factor_profile(const double* action, double* vect_prof, prof_count* norm, double* prop_rel,
-                   const factor_code* v_fact, int n_fact, const uchar* text_ali,
-                   const uchar* text_3str, int nstr, int ncol, int n_stat, const proper& ppt,
-                   markbl& m, calc& clc, const uchar* nam_fun, prof_graph& g) {
-    clear_profile(vect_prof, norm, ncol);
-    int st = var_fr_prof(vect_prof, norm, n_stat,
-                         prof_source{action, prop_rel, v_fact, n_fact, text_ali, text_3str, nstr,
-                                     ncol, ppt, m, clc});
+int factor_profile(double* vect_prof, prof_count* norm, int n_stat, const prof_source& src,
+                   const uchar* nam_fun, prof_graph& g) {
+    clear_profile(vect_prof, norm, src.ncol);
+    int st = var_fr_prof(vect_prof, norm, n_stat, src);
     if (st == STAT_INTERRUPTED) return 0;
     if (st < 0) return st;
-    if (n_fact <= 0) return 0;
+    if (src.n_fact <= 0) return 0;
     int fr, fun, pr;
-    calc_ffp(v_fact[0], &fr, &fun, &pr);
+    calc_ffp(src.v_fact[0], &fr, &fun, &pr);
     if (fr >= MAX_FRAGMENTS) return 0;
-    const int L = m.markcol2[fr] - m.markcol1[fr] + 1;
+    const int L = src.m.markcol2[fr] - src.m.markcol1[fr] + 1;
     int n = L;
-    if (clc.flag_sm == 0 && clc.max_fr < L) n = L - clc.max_fr;
-    const int first = m.markcol1[fr] - 1;
+    if (src.clc.flag_sm == 0 && src.clc.max_fr < L) n = L - src.clc.max_fr;
+    const int first = src.m.markcol1[fr] - 1;
     // Only columns of the alignment are shown.
-    if (first < 0 || first >= ncol) return 0;
-    n = std::min(n, ncol - first);
+    if (first < 0 || first >= src.ncol) return 0;
+    n = std::min(n, src.ncol - first);
     if (n <= 0) return 0;
     normalise(vect_prof, norm, first, first + n - 1);
 
@@ -181,10 +177,10 @@ int factor_profile(const double* action, double* vect_prof, prof_count* norm, do
     char line[160];
     if (fun >= 12)
         std::snprintf(line, sizeof line, "%sFrame %4d-%4d Cut.rad %6.3f Atoms %d", title_of(n_stat),
-                      clc.min_fr, clc.max_fr, clc.radius, clc.atom);
+                      src.clc.min_fr, src.clc.max_fr, src.clc.radius, src.clc.atom);
     else
-        std::snprintf(line, sizeof line, "%sFrame %4d-%4d", title_of(n_stat), clc.min_fr,
-                      clc.max_fr);
+        std::snprintf(line, sizeof line, "%sFrame %4d-%4d", title_of(n_stat), src.clc.min_fr,
+                      src.clc.max_fr);
     set_line(g.head, 0, line);
     const std::string fname =
         fun < N_FUNCTIONS
@@ -193,9 +189,9 @@ int factor_profile(const double* action, double* vect_prof, prof_count* norm, do
             : std::string();
     set_line(g.head, 1, fname.c_str());
     std::string pname;
-    if (pr != PR_NONE && pr < ppt.nsprt &&
-        ppt.nprt.size() >= static_cast<std::size_t>(pr + 1) * SCALE_NAME_SIZE)
-        pname = record_text(ppt.nprt.data() + pr * SCALE_NAME_SIZE, SCALE_NAME_SIZE);
+    if (pr != PR_NONE && pr < src.ppt.nsprt &&
+        src.ppt.nprt.size() >= static_cast<std::size_t>(pr + 1) * SCALE_NAME_SIZE)
+        pname = record_text(src.ppt.nprt.data() + pr * SCALE_NAME_SIZE, SCALE_NAME_SIZE);
     set_line(g.head, 2, pname.c_str());
     set_line(g.head, 3, "residue number");
     return 0;
@@ -382,9 +378,7 @@ int prof_build(double* vect_prof, int n_stat, const prof_source& src, const ucha
         case PROF_MIN:
         case PROF_MAX:
         case PROF_DISPERSION:
-            return factor_profile(src.action, vect_prof, norm.data(), src.prop_rel, src.v_fact,
-                                  src.n_fact, src.text_ali, src.text_3str, src.nstr, ncol, n_stat,
-                                  src.ppt, src.m, src.clc, nam_fun, g);
+            return factor_profile(vect_prof, norm.data(), n_stat, at, nam_fun, g);
         case PROF_CROSS_1D:
         case PROF_CURRENT_1D:
         case PROF_SADC_1D:

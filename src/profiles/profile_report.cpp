@@ -91,15 +91,14 @@ void value_table(std::FILE* f, const double* vect_prof, int first, int K) {
     }
 }
 
-int phys_report(std::FILE* f, const markbl& m, const proper& ppt, const calc& clc,
-                const redtxt1& v1, const seq_dat& sd, const uchar* text_ali, const uchar* nam_fun,
-                const uchar* text_nams, const factor_code* fun_vect, unsigned num_fun_vect,
-                const double* vect_prof, int n_stat) {
-    if (num_fun_vect == 0) return 0;
+// The physico-chemical layout: the fragment of the data set's first factor, its function and
+// property, the names, the residues and the values.
+int phys_report(std::FILE* f, const data_set& ds, const double* vect_prof, int n_stat) {
+    if (ds.num_fun_vect == 0) return 0;
     int fr, fun, pr;
-    calc_ffp(fun_vect[0], &fr, &fun, &pr);
+    calc_ffp(ds.fun_vect[0], &fr, &fun, &pr);
     if (fr >= MAX_FRAGMENTS) return 0;
-    const int c1 = m.markcol1[fr], c2 = m.markcol2[fr];
+    const int c1 = ds.m.markcol1[fr], c2 = ds.m.markcol2[fr];
     const int L = c2 - c1 + 1;
     const char* title = n_stat == PROF_AVERAGE ? " Average profile for fragment: %d-%d\n"
                         : n_stat == PROF_MIN   ? " Min profile for fragment: %d-%d\n"
@@ -107,27 +106,29 @@ int phys_report(std::FILE* f, const markbl& m, const proper& ppt, const calc& cl
                                                : " Dispersions profile for fragment: %d-%d\n";
     std::fputs("\n\n", f);
     std::fprintf(f, title, c1, c2);
-    std::fprintf(f, " Min-max frame: %d-%d\n", clc.min_fr, clc.max_fr);
+    std::fprintf(f, " Min-max frame: %d-%d\n", ds.clc.min_fr, ds.clc.max_fr);
     std::fputs(" Function: ", f);
     if (fun < N_FUNCTIONS)
-        put_field(f, reinterpret_cast<const char*>(nam_fun) + fun * NAM_FUN_RECORD, NAM_FUN_RECORD);
+        put_field(f, reinterpret_cast<const char*>(ds.nam_fun.data()) + fun * NAM_FUN_RECORD,
+                  NAM_FUN_RECORD);
     std::fputc('\n', f);
     if (pr != PR_NONE) {
         std::fputs(" Property: ", f);
         const std::size_t at = static_cast<std::size_t>(pr) * SCALE_NAME_SIZE;
-        if (at + SCALE_NAME_SIZE <= ppt.nprt.size())
-            put_field(f, ppt.nprt.data() + at, SCALE_NAME_SIZE);
+        if (at + SCALE_NAME_SIZE <= ds.ppt.nprt.size())
+            put_field(f, ds.ppt.nprt.data() + at, SCALE_NAME_SIZE);
         std::fputc('\n', f);
     }
     std::fputs(" Name sequence:\n", f);
-    names_list(f, m, sd, text_nams, v1.nstrf, false, [&](int i) { return group_of(m, i) != 0; });
+    names_list(f, ds.m, ds.sd, ds.text_nams.data(), ds.v1.nstrf, false,
+               [&](int i) { return group_of(ds.m, i) != 0; });
     std::fputs("\n Aligned sequences:\n", f);
     if (L > 0) {
-        residue_blocks(f, m, v1, text_ali, c1 - 1, L, false);
+        residue_blocks(f, ds.m, ds.v1, ds.text_ali.data(), c1 - 1, L, false);
         std::fputs("\n Value profile:\n", f);
         // Only columns of the alignment have values.
         const int first = std::max(c1 - 1, 0);
-        const int K = std::min(c2, v1.colf) - first;
+        const int K = std::min(c2, ds.v1.colf) - first;
         value_table(f, vect_prof, first, std::max(K, 0));
     }
     return 0;
@@ -210,46 +211,45 @@ bool alphab_layout_of(int n_stat, alphab_layout& a) {
     }
 }
 
-int alphab_report(std::FILE* f, const markbl& m, const calc& clc, const redtxt1& v1,
-                  const seq_dat& sd, const uchar* text_ali, const uchar* text_nams,
-                  const double* vect_prof, const std::string& head1, const std::string& head2,
-                  const alphab_layout& a) {
+// The alphabetical layout a of the word profiles: settings, fragments, names, residues, values.
+int alphab_report(std::FILE* f, const data_set& ds, const double* vect_prof,
+                  const std::string& head1, const std::string& head2, const alphab_layout& a) {
     std::fputs("\n\n", f);
     for (const char* t : a.titles)
         std::fputs(t, f);
     if (a.three_d) {
-        std::fprintf(f, " Cutoff radius %f \n", clc.radius);
-        std::fprintf(f, " Filter for atoms %d \n", clc.atom);
+        std::fprintf(f, " Cutoff radius %f \n", ds.clc.radius);
+        std::fprintf(f, " Filter for atoms %d \n", ds.clc.atom);
     }
-    if (a.smoothing) std::fprintf(f, " Smoothing %d \n", clc.flag_sm);
+    if (a.smoothing) std::fprintf(f, " Smoothing %d \n", ds.clc.flag_sm);
     std::fputs(a.matrix_line, f);
     std::fprintf(f, "%s\n", head1.c_str());
     std::fprintf(f, "%s\n", head2.c_str());
     std::fputs("\n Fragments: ", f);
-    for (int k = 0; k < m.nmcol && k < MAX_FRAGMENTS; ++k)
-        if (m.cmcolm[k] != 0 && m.markcol1[k] <= m.markcol2[k])
-            std::fprintf(f, " %d-%d,", m.markcol1[k], m.markcol2[k]);
-    std::fprintf(f, "\n Min-max frame: %d-%d\n", clc.min_fr, clc.max_fr);
+    for (int k = 0; k < ds.m.nmcol && k < MAX_FRAGMENTS; ++k)
+        if (ds.m.cmcolm[k] != 0 && ds.m.markcol1[k] <= ds.m.markcol2[k])
+            std::fprintf(f, " %d-%d,", ds.m.markcol1[k], ds.m.markcol2[k]);
+    std::fprintf(f, "\n Min-max frame: %d-%d\n", ds.clc.min_fr, ds.clc.max_fr);
     std::fputs(a.names_header, f);
-    names_list(f, m, sd, text_nams, v1.nstrf, true, [&](int i) {
-        const int g = group_of(m, i);
-        return a.current_group_only ? g == m.curmlin && g != 0 : g != 0;
+    names_list(f, ds.m, ds.sd, ds.text_nams.data(), ds.v1.nstrf, true, [&](int i) {
+        const int g = group_of(ds.m, i);
+        return a.current_group_only ? g == ds.m.curmlin && g != 0 : g != 0;
     });
     std::fputs("\n   N Group      Aligned sequences:\n", f);
     int first = 0, L = 0;
-    if (m.nmcol == 1) {
-        if (m.cmcolm[0] == 0 || m.markcol1[0] > m.markcol2[0]) return 1;
-        first = m.markcol1[0] - 1;
-        L = m.markcol2[0] - m.markcol1[0] + 1;
+    if (ds.m.nmcol == 1) {
+        if (ds.m.cmcolm[0] == 0 || ds.m.markcol1[0] > ds.m.markcol2[0]) return 1;
+        first = ds.m.markcol1[0] - 1;
+        L = ds.m.markcol2[0] - ds.m.markcol1[0] + 1;
     } else {
-        L = v1.colf - 1;
+        L = ds.v1.colf - 1;
         if (L <= 0) return 1;
     }
-    residue_blocks(f, m, v1, text_ali, first, L, true);
+    residue_blocks(f, ds.m, ds.v1, ds.text_ali.data(), first, L, true);
     std::fputs("\n Value profile:\n", f);
     // Only columns of the alignment have values.
     const int from = std::max(first, 0);
-    const int K = std::min(first + L, v1.colf) - from;
+    const int K = std::min(first + L, ds.v1.colf) - from;
     value_table(f, vect_prof, from, std::max(K, 0));
     return 0;
 }
@@ -263,14 +263,11 @@ int prof_report_write(std::FILE* f, const data_set& ds, const double* vect_prof,
         case PROF_MIN:
         case PROF_MAX:
         case PROF_DISPERSION:
-            return phys_report(f, ds.m, ds.ppt, ds.clc, ds.v1, ds.sd, ds.text_ali.data(),
-                               ds.nam_fun.data(), ds.text_nams.data(), ds.fun_vect.data(),
-                               ds.num_fun_vect, vect_prof, n_stat);
+            return phys_report(f, ds, vect_prof, n_stat);
         default: {
             alphab_layout a;
             if (!alphab_layout_of(n_stat, a)) return 0;
-            return alphab_report(f, ds.m, ds.clc, ds.v1, ds.sd, ds.text_ali.data(),
-                                 ds.text_nams.data(), vect_prof, head1, head2, a);
+            return alphab_report(f, ds, vect_prof, head1, head2, a);
         }
     }
 }
