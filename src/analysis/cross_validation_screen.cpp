@@ -203,19 +203,18 @@ struct screen_state {
 
 // The lines of every stored hypothesis of ds, cross-validated over ds's proteins, into s.
 int compute_all(const data_set& ds, screen_state& s) {
-    const res_1& res = ds.res;
     const hypothesis_data d{ds.action.data(),
                             {ds.text_ali.data(), ds.text_3str.data(), ds.v1.nstrf, ds.v1.colf,
                              ds.ppt, ds.m, ds.clc}};
     const validation_settings& set = validation_setup();
-    const int count = std::clamp(res.r_numst, 0, static_cast<int>(res.st.size()));
+    const int count = std::clamp(ds.res.r_numst, 0, static_cast<int>(ds.res.st.size()));
     std::vector<std::string> lines;
     try {
         for (int h = 0; h < count; ++h) {
             hyp_check c;
-            const int st = res_cross_validate(res, h, d, set.folds, set.seed, c);
+            const int st = res_cross_validate(ds.res, h, d, set.folds, set.seed, c);
             if (st < 0) return st;
-            lines.push_back(validation_line(res, h, c));
+            lines.push_back(validation_line(ds.res, h, c));
         }
     } catch (const std::bad_alloc&) {
         return -2;
