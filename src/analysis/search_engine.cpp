@@ -70,6 +70,8 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -439,12 +441,18 @@ double total_hypotheses(const search& s) {
 class crew {
   public:
     explicit crew(int n) {
+        // The threads take no signal: the program's handlers (window size, interrupt, quit)
+        // stay with the thread that waits for keys. They inherit the mask blocked here.
+        sigset_t all, before;
+        sigfillset(&all);
+        const bool masked = pthread_sigmask(SIG_BLOCK, &all, &before) == 0;
         try {
             for (int t = 0; t < n; ++t)
                 threads_.emplace_back([this, t] { serve(t); });
         } catch (const std::exception&) {
             // Fewer threads: the others share the work.
         }
+        if (masked) pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
     ~crew() {
         {
@@ -511,6 +519,22 @@ class crew {
     bool quit_ = false;
     std::vector<std::thread> threads_;
 };
+
+// The crew of the searches, kept from one search to the next with its threads waiting idle:
+// starting fifteen threads takes about a millisecond, some four per cent of the reference search
+// on every core. Another thread count gets a new crew. The crew is never destroyed, since the
+// program may end while a search is paused at " Interrupt ?", and its threads end with it.
+// Null when there is no memory for it.
+crew* search_crew(int n) {
+    static crew* team = nullptr;
+    static int size = 0;
+    if (team == nullptr || size != n) {
+        delete team;
+        team = new (std::nothrow) crew(n);
+        size = team != nullptr ? n : 0;
+    }
+    return team;
+}
 
 // What the columns are computed from.
 struct column_context {
@@ -1608,7 +1632,9 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
 
     const int nthreads = search_engine_threads();
     s.threads = nthreads;
-    crew team(nthreads);
+    crew* const kept = search_crew(nthreads);
+    if (kept == nullptr) return -2;
+    crew& team = *kept;
     s.team = &team;
     int st = build_columns(s, text_ali, text_3str, ncol, ppt);
     if (st != 0) return st > 0 ? 1 : st;
