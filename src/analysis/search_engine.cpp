@@ -212,7 +212,7 @@ struct search {
     int act[MAX_FRAGMENTS] = {};
     std::uint64_t tuples = 0;
     int threads = 1;              // threads of the search
-    crew* team = nullptr;         // they, started once per search
+    crew* team = nullptr;         // they, kept from one search to the next
     std::vector<uchar> prefilled; // per candidate: its columns were computed ahead
 
     // Columns: candidate c has its columns from col_base[c] on, one per placement of its
@@ -1731,6 +1731,18 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
             }
         };
         team.start(work);
+        // However the calling thread leaves, the threads are done with this search first: the
+        // crew outlives the search's state.
+        struct finish_first {
+            search& s;
+            crew& team;
+            ~finish_first() {
+                if (!team.wait(0)) {
+                    s.ctl.store(STOP);
+                    team.wait();
+                }
+            }
+        } finish{s, team};
         clock::time_point reported = clock::now();
         for (;;) {
             if (seconds_since(reported) * 1000 >= PROGRESS_MS) {
