@@ -96,8 +96,8 @@ double dot_portable(const double* x, const double* y, int n) {
     return dot_body(x, y, n);
 }
 
-void products_portable(const double* x, int na, const double* y, int nb, std::size_t stride,
-                       int n, double* out) {
+void products_portable(const double* x, int na, const double* y, int nb, std::size_t stride, int n,
+                       double* out) {
     products_body(x, na, y, nb, stride, n, out);
 }
 
@@ -108,8 +108,8 @@ __attribute__((target("avx2"))) double dot_vector(const double* x, const double*
 }
 
 __attribute__((target("avx2"))) void products_vector(const double* x, int na, const double* y,
-                                                      int nb, std::size_t stride, int n,
-                                                      double* out) {
+                                                     int nb, std::size_t stride, int n,
+                                                     double* out) {
     products_body(x, na, y, nb, stride, n, out);
 }
 

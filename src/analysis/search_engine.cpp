@@ -47,14 +47,14 @@
 // on the calling thread, until none is waiting.
 #include "analysis/search_engine.h"
 
-#include "analysis/result_store.h"
-#include "analysis/regression_fit.h"
 #include "analysis/analysis_step.h"
-#include "factors/factor_codes.h"
-#include "factors/enumeration.h"
-#include "platform/keyboard.h"
-#include "analysis/discriminant.h"
 #include "analysis/column_products.h"
+#include "analysis/discriminant.h"
+#include "analysis/regression_fit.h"
+#include "analysis/result_store.h"
+#include "factors/enumeration.h"
+#include "factors/factor_codes.h"
+#include "platform/keyboard.h"
 
 #include <algorithm>
 #include <atomic>
@@ -64,8 +64,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
@@ -220,8 +220,8 @@ struct search {
     std::vector<std::size_t> col_base;
     std::vector<int> cand_fr; // fragment slot of each candidate
     std::size_t ncols = 0;
-    values raw;             // ncols x nstr values
-    buffer<uchar> flags;    // ncols x nstr gap flags
+    values raw;          // ncols x nstr values
+    buffer<uchar> flags; // ncols x nstr gap flags
     // Over the proteins of a group (gidx, ng of them):
     std::vector<int> gidx;
     int ng = 0;
@@ -284,7 +284,8 @@ struct search {
     }
     // Whether candidates a and b take their windows from the same fragment slot.
     bool same_slot(int a, int b) const {
-        return merge || cand_fr[static_cast<std::size_t>(a)] == cand_fr[static_cast<std::size_t>(b)];
+        return merge ||
+               cand_fr[static_cast<std::size_t>(a)] == cand_fr[static_cast<std::size_t>(b)];
     }
     // Index of the correlation of columns i and j (of different candidates) in cross.
     std::size_t cross_at(std::size_t i, std::size_t j) const {
@@ -487,7 +488,8 @@ class crew {
             done_cv_.wait(lock, [this] { return busy_ == 0; });
             return true;
         }
-        return done_cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return busy_ == 0; });
+        return done_cv_.wait_for(lock, std::chrono::milliseconds(ms),
+                                 [this] { return busy_ == 0; });
     }
     template <class Job> void run(Job& job) {
         start(job);
@@ -642,8 +644,7 @@ int prefill_columns(search& s, const column_context& cx) {
         for (int c = 0; c < s.ncand; ++c) {
             int fr, fun, pr;
             calc_ffp(s.cand[c], &fr, &fun, &pr);
-            if (!(fr >= 0 && fr < MAX_FRAGMENTS && fun_kind_of(fun) == FUN_KIND_FRAGMENT))
-                continue;
+            if (!(fr >= 0 && fr < MAX_FRAGMENTS && fun_kind_of(fun) == FUN_KIND_FRAGMENT)) continue;
             s.prefilled[static_cast<std::size_t>(c)] = 1;
             for (std::size_t t = 0; t < s.cols(c); ++t)
                 todo.emplace_back(c, static_cast<int>(t));
@@ -659,9 +660,8 @@ int prefill_columns(search& s, const column_context& cx) {
         std::copy(s.m->markcol1, s.m->markcol1 + MAX_FRAGMENTS, markcl1);
         std::copy(s.m->markcol2, s.m->markcol2 + MAX_FRAGMENTS, markcl2);
         for (std::size_t i = next.fetch_add(1); i < todo.size(); i = next.fetch_add(1)) {
-            const int st = compute_column(s, cx, todo[i].first,
-                                          static_cast<std::size_t>(todo[i].second), markcl1,
-                                          markcl2);
+            const int st = compute_column(
+                s, cx, todo[i].first, static_cast<std::size_t>(todo[i].second), markcl1, markcl2);
             if (st < 0) status.store(st);
         }
     };
@@ -778,11 +778,11 @@ int build_columns(search& s, const uchar* text_ali, const uchar* text_3str, int 
     const double bytes =
         static_cast<double>(n) * (ns * 9.0 + s.dstride * 8.0 + groups * 8.0 + 32.0);
     if (bytes > cache_limit()) return 1;
-    if (!s.raw.take(n * ns) || !s.flags.take(n * ns) || !s.dev.take(n * s.dstride) || !take(s.sd, n, 0.0) || !take(s.ry, n, 0.0) ||
-        !take(s.clean, n, uchar{0}) || !take(s.flat, n, uchar{1}) || !take(s.fitcnt, n, 0) ||
-        !take(s.gidx, ng, 0) || !take(s.ygrp, ng, 0.0) || !take(s.bsc, n * groups, 0.0) ||
-        !take(s.css, n, 0.0) || !take(s.dead, n, uchar{0}) || !take(s.col_cand, n, 0) ||
-        !take(s.kind, n, uchar{0}))
+    if (!s.raw.take(n * ns) || !s.flags.take(n * ns) || !s.dev.take(n * s.dstride) ||
+        !take(s.sd, n, 0.0) || !take(s.ry, n, 0.0) || !take(s.clean, n, uchar{0}) ||
+        !take(s.flat, n, uchar{1}) || !take(s.fitcnt, n, 0) || !take(s.gidx, ng, 0) ||
+        !take(s.ygrp, ng, 0.0) || !take(s.bsc, n * groups, 0.0) || !take(s.css, n, 0.0) ||
+        !take(s.dead, n, uchar{0}) || !take(s.col_cand, n, 0) || !take(s.kind, n, uchar{0}))
         return 1;
     for (int c = 0; c < s.ncand; ++c) {
         const std::size_t b = s.col_base[static_cast<std::size_t>(c)];
@@ -893,8 +893,7 @@ void build_cross(search& s) {
                     const double r =
                         !usable(i) || !usable(j)
                             ? 0.0
-                            : column_dot(s.dev_row(i), s.dev_row(j), s.ng) /
-                                  (s.sd[i] * s.sd[j]);
+                            : column_dot(s.dev_row(i), s.dev_row(j), s.ng) / (s.sd[i] * s.sd[j]);
                     s.cross[s.cross_at(i, j)] = r;
                     if (s.merge) s.cross[s.cross_at(j, i)] = r;
                 }
@@ -1134,11 +1133,10 @@ void evaluate_discr(worker& w, search& s, const walk_state& ws) {
                     bound += times * std::sqrt(s.css[a] * s.css[b]);
                     continue;
                 }
-                const double wc = j == i ? 1.0
-                                  : s.cross.empty()
-                                      ? column_dot(s.dev_row(a), s.dev_row(b), n) /
-                                            (s.sd[a] * s.sd[b])
-                                      : s.cross[s.cross_at(a, b)];
+                const double wc = j == i            ? 1.0
+                                  : s.cross.empty() ? column_dot(s.dev_row(a), s.dev_row(b), n) /
+                                                          (s.sd[a] * s.sd[b])
+                                                    : s.cross[s.cross_at(a, b)];
                 const double wij = wc * s.sd[a] * s.sd[b];
                 wsum += times * wij;
                 wabs += times * std::fabs(wij);
@@ -1158,9 +1156,9 @@ void evaluate_discr(worker& w, search& s, const walk_state& ws) {
             const double* bb = s.bsc.data() + b * G;
             double wc = 1.0;
             if (j < i)
-                wc = s.cross.empty() ? column_dot(s.dev_row(a), s.dev_row(b), n) /
-                                           (s.sd[a] * s.sd[b])
-                                     : s.cross[s.cross_at(a, b)];
+                wc = s.cross.empty()
+                         ? column_dot(s.dev_row(a), s.dev_row(b), n) / (s.sd[a] * s.sd[b])
+                         : s.cross[s.cross_at(a, b)];
             double bc = 0.0;
             for (std::size_t r = 0; r < G; ++r)
                 bc += ba[r] * bb[r];
@@ -1264,9 +1262,9 @@ void evaluate(worker& w, search& s, const walk_state& ws) {
         double diag = 1.0;
         for (int j = 0; j < i; ++j) {
             const std::size_t a = ws.id[i], b = ws.id[j];
-            double u = s.cross.empty() ? column_dot(s.dev_row(a), s.dev_row(b), n) /
-                                             (s.sd[a] * s.sd[b])
-                                       : s.cross[s.cross_at(a, b)];
+            double u = s.cross.empty()
+                           ? column_dot(s.dev_row(a), s.dev_row(b), n) / (s.sd[a] * s.sd[b])
+                           : s.cross[s.cross_at(a, b)];
             for (int t = 0; t < j; ++t)
                 u -= L[i][t] * L[j][t];
             L[i][j] = u / L[j][j];
@@ -1379,10 +1377,14 @@ using screen_fn = bool (*)(const search&, const worker&, const run_pairs&, std::
 
 screen_fn screen_for(int k) {
     switch (k) {
-        case 1: return &screen_keeps<1>;
-        case 2: return &screen_keeps<2>;
-        case 3: return &screen_keeps<3>;
-        default: return &screen_keeps<0>;
+        case 1:
+            return &screen_keeps<1>;
+        case 2:
+            return &screen_keeps<2>;
+        case 3:
+            return &screen_keeps<3>;
+        default:
+            return &screen_keeps<0>;
     }
 }
 
@@ -1473,7 +1475,8 @@ bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* inte
                         rp.step[i][j] = idstep[j];
                     } else {
                         const std::size_t nb = s.cols(static_cast<int>(b));
-                        rp.at[i][j] = s.cross.data() + s.pair_off[a * nc + b] + win[j] * nb + win[i];
+                        rp.at[i][j] =
+                            s.cross.data() + s.pair_off[a * nc + b] + win[j] * nb + win[i];
                         rp.step[i][j] = idstep[j] * nb + idstep[i];
                     }
                 }
@@ -1590,8 +1593,8 @@ const search_engine_stats& search_engine_last() {
 
 namespace {
 
-int run_search(bool discr, const double* action, const factor_code* cand, int ncand,
-               data_set& ds, std::uint64_t* count) {
+int run_search(bool discr, const double* action, const factor_code* cand, int ncand, data_set& ds,
+               std::uint64_t* count) {
     const uchar* text_ali = ds.text_ali.data();
     const uchar* text_3str = ds.text_3str.data();
     const int nstr = ds.v1.nstrf;
@@ -1646,8 +1649,7 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
     if (clc.max_n_fact >= 2 && s.ng > 0) {
         const double cells = cross_layout(s);
         const double room = cache_limit() - g_stats.column_bytes;
-        if (cells >= 0 && cells * 8.0 <= room &&
-            s.cross.take(static_cast<std::size_t>(cells))) {
+        if (cells >= 0 && cells * 8.0 <= room && s.cross.take(static_cast<std::size_t>(cells))) {
             g_stats.cross_bytes = static_cast<std::size_t>(cells) * 8;
             build_cross(s);
         }
@@ -1811,8 +1813,8 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
 
 } // namespace
 
-int search_engine_regression(data_set& ds, const double* action, const factor_code* cand,
-                             int ncand, std::uint64_t* count) {
+int search_engine_regression(data_set& ds, const double* action, const factor_code* cand, int ncand,
+                             std::uint64_t* count) {
     return run_search(false, action, cand, ncand, ds, count);
 }
 

@@ -82,8 +82,8 @@ const search_engine_stats& search_engine_last();
 // Returns 1 when it does not take the search (the caller runs the plain enumeration; nothing was
 // changed), else 0, STAT_INTERRUPTED (the best of what was evaluated is stored) or -2; *count is
 // set to the number of hypotheses evaluated.
-int search_engine_regression(data_set& ds, const double* action, const factor_code* cand,
-                             int ncand, std::uint64_t* count);
+int search_engine_regression(data_set& ds, const double* action, const factor_code* cand, int ncand,
+                             std::uint64_t* count);
 
 // The same for the search-mode discriminant search (analysis code 50, flag_calc 1): Wilks lambda
 // of every hypothesis screened from cached within-group cross products and computed directly

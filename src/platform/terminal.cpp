@@ -1,8 +1,8 @@
 // The terminal front end: ncursesw shows the 80 x 25 text screen at the top left of the terminal
 // (code page 437 drawn as Unicode, the 16 PC colours on the terminal's colours), keys are read as
-// raw bytes from the terminal and decoded by terminal_keys, and the graphics screen is drawn through
-// libchafa (terminal_graphics). The terminal is put back on every way out: the destructor, atexit, fatal
-// signals, and while another program runs.
+// raw bytes from the terminal and decoded by terminal_keys, and the graphics screen is drawn
+// through libchafa (terminal_graphics). The terminal is put back on every way out: the
+// destructor, atexit, fatal signals, and while another program runs.
 #include "platform/frontends.h"
 
 #define NCURSES_WIDECHAR 1

@@ -2,7 +2,8 @@
 // labels out as a grid of columns in a rectangle (one row: the menu bar; one column: a list), moves
 // a highlight with the cursor keys, scrolls, skips disabled labels and returns the key that ended
 // the choice. `menu_v1` is the framed vertical pull-down with separator lines. Neither saves the
-// screen under it: the caller does. Built on the screen primitives (drawing) and the platform keyboard.
+// screen under it: the caller does. Built on the screen primitives (drawing) and the platform
+// keyboard.
 #pragma once
 
 #include <initializer_list>

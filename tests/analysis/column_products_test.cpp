@@ -26,12 +26,13 @@ std::vector<double> columns(int count, std::size_t stride, int n, int seed) {
 TEST(column_products, every_pair_of_two_column_sets_as_the_plain_loop_gives) {
     const struct {
         int na, nb, n;
-    } cases[] = {{1, 1, 1}, {2, 4, 4}, {3, 5, 3}, {5, 7, 33}, {4, 9, 150}, {7, 3, 301},
-                 {18, 30, 400}, {1, 200, 97}};
+    } cases[] = {{1, 1, 1},   {2, 4, 4},   {3, 5, 3},     {5, 7, 33},
+                 {4, 9, 150}, {7, 3, 301}, {18, 30, 400}, {1, 200, 97}};
     for (bool vector : {true, false}) {
         column_products_set_vector(vector);
         for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << vector << " " << c.na << "x" << c.nb << " n " << c.n);
+            SCOPED_TRACE(testing::Message()
+                         << vector << " " << c.na << "x" << c.nb << " n " << c.n);
             const std::size_t stride = static_cast<std::size_t>(c.n) + 5;
             const std::vector<double> x = columns(c.na, stride, c.n, 1);
             const std::vector<double> y = columns(c.nb, stride, c.n, 4);
