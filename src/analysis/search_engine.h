@@ -1,7 +1,8 @@
 // The fast path of the search-mode regression and discriminant searches: every (factor, window)
 // column computed once per search, fits screened from cached cross products, the direct fit
-// (regression_fit.h, discriminant.h) only for hypotheses that could still enter the store, on several threads with one store each, merged
-// into the result store (result_store.h) exactly as the plain enumeration (factors/enumeration.h) fills it.
+// (regression_fit.h, discriminant.h) only for hypotheses that could still enter the store, on
+// several threads with one store each, merged into the result store (result_store.h) exactly as
+// the plain enumeration (factors/enumeration.h) fills it.
 #pragma once
 
 #include "data/data_set.h"
