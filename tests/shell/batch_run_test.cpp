@@ -74,6 +74,30 @@ std::string example_settings() {
            "csv = OUT.CSV\n";
 }
 
+// The search of the settings' factors run in process with the plain enumeration on ds (its
+// proteins, activities, scales, marks and calculation settings set by the caller), its list
+// written to dir/WANT.RES as "Save last result" writes it.
+void plain_search_report(data_set& ds, const batch_settings& s, const fs::path& dir) {
+    alloc_res1(ds.res, ds.clc);
+    ds.res.n_stat = 1;
+    ds.nam_fun.assign(NAM_FUN_SIZE, 0);
+    ds.text_nams.assign(static_cast<std::size_t>(ds.v1.nstrf) * 8 + 8, ' ');
+    int fun_no_p[8];
+    def_nam_fun(ds.nam_fun.data(), fun_no_p);
+    std::vector<double> prop_rel(442, 0.0);
+    ds.path_res = dir.string();
+    const std::string pp = ds.path_res;
+    search_engine_set_enabled(false);
+    const int st = calc_var_fact(ds, ds.action.data(), prop_rel.data(), s.factors.data(),
+                                 static_cast<unsigned>(s.factors.size()), 1, 1, pp);
+    search_engine_set_enabled(true);
+    ASSERT_EQ(st, 0);
+    std::FILE* f = std::fopen((dir / "WANT.RES").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    m_anal_write_r(f, ds.res, ds.ppt, ds.nam_fun.data(), nullptr);
+    std::fclose(f);
+}
+
 } // namespace
 
 TEST(batch_run, settings_it_refuses_name_file_and_line) {
@@ -143,29 +167,11 @@ TEST(batch_run, report_and_json_of_the_example_search) {
     calc& clc = ds.clc;
     clc.amount = 12, clc.min_fr = 3, clc.max_fr = 4, clc.min_n_fact = 1, clc.max_n_fact = 2;
     clc.flag_gaps = 0;
-    res_1& res = ds.res;
-    alloc_res1(res, clc);
-    res.n_stat = 1;
-    std::vector<uchar>& nam_fun = ds.nam_fun;
-    nam_fun.assign(NAM_FUN_SIZE, 0);
-    ds.text_nams.assign(48 * 8 + 8, ' ');
-    int fun_no_p[8];
-    def_nam_fun(nam_fun.data(), fun_no_p);
-    std::vector<double> prop_rel(442, 0.0);
-    ds.path_res = t.dir.string();
-    const std::string pp = ds.path_res;
-    search_engine_set_enabled(false);
-    ASSERT_EQ(calc_var_fact(ds, action.data(), prop_rel.data(), s.factors.data(),
-                            static_cast<unsigned>(s.factors.size()), 1, 1, pp),
-              0);
-
-    search_engine_set_enabled(true);
+    plain_search_report(ds, s, t.dir);
     EXPECT_EQ(var_fr_count(), hypotheses);
+    const res_1& res = ds.res;
     ASSERT_EQ(res.r_numst, 12);
-    std::FILE* f = std::fopen((t.dir / "WANT.RES").c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    m_anal_write_r(f, res, ppt, nam_fun.data(), nullptr);
-    std::fclose(f);
+    const std::vector<uchar>& nam_fun = ds.nam_fun;
     EXPECT_EQ(t.read("OUT.RES"), t.read("WANT.RES"));
     EXPECT_EQ(t.read("OUT.CSV"), result_list_csv(res, ppt, nam_fun.data()));
 
@@ -393,27 +399,7 @@ TEST(batch_run, proteins_past_line_400_of_a_large_set) {
     calc& clc = ds.clc;
     clc.amount = 5, clc.min_fr = 3, clc.max_fr = 5, clc.min_n_fact = clc.max_n_fact = 1;
     clc.flag_gaps = 1, clc.flag_fragm = 1; // the batch defaults
-    res_1& res = ds.res;
-    alloc_res1(res, clc);
-    res.n_stat = 1;
-    std::vector<uchar>& nam_fun = ds.nam_fun;
-    nam_fun.assign(NAM_FUN_SIZE, 0);
-    ds.text_nams.assign(498 * 8 + 8, ' ');
-    int fun_no_p[8];
-    def_nam_fun(nam_fun.data(), fun_no_p);
-    std::vector<double> prop_rel(442, 0.0);
-    ds.path_res = t.dir.string();
-    const std::string pp = ds.path_res;
-    search_engine_set_enabled(false);
-    ASSERT_EQ(calc_var_fact(ds, action.data(), prop_rel.data(), s.factors.data(),
-                            static_cast<unsigned>(s.factors.size()), 1, 1, pp),
-              0);
-
-    search_engine_set_enabled(true);
-    ASSERT_EQ(res.r_numst, 5);
-    std::FILE* f = std::fopen((t.dir / "WANT.RES").c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    m_anal_write_r(f, res, ppt, nam_fun.data(), nullptr);
-    std::fclose(f);
+    plain_search_report(ds, s, t.dir);
+    ASSERT_EQ(ds.res.r_numst, 5);
     EXPECT_EQ(t.read("OUT.RES"), t.read("WANT.RES"));
 }
