@@ -1,6 +1,7 @@
 // Sums of products of value columns for the search engine's screen (search_engine.cpp): one pair
-// of columns, or every pair of two sets of columns at once, each with a build for processors with
-// AVX2 (chosen when first called) and a portable build. They lean on nothing but the compiler.
+// of columns, or every pair of two sets of columns at once, each with builds for processors with
+// AVX-512 or with AVX2 and FMA (chosen when first called) and a portable build. They lean on
+// nothing but the compiler and its vector intrinsics.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,12 @@ double column_dot(const double* x, const double* y, int n);
 void column_products(const double* x, int na, const double* y, int nb, std::size_t stride, int n,
                      double* out);
 
-// On (the default) the two use AVX2 where the processor has it; off, the portable build (the
-// tests compare searches screened with the two).
-void column_products_set_vector(bool on);
+// The builds, narrowest first: portable, AVX2 with FMA, AVX-512.
+enum products_build { PRODUCTS_PORTABLE, PRODUCTS_AVX2, PRODUCTS_AVX512 };
+
+// The two use the widest build the processor has, up to the one set here (at first the widest of
+// all); the tests compare searches screened with each.
+void column_products_set_build(products_build widest);
+
+// The widest build this processor runs.
+products_build column_products_widest();

@@ -162,13 +162,18 @@ template <class T> bool take(std::vector<T>& v, std::size_t n, const T& fill = T
 class crew;
 
 // An array left unset when taken (the threads that fill it touch its pages first), starting on
-// a cache line.
+// a cache line. Taken again for at most as many values, it keeps its memory.
 template <class T> struct buffer {
     static constexpr std::size_t LINE = 64;
     std::unique_ptr<T[]> whole;
     T* p = nullptr;
     std::size_t n = 0;
+    std::size_t room = 0; // values it can take without new memory
     bool take(std::size_t count) {
+        if (whole && count <= room) {
+            n = count;
+            return true;
+        }
         whole.reset(new (std::nothrow) T[count + LINE / sizeof(T)]);
         if (!whole) {
             clear();
@@ -177,13 +182,17 @@ template <class T> struct buffer {
         const auto at = reinterpret_cast<std::uintptr_t>(whole.get());
         p = whole.get() + ((LINE - at % LINE) % LINE) / sizeof(T);
         n = count;
+        room = count;
         return true;
     }
     void clear() {
         whole.reset();
         p = nullptr;
         n = 0;
+        room = 0;
     }
+    void forget() { n = 0; } // empty again, its memory kept
+    std::size_t bytes() const { return whole ? room * sizeof(T) : 0; }
     bool empty() const { return n == 0; }
     T* data() { return p; }
     const T* data() const { return p; }
@@ -191,6 +200,28 @@ template <class T> struct buffer {
     T operator[](std::size_t i) const { return p[i]; }
 };
 using values = buffer<double>;
+
+// The large arrays of a search: its columns and their correlations.
+struct column_arrays {
+    values raw;          // ncols x nstr values
+    buffer<uchar> flags; // ncols x nstr gap flags
+    values dev;          // ncols rows of centred values
+    values cross;        // correlations of columns that can meet
+    std::size_t bytes() const { return raw.bytes() + flags.bytes() + dev.bytes() + cross.bytes(); }
+    void forget() {
+        raw.forget();
+        flags.forget();
+        dev.forget();
+        cross.forget();
+    }
+};
+
+// The arrays of the last search, kept for the next while they are small. A search of the same
+// size then takes no new memory, and its threads do not first touch fresh pages all at once,
+// which the kernel serialises.
+constexpr std::size_t KEEP_BYTES = std::size_t{64} << 20;
+std::mutex g_arrays_mu;
+column_arrays g_arrays;
 
 // Everything a search shares between its threads; written before they start, read only after.
 struct search {
@@ -220,14 +251,16 @@ struct search {
     std::vector<std::size_t> col_base;
     std::vector<int> cand_fr; // fragment slot of each candidate
     std::size_t ncols = 0;
-    values raw;          // ncols x nstr values
-    buffer<uchar> flags; // ncols x nstr gap flags
+    column_arrays arrays; // from g_arrays, and back there after the search
+    values& raw = arrays.raw;
+    buffer<uchar>& flags = arrays.flags;
     // Over the proteins of a group (gidx, ng of them):
     std::vector<int> gidx;
     int ng = 0;
     std::vector<double> ygrp; // their activities
     double sst = 0;           // their sum of squares about the mean, as the direct fit forms it
-    values dev; // ncols rows of ng centred values (0 where not every protein takes part)
+    // ncols rows of ng centred values (0 where not every protein takes part)
+    values& dev = arrays.dev;
     std::size_t dstride = 0; // values from one row of dev to the next: whole cache lines
     double* dev_row(std::size_t id) { return dev.data() + id * dstride; }
     const double* dev_row(std::size_t id) const { return dev.data() + id * dstride; }
@@ -253,7 +286,7 @@ struct search {
     // each pair of candidates a < b, from pair_off[a * ncand + b] on, one per window of their
     // fragment (the same fragment) or cols(a) x cols(b) by window of a, then window of b.
     // Merge mode: per window tuple, ncand x ncand.
-    values cross;
+    values& cross = arrays.cross;
     std::vector<std::size_t> pair_off;
     std::vector<int> col_cand; // candidate of each column
     // Per column for the regression screen: its kind (below).
@@ -1613,6 +1646,20 @@ int run_search(bool discr, const double* action, const factor_code* cand, int nc
     if (factor_matrix_bytes(largest, nstr) > factor_matrix_limit()) return 1;
 
     search s;
+    // The arrays of the last search, and back for the next one however this one ends.
+    struct borrowed_arrays {
+        column_arrays& a;
+        explicit borrowed_arrays(column_arrays& to) : a(to) {
+            std::lock_guard<std::mutex> lock(g_arrays_mu);
+            std::swap(a, g_arrays);
+            a.forget();
+        }
+        ~borrowed_arrays() {
+            if (a.bytes() > KEEP_BYTES) return;
+            std::lock_guard<std::mutex> lock(g_arrays_mu);
+            if (g_arrays.bytes() == 0) std::swap(a, g_arrays);
+        }
+    } borrowed(s.arrays);
     s.action = action;
     s.cand = cand;
     s.ncand = ncand;

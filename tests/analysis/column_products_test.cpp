@@ -1,7 +1,7 @@
-// The sums of products of the search engine's screen against the plain double loop, for both
-// builds: small whole-number columns, whose sums are exact in any order, in blocks of every
-// shape the kernel cuts (a short last block of either side) and protein counts around its
-// vector width and slice length.
+// The sums of products of the search engine's screen against the plain double loop, for every
+// build the processor runs: small whole-number columns, whose sums are exact in any order, in
+// blocks of every shape the kernel cuts (a short last block of either side) and protein counts
+// around its vector widths and slice length.
 #include "analysis/column_products.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +28,11 @@ TEST(column_products, every_pair_of_two_column_sets_as_the_plain_loop_gives) {
         int na, nb, n;
     } cases[] = {{1, 1, 1},   {2, 4, 4},   {3, 5, 3},     {5, 7, 33},
                  {4, 9, 150}, {7, 3, 301}, {18, 30, 400}, {1, 200, 97}};
-    for (bool vector : {true, false}) {
-        column_products_set_vector(vector);
+    for (int build = PRODUCTS_PORTABLE; build <= column_products_widest(); ++build) {
+        column_products_set_build(static_cast<products_build>(build));
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message()
-                         << vector << " " << c.na << "x" << c.nb << " n " << c.n);
+                         << "build " << build << " " << c.na << "x" << c.nb << " n " << c.n);
             const std::size_t stride = static_cast<std::size_t>(c.n) + 5;
             const std::vector<double> x = columns(c.na, stride, c.n, 1);
             const std::vector<double> y = columns(c.nb, stride, c.n, 4);
@@ -50,5 +50,5 @@ TEST(column_products, every_pair_of_two_column_sets_as_the_plain_loop_gives) {
                           out[static_cast<std::size_t>(u) * c.nb]);
         }
     }
-    column_products_set_vector(true);
+    column_products_set_build(PRODUCTS_AVX512);
 }

@@ -64,7 +64,9 @@ TEST(regression_search_memory, search_mode_fits_allocate_nothing) {
 TEST(regression_search_memory, a_search_allocates_the_same_for_11_and_121_hypotheses) {
     headless_start("");
     protein_data d;
-    d.search({code(0, 0, 0), code(0, 9, 1)}); // warm up every buffer
+    // Warm up every buffer with both shapes (the engine keeps its larger arrays).
+    d.search({code(0, 0, 0), code(0, 9, 1)});
+    d.search({code(0, 0, 0), code(1, 9, 1)});
     long start = new_calls();
     // Two factors on one fragment: 11 windows of 5 columns.
     EXPECT_EQ(d.search({code(0, 0, 0), code(0, 9, 1)}), 11u);

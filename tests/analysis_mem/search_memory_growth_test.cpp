@@ -62,7 +62,9 @@ long long thread_start_bytes() {
 // threads (and what the library keeps while one starts) may or may not be held at the same
 // moment, so the most bytes held may differ by a few of them: 4 KiB at most per thread, against
 // the tens of thousands of hypotheses more that the whole walk evaluates (one byte kept for
-// each would already be more).
+// each would already be more). The bytes counted are the allocator's usable sizes, and it may
+// hand out a block a little larger than asked where the rest would be too small to keep, as
+// the state of its free blocks has it: 64 bytes more are allowed for that.
 void expect_no_growth(growth_set& d, const std::vector<factor_code>& list, std::uint64_t whole,
                       std::uint64_t few, int threads) {
     ASSERT_EQ(d.measure(list, 0).hypotheses, whole);
@@ -70,7 +72,8 @@ void expect_no_growth(growth_set& d, const std::vector<factor_code>& list, std::
     EXPECT_EQ(a.hypotheses, few);
     EXPECT_EQ(b.hypotheses, whole);
     EXPECT_EQ(b.calls, a.calls) << "allocations that depend on the hypotheses evaluated";
-    const long long slack = threads > 1 ? threads * std::max(4096LL, thread_start_bytes()) : 0;
+    const long long slack =
+        64 + (threads > 1 ? threads * std::max(4096LL, thread_start_bytes()) : 0);
     EXPECT_LE(std::llabs(b.peak - a.peak), slack)
         << "memory that grows with the hypotheses evaluated: " << a.peak << " then " << b.peak;
     EXPECT_EQ(a.left, 0);
