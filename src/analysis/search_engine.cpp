@@ -174,6 +174,7 @@ template <class T> struct buffer {
             n = count;
             return true;
         }
+        clear(); // the old memory goes first: both are never held at once
         whole.reset(new (std::nothrow) T[count + LINE / sizeof(T)]);
         if (!whole) {
             clear();
@@ -1421,6 +1422,146 @@ screen_fn screen_for(int k) {
     }
 }
 
+// What the hypotheses of one run share: their correlations, the columns of the first and their
+// steps, the fragment that moves, and how they are screened.
+struct run_view {
+    run_pairs rp;
+    std::size_t id0[MAXK], idstep[MAXK];
+    int k, last, flast;
+    bool fast;    // the correlations are at hand
+    bool refused; // the direct fit refuses every hypothesis all of whose columns are usable
+    screen_fn screen;
+};
+
+// Hypothesis t of the run that starts at ws.h, into an open store: screened and, where it could
+// enter, fitted directly.
+void visit(worker& w, search& s, walk_state& ws, const run_view& rv, std::uint64_t t) {
+    uchar kind = COL_USABLE;
+    for (int i = 0; i < rv.k; ++i) {
+        ws.id[i] = rv.id0[i] + t * rv.idstep[i];
+        if (rv.fast) kind = std::max(kind, s.kind[ws.id[i]]);
+    }
+    if (rv.fast &&
+        (kind == COL_DEAD || kind == COL_FLAT ||
+         (kind == COL_USABLE &&
+          (rv.refused || !rv.screen(s, w, rv.rp, static_cast<std::size_t>(t), ws.id, rv.k)))))
+        return;
+    // The hypothesis as the store takes it.
+    const std::uint64_t h0 = ws.h;
+    ws.h = h0 + t;
+    if (rv.last >= 0) {
+        ws.q[rv.last] = static_cast<int>(t);
+        ws.cur1[rv.flast] = s.pl1[rv.flast][static_cast<std::size_t>(t)];
+        ws.cur2[rv.flast] = s.pl2[rv.flast][static_cast<std::size_t>(t)];
+    }
+    if (rv.fast && kind == COL_USABLE)
+        refit(w, s, ws, s.ng, s.ng == s.nstr ? nullptr : s.gidx.data());
+    else
+        evaluate(w, s, ws);
+    ws.h = h0;
+}
+
+// Where the factors that move in a run of two or three factors start, when they are the last
+// ones, one column at a time, with their correlations side by side: 1 or 2; else 0.
+int moving_from(const run_view& rv) {
+    const int k = rv.k;
+    if (k != 2 && k != 3) return 0;
+    int p = 0;
+    while (p < k && rv.idstep[p] == 0)
+        ++p;
+    if (p == 0 || p == k) return 0;
+    for (int i = p; i < k; ++i)
+        if (rv.idstep[i] != 1) return 0;
+    for (int i = 1; i < k; ++i)
+        for (int j = 0; j < i; ++j)
+            if (rv.rp.step[i][j] != (i >= p ? 1u : 0u)) return 0;
+    return p;
+}
+
+// The hypotheses t < len of a run of K factors of which those from P on move (see moving_from).
+// The screen's factorization of the factors before P is the same for all of them and is taken
+// once; the other rows are the same arithmetic as screen_keeps, and the last is compared without
+// its division (multiplied by its pivot, which is positive). Each hypothesis that the screen
+// would throw away for its F is passed over; every other is visited.
+template <int K, int P>
+void walk_moving(worker& w, search& s, walk_state& ws, const run_view& rv, std::uint64_t len) {
+    static_assert((K == 2 && P == 1) || (K == 3 && (P == 1 || P == 2)));
+    const run_pairs& rp = rv.rp;
+    uchar fixed_kind = COL_USABLE;
+    for (int i = 0; i < P; ++i)
+        fixed_kind = std::max(fixed_kind, s.kind[rv.id0[i]]);
+    const double y0 = s.ry[rv.id0[0]];
+    // Row 1 when it is fixed: its pivot d1 and the activities' part y1.
+    double l10 = 0, d1 = 1, inv1 = 1, y1 = 0;
+    if constexpr (P == 2) {
+        l10 = rp.at[1][0][0];
+        d1 = 1.0 - l10 * l10;
+        inv1 = 1.0 / d1;
+        y1 = s.ry[rv.id0[1]] - l10 * y0;
+    }
+    if (fixed_kind != COL_USABLE || !(d1 >= SAFE_PIVOT)) {
+        for (std::uint64_t t = 0; t < len && !store_closed(w, s); ++t)
+            visit(w, s, ws, rv, t);
+        return;
+    }
+    const double* r10 = rp.at[1][0];
+    const double* r20 = K == 3 ? rp.at[2][0] : r10;
+    const double* r21 = K == 3 ? rp.at[2][1] : r10;
+    const double* ry1 = s.ry.data() + rv.id0[1];
+    const double* ry_last = s.ry.data() + rv.id0[K - 1];
+    const uchar* kind1 = s.kind.data() + rv.id0[P];
+    const uchar* kind_last = s.kind.data() + rv.id0[K - 1];
+    const std::size_t known_at = static_cast<std::size_t>(s.ng) * (MAXK + 1) + K;
+    double known_k = w.thr[known_at] * K;
+    // Whether the screen throws hypothesis t away for its F, where it trusts its arithmetic.
+    auto thrown_away = [&](std::uint64_t t) {
+        if (std::max(kind1[t], kind_last[t]) != COL_USABLE) return false;
+        double l = l10, inv = inv1, y_1 = y1;
+        if constexpr (P == 1 && K == 3) { // row 1 moves
+            const double u = r10[t];
+            const double d_1 = 1.0 - u * u;
+            if (!(d_1 >= SAFE_PIVOT)) return false;
+            l = u;
+            inv = 1.0 / d_1;
+            y_1 = ry1[t] - u * y0;
+        }
+        double r2 = y0 * y0, d, y; // R-square of the rows before the last; the last row
+        if constexpr (K == 3) {
+            r2 += y_1 * y_1 * inv;
+            const double u0 = r20[t];
+            d = 1.0 - u0 * u0;
+            const double u1 = r21[t] - u0 * l;
+            const double l1 = u1 * inv;
+            d -= l1 * u1;
+            y = ry_last[t] - u0 * y0 - l1 * y_1;
+        } else {
+            const double u0 = r10[t];
+            d = 1.0 - u0 * u0;
+            y = ry_last[t] - u0 * y0;
+        }
+        const double r2d = r2 * d + y * y; // R-square times the last pivot
+        return d >= SAFE_PIVOT && d - r2d >= SAFE_RESIDUAL * d &&
+               r2d * rp.f_scale < known_k * (d - r2d);
+    };
+    for (std::uint64_t t = 0; t < len; ++t) {
+        if (thrown_away(t)) continue;
+        if (store_closed(w, s)) return;
+        visit(w, s, ws, rv, t);
+        known_k = w.thr[known_at] * K;
+    }
+}
+
+// Runs walk_moving for a run whose moving factors start at p (moving_from).
+void walk_moving_from(int p, worker& w, search& s, walk_state& ws, const run_view& rv,
+                      std::uint64_t len) {
+    if (rv.k == 2)
+        walk_moving<2, 1>(w, s, ws, rv, len);
+    else if (p == 2)
+        walk_moving<3, 2>(w, s, ws, rv, len);
+    else
+        walk_moving<3, 1>(w, s, ws, rv, len);
+}
+
 // The hypotheses of a combination are walked in runs: within a run only the window of the
 // fragment that moves fastest changes (in merge mode the window tuple), so the columns and
 // correlations of a run's hypotheses are at fixed steps from its first.
@@ -1454,14 +1595,22 @@ bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* inte
     // The direct fit refuses every hypothesis of the combination: too few proteins for its
     // factors, or constant activities (only those some protein drops out of are fitted).
     const bool refused = !(k + 1 < n) || !(s.sst > 0.0);
-    const screen_fn screen = screen_for(k);
     const std::size_t nc = static_cast<std::size_t>(s.ncand);
-    std::size_t base[MAXK], idstep[MAXK], id0[MAXK];
+    run_view rv;
+    rv.k = k;
+    rv.last = last;
+    rv.flast = flast;
+    rv.fast = fast;
+    rv.refused = refused;
+    rv.screen = screen_for(k);
+    std::size_t base[MAXK];
+    std::size_t* const idstep = rv.idstep;
+    std::size_t* const id0 = rv.id0;
     for (int i = 0; i < k; ++i) {
         base[i] = s.col_base[static_cast<std::size_t>(cb.idx[i])];
         idstep[i] = s.merge || (last >= 0 && ws.fpos[i] == last) ? 1 : 0;
     }
-    run_pairs rp;
+    run_pairs& rp = rv.rp;
     rp.er = 2.0 * n * DBL_EPSILON / (1.0 - n * DBL_EPSILON);
     rp.f_scale = (n - k - 1) * (1.0 + F_MARGIN);
     for (ws.h = 0; ws.h < cb.count;) {
@@ -1515,36 +1664,20 @@ bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* inte
                 }
         // A closed store stays closed: nothing enters it any more.
         const bool closed = !s.discr && store_closed(w, s);
-        if (closed && !poll) w.evaluated += len;
-        for (std::uint64_t t = 0; t < len && !(closed && !poll); ++t) {
+        const int moving = !closed && !poll && fast && !refused ? moving_from(rv) : 0;
+        const bool hoisted = moving > 0;
+        if ((closed && !poll) || hoisted) {
+            w.evaluated += len;
+            if (hoisted) walk_moving_from(moving, w, s, ws, rv, len);
+        }
+        for (std::uint64_t t = 0; t < len && !(closed && !poll) && !hoisted; ++t) {
             if (poll && stat_poll_interrupt()) {
                 *interrupted = true;
                 return false;
             }
             ++w.evaluated;
             if (!s.discr && store_closed(w, s)) continue;
-            uchar kind = COL_USABLE;
-            for (int i = 0; i < k; ++i) {
-                ws.id[i] = id0[i] + t * idstep[i];
-                if (fast) kind = std::max(kind, s.kind[ws.id[i]]);
-            }
-            if (fast && (kind == COL_DEAD || kind == COL_FLAT ||
-                         (kind == COL_USABLE &&
-                          (refused || !screen(s, w, rp, static_cast<std::size_t>(t), ws.id, k)))))
-                continue;
-            // The hypothesis as the store takes it.
-            const std::uint64_t h0 = ws.h;
-            ws.h = h0 + t;
-            if (last >= 0) {
-                ws.q[last] = static_cast<int>(t);
-                ws.cur1[flast] = s.pl1[flast][static_cast<std::size_t>(t)];
-                ws.cur2[flast] = s.pl2[flast][static_cast<std::size_t>(t)];
-            }
-            if (fast && kind == COL_USABLE)
-                refit(w, s, ws, n, n == s.nstr ? nullptr : s.gidx.data());
-            else
-                evaluate(w, s, ws);
-            ws.h = h0;
+            visit(w, s, ws, rv, t);
         }
         ws.h += len;
         if (stop_after) {
