@@ -5,7 +5,9 @@
 // with its gap flags, before the walk starts. Over the proteins of a group the columns are
 // centred once; their correlations (for two factors that can meet in a hypothesis) and their
 // correlations with the activities are kept, so a hypothesis in which every protein of a group
-// takes part is screened by a k x k Cholesky solve that does not read the proteins.
+// takes part is screened by a k x k Cholesky solve that does not read the proteins. In a run of
+// two or three factors whose moving factors come last, the rows of the fixed ones are factored
+// once for the whole run. The arrays are kept for the next search while they are small.
 //
 // The screen only throws hypotheses away; whatever it keeps is fitted with the direct fit
 // (reg_fit) on the same columns, so every stored figure is the direct one. It throws a hypothesis
