@@ -25,8 +25,8 @@ typedef double octo __attribute__((vector_size(64)));
 
 template <class V> constexpr int WIDTH = static_cast<int>(sizeof(V) / sizeof(double));
 
-// Bytes of the columns y of one slice of proteins kept in the nearest cache.
-constexpr int SLICE_BYTES = 20 * 1024;
+// Bytes of the 4 columns y of one slice of proteins kept in the nearest cache.
+constexpr int SLICE_BYTES = 16 * 1024;
 
 template <class V> [[gnu::always_inline]] inline V load(const double* p) {
     V v;
@@ -60,24 +60,25 @@ template <class V>
     return t;
 }
 
-// Blocks of 2 columns x by 4 columns y over one slice of proteins at a time; a short last block
-// repeats its last column and stores only what it owns.
+// Blocks of 2 columns x by 4 columns y over one slice of proteins at a time: the slice of the 4
+// columns y stays in the nearest cache while every pair of columns x passes it. A short last
+// block repeats its last column and stores only what it owns.
 template <class V>
 [[gnu::always_inline]] inline void products_body(const double* x, int na, const double* y, int nb,
                                                  std::size_t stride, int n, double* out) {
     constexpr int W = WIDTH<V>;
     std::fill(out, out + static_cast<std::size_t>(na) * nb, 0.0);
-    int slice = SLICE_BYTES / (8 * std::max(nb, 1));
-    slice = std::clamp(slice & ~7, 32, std::max(n, 32));
+    const int slice = SLICE_BYTES / (8 * 4);
     for (int p0 = 0; p0 < n; p0 += slice) {
         const int len = std::min(slice, n - p0);
-        for (int u = 0; u < na; u += 2) {
-            const double* x0 = x + static_cast<std::size_t>(u) * stride + p0;
-            const double* x1 = x + static_cast<std::size_t>(std::min(u + 1, na - 1)) * stride + p0;
-            for (int v = 0; v < nb; v += 4) {
-                const double* yv[4];
-                for (int w = 0; w < 4; ++w)
-                    yv[w] = y + static_cast<std::size_t>(std::min(v + w, nb - 1)) * stride + p0;
+        for (int v = 0; v < nb; v += 4) {
+            const double* yv[4];
+            for (int w = 0; w < 4; ++w)
+                yv[w] = y + static_cast<std::size_t>(std::min(v + w, nb - 1)) * stride + p0;
+            for (int u = 0; u < na; u += 2) {
+                const double* x0 = x + static_cast<std::size_t>(u) * stride + p0;
+                const double* x1 =
+                    x + static_cast<std::size_t>(std::min(u + 1, na - 1)) * stride + p0;
                 V a00 = {}, a01 = {}, a02 = {}, a03 = {}, a10 = {}, a11 = {}, a12 = {}, a13 = {};
                 int i = 0;
                 for (; i + W <= len; i += W) {

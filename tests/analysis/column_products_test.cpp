@@ -26,8 +26,8 @@ std::vector<double> columns(int count, std::size_t stride, int n, int seed) {
 TEST(column_products, every_pair_of_two_column_sets_as_the_plain_loop_gives) {
     const struct {
         int na, nb, n;
-    } cases[] = {{1, 1, 1},   {2, 4, 4},   {3, 5, 3},     {5, 7, 33},
-                 {4, 9, 150}, {7, 3, 301}, {18, 30, 400}, {1, 200, 97}};
+    } cases[] = {{1, 1, 1},   {2, 4, 4},     {3, 5, 3},    {5, 7, 33},   {4, 9, 150},
+                 {7, 3, 301}, {18, 30, 400}, {1, 200, 97}, {3, 6, 1030}, {2, 5, 519}};
     for (int build = PRODUCTS_PORTABLE; build <= column_products_widest(); ++build) {
         column_products_set_build(static_cast<products_build>(build));
         for (const auto& c : cases) {
