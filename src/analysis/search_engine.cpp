@@ -1463,20 +1463,22 @@ void visit(worker& w, search& s, walk_state& ws, const run_view& rv, std::uint64
     ws.h = h0;
 }
 
-// Where the factors that move in a run of two or three factors start, when they are the last
-// ones, one column at a time, with their correlations side by side: 1 or 2; else 0.
+// Where the factors that move in a run of two or three factors start (0, 1 or 2), when they
+// are the last ones, each one column at a time, and (unless all move) their correlations side by
+// side; else -1.
 int moving_from(const run_view& rv) {
     const int k = rv.k;
-    if (k != 2 && k != 3) return 0;
+    if (k != 2 && k != 3) return -1;
     int p = 0;
     while (p < k && rv.idstep[p] == 0)
         ++p;
-    if (p == 0 || p == k) return 0;
+    if (p == k) return -1;
     for (int i = p; i < k; ++i)
-        if (rv.idstep[i] != 1) return 0;
-    for (int i = 1; i < k; ++i)
-        for (int j = 0; j < i; ++j)
-            if (rv.rp.step[i][j] != (i >= p ? 1u : 0u)) return 0;
+        if (rv.idstep[i] != 1) return -1;
+    if (p > 0)
+        for (int i = 1; i < k; ++i)
+            for (int j = 0; j < i; ++j)
+                if (rv.rp.step[i][j] != (i >= p ? 1u : 0u)) return -1;
     return p;
 }
 
@@ -1487,13 +1489,13 @@ int moving_from(const run_view& rv) {
 // would throw away for its F is passed over; every other is visited.
 template <int K, int P>
 void walk_moving(worker& w, search& s, walk_state& ws, const run_view& rv, std::uint64_t len) {
-    static_assert((K == 2 && P == 1) || (K == 3 && (P == 1 || P == 2)));
+    static_assert((K == 2 || K == 3) && P >= 0 && P < K);
     const run_pairs& rp = rv.rp;
     uchar fixed_kind = COL_USABLE;
     for (int i = 0; i < P; ++i)
         fixed_kind = std::max(fixed_kind, s.kind[rv.id0[i]]);
-    const double y0 = s.ry[rv.id0[0]];
-    // Row 1 when it is fixed: its pivot d1 and the activities' part y1.
+    // The fixed rows: the activities' part y0 of row 0, and of row 1 its pivot d1 and part y1.
+    const double y0 = P > 0 ? s.ry[rv.id0[0]] : 0.0;
     double l10 = 0, d1 = 1, inv1 = 1, y1 = 0;
     if constexpr (P == 2) {
         l10 = rp.at[1][0][0];
@@ -1509,37 +1511,50 @@ void walk_moving(worker& w, search& s, walk_state& ws, const run_view& rv, std::
     const double* r10 = rp.at[1][0];
     const double* r20 = K == 3 ? rp.at[2][0] : r10;
     const double* r21 = K == 3 ? rp.at[2][1] : r10;
-    const double* ry1 = s.ry.data() + rv.id0[1];
-    const double* ry_last = s.ry.data() + rv.id0[K - 1];
-    const uchar* kind1 = s.kind.data() + rv.id0[P];
-    const uchar* kind_last = s.kind.data() + rv.id0[K - 1];
+    // Their steps: 1 unless every factor moves (see moving_from).
+    const std::size_t s10 = P > 0 ? 1 : rp.step[1][0];
+    std::size_t s20 = 1, s21 = 1;
+    if constexpr (K == 3 && P == 0) {
+        s20 = rp.step[2][0];
+        s21 = rp.step[2][1];
+    }
+    const double* ry[K];
+    const uchar* kind[K];
+    for (int i = 0; i < K; ++i) {
+        ry[i] = s.ry.data() + rv.id0[i];
+        kind[i] = s.kind.data() + rv.id0[i];
+    }
     const std::size_t known_at = static_cast<std::size_t>(s.ng) * (MAXK + 1) + K;
     double known_k = w.thr[known_at] * K;
     // Whether the screen throws hypothesis t away for its F, where it trusts its arithmetic.
     auto thrown_away = [&](std::uint64_t t) {
-        if (std::max(kind1[t], kind_last[t]) != COL_USABLE) return false;
+        uchar moving_kind = COL_USABLE;
+        for (int i = P; i < K; ++i)
+            moving_kind = std::max(moving_kind, kind[i][t]);
+        if (moving_kind != COL_USABLE) return false;
+        const double y_0 = P == 0 ? ry[0][t] : y0;
         double l = l10, inv = inv1, y_1 = y1;
-        if constexpr (P == 1 && K == 3) { // row 1 moves
-            const double u = r10[t];
+        if constexpr (K == 3 && P < 2) { // row 1 moves
+            const double u = r10[t * s10];
             const double d_1 = 1.0 - u * u;
             if (!(d_1 >= SAFE_PIVOT)) return false;
             l = u;
             inv = 1.0 / d_1;
-            y_1 = ry1[t] - u * y0;
+            y_1 = ry[1][t] - u * y_0;
         }
-        double r2 = y0 * y0, d, y; // R-square of the rows before the last; the last row
+        double r2 = y_0 * y_0, d, y; // R-square of the rows before the last; the last row
         if constexpr (K == 3) {
             r2 += y_1 * y_1 * inv;
-            const double u0 = r20[t];
+            const double u0 = r20[t * s20];
             d = 1.0 - u0 * u0;
-            const double u1 = r21[t] - u0 * l;
+            const double u1 = r21[t * s21] - u0 * l;
             const double l1 = u1 * inv;
             d -= l1 * u1;
-            y = ry_last[t] - u0 * y0 - l1 * y_1;
+            y = ry[2][t] - u0 * y_0 - l1 * y_1;
         } else {
-            const double u0 = r10[t];
+            const double u0 = r10[t * s10];
             d = 1.0 - u0 * u0;
-            y = ry_last[t] - u0 * y0;
+            y = ry[1][t] - u0 * y_0;
         }
         const double r2d = r2 * d + y * y; // R-square times the last pivot
         return d >= SAFE_PIVOT && d - r2d >= SAFE_RESIDUAL * d &&
@@ -1556,12 +1571,18 @@ void walk_moving(worker& w, search& s, walk_state& ws, const run_view& rv, std::
 // Runs walk_moving for a run whose moving factors start at p (moving_from).
 void walk_moving_from(int p, worker& w, search& s, walk_state& ws, const run_view& rv,
                       std::uint64_t len) {
-    if (rv.k == 2)
-        walk_moving<2, 1>(w, s, ws, rv, len);
-    else if (p == 2)
-        walk_moving<3, 2>(w, s, ws, rv, len);
-    else
+    if (rv.k == 2) {
+        if (p == 0)
+            walk_moving<2, 0>(w, s, ws, rv, len);
+        else
+            walk_moving<2, 1>(w, s, ws, rv, len);
+    } else if (p == 0) {
+        walk_moving<3, 0>(w, s, ws, rv, len);
+    } else if (p == 1) {
         walk_moving<3, 1>(w, s, ws, rv, len);
+    } else {
+        walk_moving<3, 2>(w, s, ws, rv, len);
+    }
 }
 
 // The hypotheses of a combination are walked in runs: within a run only the window of the
@@ -1666,8 +1687,8 @@ bool run_combo_walk(worker& w, search& s, const combo& cb, bool poll, bool* inte
                 }
         // A closed store stays closed: nothing enters it any more.
         const bool closed = !s.discr && store_closed(w, s);
-        const int moving = !closed && !poll && fast && !refused ? moving_from(rv) : 0;
-        const bool hoisted = moving > 0;
+        const int moving = !closed && !poll && fast && !refused ? moving_from(rv) : -1;
+        const bool hoisted = moving >= 0;
         if ((closed && !poll) || hoisted) {
             w.evaluated += len;
             if (hoisted) walk_moving_from(moving, w, s, ws, rv, len);
