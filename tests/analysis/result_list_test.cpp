@@ -26,6 +26,7 @@
 #include "factors/enumeration.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
+#include "support/menu_test_support.h"
 #include "support/screen_assert.h"
 #include "ui/keys.h"
 #include "analysis_test_support.h"
@@ -323,27 +324,14 @@ TEST(result_list, save_r_cancelled_in_the_chooser_writes_nothing) {
 
 namespace {
 
-struct view_run {
-    data_set ds; // the list window takes it whole; the names below are its members
-    redtxt1& v1 = ds.v1;
-    markbl& m = ds.m;
-    proper& ppt = ds.ppt;
-    seq_dat& sd = ds.sd;
-    calc& clc = ds.clc;
-    res_1& res = ds.res;
-    std::vector<uchar>& nam = ds.nam_fun;
-    std::vector<factor_code>& list = ds.fun_vect;
-    unsigned& count = ds.num_fun_vect;
-    uchar& flag = ds.flag_fun_vect;
-    std::string &path_ali = ds.path_ali, &path_ppt = ds.path_ppt, &path_res = ds.path_res;
-    int (&fun_no_p)[8] = ds.fun_no_p;
-
+// The list window takes the data set whole.
+struct view_run : menu_support::data_set_names {
     view_run() {
         ppt = two_scales();
         res = regression_store();
-        nam = names();
-        list = {code(0, 1, 1), code(0, 2, 1)};
-        count = 2;
+        nam_fun = ::names();
+        fun_vect = {code(0, 1, 1), code(0, 2, 1)};
+        num = 2;
         flag = 1;
         ds.path_prog = "./";
         v1.colf = 61;
@@ -377,7 +365,7 @@ TEST(result_list, view_lists_the_stored_hypotheses) {
     EXPECT_EQ(cells_text(5, 10, 70), std::string(70, ' '));
     // Nothing applied.
     EXPECT_EQ(v.m.nmcol, 3);
-    EXPECT_EQ(v.count, 2u);
+    EXPECT_EQ(v.num, 2u);
     EXPECT_EQ(v.run("Right"), KEY_RIGHT);
     EXPECT_EQ(v.run("Left"), KEY_LEFT);
 }
@@ -414,14 +402,14 @@ TEST(result_list, view_enter_applies_marks_and_factors) {
     EXPECT_EQ(v.m.markcol1[0], 10);
     EXPECT_EQ(v.m.markcol2[1], 45);
     EXPECT_EQ(v.m.cmcolm[2], 0);
-    EXPECT_EQ(v.list, (std::vector<factor_code>{code(0, 0, 1), code(1, 18, PR_NONE)}));
-    EXPECT_EQ(v.count, 2u);
+    EXPECT_EQ(v.fun_vect, (std::vector<factor_code>{code(0, 0, 1), code(1, 18, PR_NONE)}));
+    EXPECT_EQ(v.num, 2u);
 
     view_run w;
     EXPECT_EQ(w.run("Down Enter"), 0);
     EXPECT_EQ(w.m.nmcol, 1);
     EXPECT_EQ(w.m.markcol1[0], 5);
-    EXPECT_EQ(w.list, (std::vector<factor_code>{code(0, 9, 0)}));
+    EXPECT_EQ(w.fun_vect, (std::vector<factor_code>{code(0, 9, 0)}));
 }
 
 TEST(result_list, view_enter_on_a_merge_hypothesis_sets_merge_mode) {
@@ -430,7 +418,7 @@ TEST(result_list, view_enter_on_a_merge_hypothesis_sets_merge_mode) {
     v.clc.flag_fun[18] = 1;
     EXPECT_EQ(v.run("Enter"), 0);
     EXPECT_EQ(v.clc.flag_fragm, 0);
-    EXPECT_EQ(v.list, (std::vector<factor_code>{code(0, 0, 1), code(1, 18, PR_NONE)}));
+    EXPECT_EQ(v.fun_vect, (std::vector<factor_code>{code(0, 0, 1), code(1, 18, PR_NONE)}));
 }
 
 TEST(result_list, view_enter_on_cross_group_results_sets_only_the_marks) {
@@ -440,35 +428,20 @@ TEST(result_list, view_enter_on_cross_group_results_sets_only_the_marks) {
     EXPECT_EQ(v.run("Enter"), 0);
     EXPECT_EQ(v.m.nmcol, 2);
     EXPECT_EQ(v.clc.flag_fragm, 1);
-    EXPECT_EQ(v.count, 2u);
-    EXPECT_EQ(v.list[0], code(0, 1, 1));
+    EXPECT_EQ(v.num, 2u);
+    EXPECT_EQ(v.fun_vect[0], code(0, 1, 1));
 }
 
 namespace {
 
 // A small data set on which a search fills the store, for the detailed analysis (F3).
-struct search_set {
+struct search_set : menu_support::data_set_names {
     static constexpr int N = 10, COLF = 13;
-    data_set ds; // the list window takes it whole; the names below are its members
-    redtxt1& v1 = ds.v1;
-    markbl& m = ds.m;
-    proper& ppt = ds.ppt;
-    seq_dat& sd = ds.sd;
-    calc& clc = ds.clc;
-    res_1& res = ds.res;
-    std::vector<uchar>& nam = ds.nam_fun;
-    std::vector<uchar> &ali = ds.text_ali, &nams = ds.text_nams;
-    std::vector<double>& action = ds.action;
-    std::vector<factor_code>& list = ds.fun_vect;
-    unsigned& count = ds.num_fun_vect;
-    uchar& flag = ds.flag_fun_vect;
-    std::string &path_ali = ds.path_ali, &path_ppt = ds.path_ppt, &path_res = ds.path_res;
-    int (&fun_no_p)[8] = ds.fun_no_p;
 
     search_set() {
-        nam = names();
-        list = {code(0, 0, 0), code(1, 9, 1), code(0, 7, 1)};
-        count = 3;
+        nam_fun = ::names();
+        fun_vect = {code(0, 0, 0), code(1, 9, 1), code(0, 7, 1)};
+        num = 3;
         flag = 1;
         path_res = "./";
         ds.path_prog = "./";
@@ -480,7 +453,7 @@ struct search_set {
             ali.push_back('\n');
         }
         ali.push_back(0);
-        nams.assign(N * 8, 'p');
+        names.assign(N * 8, 'p');
         sd.colf = 8;
         for (int p = 0; p < N; ++p) {
             action.push_back(0.3 * p + std::cos(p));
@@ -506,8 +479,8 @@ struct search_set {
         res.n_stat = 1;
         res.r_numst = 0;
         start("");
-        ASSERT_EQ(calc_var_fact(ds, action.data(), prop_rel.data(), list.data(), count, 1, 1, "./"),
-                  0);
+        ASSERT_EQ(
+            calc_var_fact(ds, action.data(), prop_rel.data(), fun_vect.data(), num, 1, 1, "./"), 0);
 
         ASSERT_GT(res.r_numst, 0);
     }
@@ -540,15 +513,15 @@ TEST(result_list, view_f3_analyses_the_hypothesis_again_and_puts_everything_back
     s.search();
     const markbl marks = s.m;
     const calc settings = s.clc;
-    const std::vector<factor_code> list = s.list;
+    const std::vector<factor_code> list = s.fun_vect;
     const std::string dump = dir.path() + "detail.txt";
     // The second stored hypothesis, in detail (F9, ignored there, lets the report be drawn before
     // the dump); then the list again, left with Esc.
     EXPECT_EQ(s.view("Down F3 F9 dump:" + dump + " Enter Esc"), 0);
     const double F = dumped_F(read_file(dump));
     EXPECT_EQ(fmt_f(F), fmt_f(s.res.st[1]));
-    EXPECT_EQ(s.list, list);
-    EXPECT_EQ(s.count, 3u);
+    EXPECT_EQ(s.fun_vect, list);
+    EXPECT_EQ(s.num, 3u);
     EXPECT_EQ(s.m.nmcol, marks.nmcol);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(s.m.markcol1[i], marks.markcol1[i]);
@@ -586,7 +559,7 @@ TEST(result_list, view_f4_writes_the_list_as_csv_and_stays_in_the_list) {
     v.path_res = dir.path();
     // F4, a name typed on the chooser's command line (it takes ".CSV"), the box, then Esc.
     EXPECT_EQ(v.run("F4 \"list.txt\" Enter Enter Esc"), 0);
-    EXPECT_EQ(read_file(dir.path() + "list.CSV"), result_list_csv(v.res, v.ppt, v.nam.data()));
+    EXPECT_EQ(read_file(dir.path() + "list.CSV"), result_list_csv(v.res, v.ppt, v.nam_fun.data()));
     EXPECT_EQ(v.m.nmcol, 3); // nothing applied
 }
 
@@ -637,8 +610,8 @@ TEST(result_list, view_alt_m_shows_equivalent_hypotheses_once) {
     keep_cwd cwd;
     scratch dir;
     search_set s;
-    s.list = {code(0, 0, 0), code(0, 9, 0), code(0, 7, 0), code(0, 6, 0)};
-    s.count = 4;
+    s.fun_vect = {code(0, 0, 0), code(0, 9, 0), code(0, 7, 0), code(0, 6, 0)};
+    s.num = 4;
     s.clc.min_fr = s.clc.max_fr = 1;
     s.clc.min_n_fact = s.clc.max_n_fact = 1;
     s.clc.amount = 40;
@@ -664,7 +637,7 @@ TEST(result_list, view_alt_m_shows_equivalent_hypotheses_once) {
     }
     ASSERT_GT(models, 1);
     EXPECT_EQ(s.res.r_numst, 4 * models);
-    const std::string item = model_item(s.res, model_of, 0, s.nam.data(), s.ppt);
+    const std::string item = model_item(s.res, model_of, 0, s.nam_fun.data(), s.ppt);
     EXPECT_EQ(item.substr(13, 5), "   4 ");
     EXPECT_EQ(item.substr(28, 42),
               std::string("Average,Sum,Maximum,Minimum:Hydrophobici").append(2, ' '));

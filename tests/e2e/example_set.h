@@ -21,6 +21,7 @@
 #include "e2e/run_program.h"
 #include "factors/factor_codes.h"
 #include "platform/headless.h"
+#include "support/menu_test_support.h"
 #include "ui/file_chooser.h"
 
 namespace e2e {
@@ -100,27 +101,10 @@ void expect_by_tie_class(const res_1& res, const Ref* ref, int n, Same same, Eac
 // The loaded example set and the Analysis pull-down run on it in the test process. A test's SetUp
 // puts the groups into m.marklin1 and the search's factor counts into clc, then calls
 // load_marked; results and the program directory are a scratch directory.
-struct analysis_set : ::testing::Test {
+// The pull-down takes the data set whole.
+struct analysis_set : ::testing::Test, menu_support::data_set_names {
     scratch d;
-    data_set ds; // the pull-down takes it whole; the names below are its members
-    redtxt1& v1 = ds.v1;
-    markbl& m = ds.m;
-    proper& ppt = ds.ppt;
-    seq_dat& sd = ds.sd;
-    calc& clc = ds.clc;
-    res_1& res = ds.res;
-    std::vector<uchar>& nam_fun = ds.nam_fun;
-    std::vector<uchar> &ali = ds.text_ali, &names = ds.text_nams;
-    std::vector<double> &action = ds.action, &vect = ds.vect;
-    std::vector<factor_code>& fun_vect = ds.fun_vect;
-    unsigned& num = ds.num_fun_vect;
-    uchar &flag = ds.flag_fun_vect, &flag_ali = ds.flag_ali, &flag_act = ds.flag_act,
-          &flag_nams = ds.flag_nams;
-    int (&fun_no_p)[8] = ds.fun_no_p;
-    std::string &path_ali = ds.path_ali, &path_ppt = ds.path_ppt, &path_res = ds.path_res,
-                &path_rab = ds.path_rab, &path_prog = ds.path_prog, &path_3str = ds.path_3str;
-    std::vector<uchar>& motifs = ds.motifs;
-    std::vector<int>& num_motif = ds.num_motif;
+    uchar &flag_ali = ds.flag_ali, &flag_act = ds.flag_act, &flag_nams = ds.flag_nams;
     analysis_set() {
         nam_fun.assign(NAM_FUN_SIZE, 0);
         path_ali = EXAMPLES + "HIVPR.ALI";
